@@ -1,0 +1,383 @@
+// Tests for the stored settings: values survive a reopen and a killed process, bad files are moved
+// aside (numbered, never deleted) and replaced, a store that cannot be opened or written keeps
+// playing from memory with one log line, and keys full of SQL come back verbatim.
+#include "engine/settings_store.h"
+
+#include "engine/log.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Settings = std::vector<std::pair<std::string, int>>;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<std::string> Errors(const CaptureLogSink& log) {
+    std::vector<std::string> errors;
+    for (const auto& line : log.lines)
+        if (line.severity == Severity::Error) errors.push_back(line.text);
+    return errors;
+}
+
+// A raw connection, for arranging files the store did not write and for holding locks on it.
+struct RawDb {
+    explicit RawDb(const std::string& path) { EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK); }
+    ~RawDb() { sqlite3_close(db); }
+    void Exec(const std::string& sql) { ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db); }
+    std::string Text(const std::string& sql) {
+        sqlite3_stmt* stmt = nullptr;
+        std::string result;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        return result;
+    }
+    sqlite3* db = nullptr;
+};
+
+// A real store holding many settings, closed cleanly, so the file is several pages long.
+void MakeStoreWithManyKeys(const std::string& path) {
+    auto store = SettingsStore::Open(path);
+    for (int i = 0; i < 400; ++i) store->SetInt("some.rather.long.setting.name." + std::to_string(i), i);
+}
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device seed;
+        dir = (fs::temp_directory_path() / ("sp-settings-" + std::to_string(::getpid()) + "-" + std::to_string(seed()))).string();
+        fs::create_directories(dir);
+        path = dir + "/settings.db";
+    }
+    void TearDown() override {
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(dir, error))
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, error);
+        fs::remove_all(dir, error);
+    }
+    std::string dir;
+    std::string path;
+};
+
+TEST_F(SettingsStoreTest, ValuesSurviveReopen) {
+    CaptureLogSink log;
+    {
+        auto store = SettingsStore::Open(path);
+        EXPECT_TRUE(store->Persistent());
+        EXPECT_EQ(store->Path(), path);
+        store->SetInt("Muted", 1);
+        store->SetInt("HighScore", 100);
+        store->SetInt("HighScore", 250);
+        store->SetInt("min", INT_MIN);
+        store->SetInt("max", INT_MAX);
+        store->SetInt("gone", 5);
+        store->DeleteKey("gone");
+    }
+    {
+        auto store = SettingsStore::Open(path);
+        EXPECT_EQ(store->All(), (Settings{{"HighScore", 250}, {"Muted", 1}, {"max", INT_MAX}, {"min", INT_MIN}}));
+        EXPECT_FALSE(store->HasKey("gone"));
+        EXPECT_EQ(store->GetInt("gone", 7), 7);
+        EXPECT_EQ(store->GetInt("never"), 0);
+        store->DeleteAll();
+    }
+    EXPECT_TRUE(SettingsStore::Open(path)->All().empty());
+    EXPECT_TRUE(Errors(log).empty());
+}
+
+TEST_F(SettingsStoreTest, CreatesPrivateFoldersAndAWalDatabase) {
+    const std::string nested = dir + "/a/b/settings.db";
+    SettingsStore::Open(nested)->SetInt("x", 1);
+    for (const std::string& folder : {dir + "/a", dir + "/a/b"})
+        EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
+    EXPECT_EQ(RawDb(nested).Text("PRAGMA journal_mode"), "wal");
+}
+
+TEST_F(SettingsStoreTest, InMemoryStoreWritesNothing) {
+    auto store = SettingsStore::InMemory();
+    store->SetInt("a", 3);
+    EXPECT_EQ(store->GetInt("a"), 3);
+    EXPECT_EQ(store->Path(), "");
+    EXPECT_FALSE(store->Persistent());
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+// The child writes and dies at once, without destructors or a closing checkpoint.
+TEST_F(SettingsStoreTest, ValuesSurviveAProcessThatDiesRightAfterWriting) {
+    for (const bool kill : {true, false}) {
+        SCOPED_TRACE(kill ? "SIGKILL" : "_exit");
+        fs::remove(path);
+        fs::remove(path + "-wal");
+        fs::remove(path + "-shm");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto store = SettingsStore::Open(path).release();
+            for (int i = 0; i < 20; ++i) store->SetInt("k" + std::to_string(i), i * 7);
+            if (kill) ::raise(SIGKILL);
+            ::_exit(store->Persistent() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (kill) EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        else EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_TRUE(fs::exists(path + "-wal")) << "the child should have died with its changes still in the WAL";
+        auto store = SettingsStore::Open(path);
+        ASSERT_EQ(store->All().size(), 20u);
+        for (int i = 0; i < 20; ++i) EXPECT_EQ(store->GetInt("k" + std::to_string(i), -1), i * 7);
+    }
+}
+
+TEST_F(SettingsStoreTest, BadFileIsMovedAsideAndReplaced) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"garbage bytes", [](const std::string& p) { WriteFile(p, std::string(5000, '\x5a') + "not a database"); }},
+        {"truncated database",
+         [](const std::string& p) {
+             MakeStoreWithManyKeys(p);
+             fs::resize_file(p, fs::file_size(p) / 2);
+         }},
+        {"damaged index page, which plain reads never touch",
+         [](const std::string& p) {
+             MakeStoreWithManyKeys(p);
+             const int page = std::stoi(
+                 RawDb(p).Text("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_settings_1'"));
+             std::fstream file(p, std::ios::binary | std::ios::in | std::ios::out);
+             file.seekp(static_cast<std::streamoff>(page - 1) * 4096);
+             file << std::string(12, '\xff');
+         }},
+        {"settings table of another shape",
+         [](const std::string& p) { RawDb(p).Exec("CREATE TABLE settings(name TEXT, value TEXT, extra BLOB)"); }},
+        {"another program's database with our table",
+         [](const std::string& p) {
+             RawDb db(p);
+             db.Exec("CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
+             db.Exec("PRAGMA user_version = 42");
+         }},
+        {"our store with a column added by someone else",
+         [](const std::string& p) {
+             SettingsStore::Open(p)->SetInt("a", 1);
+             RawDb(p).Exec("ALTER TABLE settings ADD COLUMN extra TEXT");
+         }},
+        {"values that are not 32-bit integers",
+         [](const std::string& p) {
+             SettingsStore::Open(p)->SetInt("big", 1);
+             RawDb(p).Exec("UPDATE settings SET value = 5000000000");
+         }},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const std::string where = dir + "/" + std::to_string(i) + "/settings.db";
+        fs::create_directory(fs::path(where).parent_path());
+        cases[i].make(where);
+        const std::string original = ReadFile(where);
+        CaptureLogSink log;
+        {
+            auto store = SettingsStore::Open(where);
+            const auto errors = Errors(log);
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(where + ".corrupt-1"), std::string::npos) << errors[0];
+            EXPECT_EQ(ReadFile(where + ".corrupt-1"), original);
+            EXPECT_TRUE(store->Persistent());
+            EXPECT_TRUE(store->All().empty());
+            store->SetInt("fresh", 9);
+        }
+        EXPECT_EQ(SettingsStore::Open(where)->GetInt("fresh"), 9);
+        EXPECT_EQ(Errors(log).size(), 1u);
+        EXPECT_FALSE(fs::exists(where + ".corrupt-2"));
+    }
+}
+
+TEST_F(SettingsStoreTest, EachBadFileGetsTheNextFreeNumberWithItsJournals) {
+    WriteFile(path, "first bad file, not SQLite at all");
+    WriteFile(path + "-wal", "its write-ahead log");
+    SettingsStore::Open(path)->SetInt("a", 1);
+    WriteFile(path, "second bad file");
+    CaptureLogSink log;
+    SettingsStore::Open(path)->SetInt("b", 2);
+    EXPECT_EQ(ReadFile(path + ".corrupt-1"), "first bad file, not SQLite at all");
+    EXPECT_EQ(ReadFile(path + "-wal.corrupt-1"), "its write-ahead log");
+    EXPECT_EQ(ReadFile(path + ".corrupt-2"), "second bad file");
+    ASSERT_EQ(Errors(log).size(), 1u);
+    EXPECT_NE(Errors(log)[0].find(path + ".corrupt-2"), std::string::npos);
+    EXPECT_EQ(SettingsStore::Open(path)->All(), (Settings{{"b", 2}}));
+}
+
+TEST_F(SettingsStoreTest, EmptyFileIsAFreshStore) {
+    WriteFile(path, "");
+    CaptureLogSink log;
+    SettingsStore::Open(path)->SetInt("a", 4);
+    EXPECT_EQ(SettingsStore::Open(path)->GetInt("a"), 4);
+    EXPECT_TRUE(Errors(log).empty());
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+}
+
+// Both fail for root too, unlike permission bits.
+TEST_F(SettingsStoreTest, StoreThatCannotBeOpenedPlaysOnInMemory) {
+    struct Case {
+        const char* name;
+        std::string where;
+        std::function<void(const std::string&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"a folder in the file's place", dir + "/settings.db", [](const std::string& p) { fs::create_directory(p); }},
+        {"a file in the folder's place", dir + "/plain/settings.db",
+         [](const std::string& p) { WriteFile(fs::path(p).parent_path().string(), "x"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(c.where);
+        CaptureLogSink log;
+        auto store = SettingsStore::Open(c.where);
+        store->SetInt("a", 1);
+        store->SetInt("a", 2);
+        EXPECT_EQ(store->GetInt("a"), 2);
+        EXPECT_FALSE(store->Persistent());
+        EXPECT_EQ(store->Path(), "");
+        const auto errors = Errors(log);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.where), std::string::npos) << errors[0];
+        EXPECT_FALSE(fs::exists(c.where + ".corrupt-1"));
+    }
+}
+
+// Another connection holding the write lock makes every write fail, root or not.
+TEST_F(SettingsStoreTest, FailedWriteIsLoggedOnceAndKeptInMemory) {
+    CaptureLogSink log;
+    auto store = SettingsStore::Open(path);
+    store->SetInt("a", 1);
+    {
+        RawDb other(path);
+        other.Exec("BEGIN IMMEDIATE");
+        store->SetInt("a", 2);
+        store->SetInt("b", 3);
+        store->DeleteKey("a");
+        store->SetInt("a", 4);
+        other.Exec("ROLLBACK");
+    }
+    EXPECT_EQ(store->All(), (Settings{{"a", 4}, {"b", 3}}));
+    EXPECT_FALSE(store->Persistent());
+    const auto errors = Errors(log);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("locked"), std::string::npos) << errors[0];
+    store.reset();
+    EXPECT_EQ(SettingsStore::Open(path)->All(), (Settings{{"a", 1}}));
+}
+
+TEST_F(SettingsStoreTest, ReadOnlyFileIsReadAndChangesStayInMemory) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes through read-only permission bits";
+    SettingsStore::Open(path)->SetInt("a", 1);
+    fs::permissions(path, fs::perms::owner_read);
+    CaptureLogSink log;
+    auto store = SettingsStore::Open(path);
+    EXPECT_EQ(store->GetInt("a"), 1);
+    store->SetInt("a", 2);
+    EXPECT_EQ(store->GetInt("a"), 2);
+    EXPECT_FALSE(store->Persistent());
+    const auto errors = Errors(log);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+}
+
+TEST_F(SettingsStoreTest, KeysFullOfSqlComeBackVerbatim) {
+    const std::vector<std::string> keys = {
+        "'); DROP TABLE settings;--", "\" OR 1=1 --", "a'b\"c", "", "key with spaces; and ?1 :name @x $y",
+        "ключ ✓", std::string("nul\0inside", 10),
+    };
+    {
+        auto store = SettingsStore::Open(path);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            // A default-made view has no data pointer at all; it still means the empty key.
+            const std::string_view key = keys[i].empty() ? std::string_view() : std::string_view(keys[i]);
+            store->SetInt(key, static_cast<int>(i) + 1);
+        }
+    }
+    auto store = SettingsStore::Open(path);
+    ASSERT_EQ(store->All().size(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(store->GetInt(keys[i]), static_cast<int>(i) + 1) << keys[i];
+    store->DeleteKey("'); DROP TABLE settings;--");
+    EXPECT_EQ(SettingsStore::Open(path)->All().size(), keys.size() - 1);
+}
+
+// SQLite here reads a name starting with "file:" as a URI; ours must stay a plain file name.
+TEST_F(SettingsStoreTest, UriLikeNameIsAPlainFile) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    SettingsStore::Open("file:prefs.db?mode=memory")->SetInt("a", 5);
+    EXPECT_EQ(SettingsStore::Open("file:prefs.db?mode=memory")->GetInt("a"), 5);
+    fs::current_path(before);
+    EXPECT_TRUE(fs::exists(dir + "/file:prefs.db?mode=memory"));
+}
+
+// Sets (or, with nullopt, unsets) an environment variable for one scope.
+class EnvGuard {
+public:
+    EnvGuard(const char* name, std::optional<std::string> value) : name(name) {
+        if (const char* old = std::getenv(name)) saved = old;
+        if (value) ::setenv(name, value->c_str(), 1);
+        else ::unsetenv(name);
+    }
+    ~EnvGuard() {
+        if (saved) ::setenv(name, saved->c_str(), 1);
+        else ::unsetenv(name);
+    }
+    EnvGuard(const EnvGuard&) = delete;
+    EnvGuard& operator=(const EnvGuard&) = delete;
+
+private:
+    const char* name;
+    std::optional<std::string> saved;
+};
+
+TEST_F(SettingsStoreTest, DefaultPathFollowsXdgDataHomeThenHome) {
+    const std::string xdg = dir + "/xdg", home = dir + "/home";
+    struct Case {
+        std::optional<std::string> xdgDataHome, home;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {xdg, home, xdg + "/sneakypuff/settings.db"},
+        {std::nullopt, home, home + "/.local/share/sneakypuff/settings.db"},
+        {"", home, home + "/.local/share/sneakypuff/settings.db"},
+        {"relative/dir", home, home + "/.local/share/sneakypuff/settings.db"},
+        {xdg, std::nullopt, xdg + "/sneakypuff/settings.db"},
+        {std::nullopt, std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        EnvGuard xdgGuard("XDG_DATA_HOME", c.xdgDataHome);
+        EnvGuard homeGuard("HOME", c.home);
+        EXPECT_EQ(DefaultSettingsPath(), c.expected) << c.xdgDataHome.value_or("(unset)") << " " << c.home.value_or("(unset)");
+    }
+}
+
+} // namespace
+} // namespace engine
