@@ -1,0 +1,7 @@
+// The `sneakypuff` command.
+#include <cstdio>
+
+int main() {
+    std::puts("Sneaky Puff");
+    return 0;
+}

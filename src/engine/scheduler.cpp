@@ -1,0 +1,258 @@
+// Routines and timed invocations: start, stop, the per-frame resumption and the sweep.
+#include "engine/scheduler.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Scheduler::~Scheduler() {
+    for (uint32_t i = 0; i < slots.size(); ++i)
+        if (slots[i].inUse) MarkStopped(i);
+    Sweep();
+}
+
+RoutineHandle Scheduler::Start(Component* owner, std::string_view name, bool byName, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    uint32_t index;
+    if (!freeSlots.empty()) {
+        index = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    Slot& s = slots[index];
+    s.handle = h;
+    s.owner = owner;
+    s.name.assign(name);
+    s.inUse = true;
+    s.byName = byName;
+    s.running = false;
+    s.stopped = false;
+    ++liveRoutines;
+    RoutineHandle handle{index, s.generation};
+    Resume(index);
+    return handle;
+}
+
+void Scheduler::Resume(uint32_t index) {
+    Routine::Handle h = slots[index].handle;
+    slots[index].running = true;
+    h.resume();
+    // The slot vector may have grown while the routine ran: index again.
+    Slot& s = slots[index];
+    s.running = false;
+    if (h.done() || s.stopped) {
+        Free(index);
+        return;
+    }
+    Enqueue(index);
+}
+
+void Scheduler::Enqueue(uint32_t index) {
+    Slot& s = slots[index];
+    auto& promise = s.handle.promise();
+    s.waitFrame = clock.frame;
+    Entry e{index, s.generation};
+    switch (promise.wait) {
+    case WaitKind::EndOfFrame:
+        endOfFrame.push_back(e);
+        break;
+    case WaitKind::Seconds:
+        s.wakeTime = clock.scaledTime + promise.seconds;
+        waiting.push_back(e);
+        break;
+    case WaitKind::NextFrame:
+    case WaitKind::None:
+        s.wakeTime = 0;
+        waiting.push_back(e);
+        break;
+    }
+    promise.wait = WaitKind::None;
+}
+
+bool Scheduler::Valid(const Entry& e) const {
+    const Slot& s = slots[e.slot];
+    return s.inUse && s.generation == e.generation && !s.stopped;
+}
+
+void Scheduler::RunQueue(std::vector<Entry>& queue, bool endOfFrameQueue) {
+    // Two passes keep the order in which routines began to wait: the ones not yet due stay
+    // ahead of the ones that suspend again during this pass.
+    scratchDue.clear();
+    scratchQueue.clear();
+    scratchQueue.swap(queue);
+    for (const Entry& e : scratchQueue) {
+        if (!Valid(e)) continue;
+        const Slot& s = slots[e.slot];
+        bool due;
+        if (endOfFrameQueue)
+            due = s.waitFrame <= clock.frame;
+        else
+            due = s.waitFrame < clock.frame && clock.scaledTime + kEpsilon >= s.wakeTime;
+        if (due)
+            scratchDue.push_back(e);
+        else
+            queue.push_back(e);
+    }
+    // Resuming may start routines that wait at the end of this very frame: they land in the
+    // fresh queue, which this pass no longer reads.
+    std::vector<Entry> due;
+    due.swap(scratchDue);
+    for (const Entry& e : due) {
+        if (!Valid(e)) continue;  // stopped by a routine resumed earlier in this pass
+        Resume(e.slot);
+    }
+    due.clear();
+    if (scratchDue.capacity() < due.capacity()) scratchDue.swap(due);
+}
+
+void Scheduler::RunRoutines() { RunQueue(waiting, false); }
+void Scheduler::RunEndOfFrame() { RunQueue(endOfFrame, true); }
+
+void Scheduler::MarkStopped(uint32_t index) {
+    Slot& s = slots[index];
+    if (!s.inUse || s.stopped) return;
+    s.stopped = true;
+    s.name.clear();
+    toSweep.push_back(index);
+}
+
+void Scheduler::Free(uint32_t index) {
+    Routine::Handle h = slots[index].handle;
+    slots[index].handle = {};
+    slots[index].inUse = false;
+    slots[index].owner = nullptr;
+    slots[index].name.clear();
+    if (++slots[index].generation == 0) slots[index].generation = 1;
+    freeSlots.push_back(index);
+    --liveRoutines;
+    // Destroying the frame runs the destructors of its locals, which may stop other routines.
+    if (h) h.destroy();
+}
+
+void Scheduler::Sweep() {
+    while (!toSweep.empty()) {
+        uint32_t index = toSweep.back();
+        toSweep.pop_back();
+        Slot& s = slots[index];
+        // A running frame is on the call stack; Resume frees it when it suspends.
+        if (s.inUse && s.stopped && !s.running) Free(index);
+    }
+    if (invocationsDirty) {
+        invocations.erase(std::remove_if(invocations.begin(), invocations.end(),
+                                         [](const Invocation& i) { return !i.alive; }),
+                          invocations.end());
+        invocationsDirty = false;
+    }
+}
+
+void Scheduler::StopHandle(Component* owner, RoutineHandle handle) {
+    if (!handle || handle.slot >= slots.size()) return;
+    Slot& s = slots[handle.slot];
+    if (!s.inUse || s.generation != handle.generation || s.owner != owner || s.byName) return;
+    MarkStopped(handle.slot);
+}
+
+void Scheduler::StopName(Component* owner, std::string_view name) {
+    for (uint32_t i = 0; i < slots.size(); ++i) {
+        Slot& s = slots[i];
+        if (s.inUse && !s.stopped && s.owner == owner && s.byName && s.name == name) MarkStopped(i);
+    }
+}
+
+void Scheduler::StopAll(Component* owner) {
+    for (uint32_t i = 0; i < slots.size(); ++i)
+        if (slots[i].inUse && slots[i].owner == owner) MarkStopped(i);
+}
+
+bool Scheduler::IsRunning(RoutineHandle handle) const {
+    if (!handle || handle.slot >= slots.size()) return false;
+    return Valid(Entry{handle.slot, handle.generation});
+}
+
+int Scheduler::CountRunning(Component* owner, std::string_view name) const {
+    int n = 0;
+    for (const Slot& s : slots)
+        if (s.inUse && !s.stopped && s.owner == owner && s.byName && s.name == name) ++n;
+    return n;
+}
+
+void Scheduler::ScheduleInvoke(Component* owner, std::string_view name, Component::MethodRef method,
+                               float delay, float period) {
+    invocations.push_back(Invocation{owner, std::string(name), method,
+                                     clock.scaledTime + static_cast<double>(delay), period,
+                                     clock.frame, invocationSequence++, true});
+}
+
+void Scheduler::CancelInvoke(Component* owner, std::string_view name) {
+    for (Invocation& inv : invocations)
+        if (inv.alive && inv.owner == owner && inv.name == name) {
+            inv.alive = false;
+            invocationsDirty = true;
+        }
+}
+
+void Scheduler::CancelInvokes(Component* owner) {
+    for (Invocation& inv : invocations)
+        if (inv.alive && inv.owner == owner) {
+            inv.alive = false;
+            invocationsDirty = true;
+        }
+}
+
+bool Scheduler::IsInvoking(const Component* owner, std::string_view name) const {
+    for (const Invocation& inv : invocations)
+        if (inv.alive && inv.owner == owner && inv.name == name) return true;
+    return false;
+}
+
+int Scheduler::LiveInvocations() const {
+    return static_cast<int>(std::count_if(invocations.begin(), invocations.end(),
+                                          [](const Invocation& i) { return i.alive; }));
+}
+
+void Scheduler::RunInvocations() {
+    // Due ones run in the order of their due time (ties: the order they were scheduled).
+    // One scheduled during this frame is first considered in the next frame.
+    scratchInvocations.clear();
+    for (uint32_t i = 0; i < invocations.size(); ++i) {
+        const Invocation& inv = invocations[i];
+        if (inv.alive && inv.scheduledFrame < clock.frame &&
+            clock.scaledTime + kEpsilon >= inv.nextTime)
+            scratchInvocations.push_back(i);
+    }
+    if (scratchInvocations.empty()) return;
+    if (scratchInvocations.size() > 1)
+        std::stable_sort(scratchInvocations.begin(), scratchInvocations.end(),
+                         [this](uint32_t a, uint32_t b) {
+                             return invocations[a].nextTime < invocations[b].nextTime;
+                         });
+    std::vector<uint32_t> due;
+    due.swap(scratchInvocations);
+    for (uint32_t i : due) {
+        Invocation& inv = invocations[i];
+        if (!inv.alive) continue;  // cancelled by an earlier call of this frame
+        Component* owner = inv.owner;
+        Component::MethodRef method = inv.method;
+        if (inv.period < 0) {
+            inv.alive = false;
+            invocationsDirty = true;
+        } else {
+            inv.nextTime += inv.period;
+        }
+        // The call may schedule more invocations, growing the vector: nothing is held across it.
+        method.thunk(owner, method.storage);
+    }
+    due.clear();
+    if (scratchInvocations.capacity() < due.capacity()) scratchInvocations.swap(due);
+}
+
+void Scheduler::KillOwnedBy(Component* owner) {
+    StopAll(owner);
+    CancelInvokes(owner);
+    Sweep();
+}
+
+} // namespace engine
