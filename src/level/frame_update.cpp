@@ -1,0 +1,107 @@
+// The controller's frame update: the waitress or the bird moves, the waitress's meter shows
+// while she watches, every onlooker who sees the player farting fills a busted meter, and
+// after a blow-out the player's picture is carried away. All of it runs on the frame time,
+// so nothing moves while the game is paused.
+#include "level/level_controller.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kArrival = 1;        // closer than this is there
+constexpr float kWatchMargin = 20;   // the waitress watches once this far past an outer customer
+} // namespace
+
+bool LevelController::MoveTowards(Transform& t, Vector3 target, float speed) {
+    t.localPosition = Vector3::MoveTowards(t.localPosition, target, speed * Time::deltaTime());
+    return Vector3::Distance(t.localPosition, target) < kArrival;
+}
+
+void LevelController::Update() {
+    const LevelRules& r = rules();
+    if (r.birdKeyShortcut && Input::GetKeyDown("c")) StartCoroutine("ShowBird", ShowBird());
+    if (r.mover == MoverKind::Waitress) {
+        MoveWaitress();
+        GameObject& meter = middlePersonSlider->gameObject();
+        if (waitressWatching && !meter.activeSelf()) {
+            _audio->PlayOneShot(dangerWhenSomeoneSeeYou);
+            meter.SetActive(true);
+        } else if (!waitressWatching && meter.activeSelf()) {
+            meter.SetActive(false);
+        }
+    } else {
+        MoveBird();
+    }
+    FillMeters();
+    if (gameOver && gameEndedAndMovePlayerUp && MoveTowards(*playerObj, characterTargetPos, multipleValue))
+        gameEndedAndMovePlayerUp = false;
+}
+
+void LevelController::MoveWaitress() {
+    if (!moveWaitress) return;
+    Transform& w = *waitressObj;
+    MoveTowards(w, targetPos, rules().moverSpeed);
+    const float x = w.localPosition.x;
+    const float left = characters[1]->localPosition.x;
+    const float seat = characters[2]->localPosition.x;
+    const float right = characters[3]->localPosition.x;
+    if (waitressWatching) {
+        if (movingRight ? x > seat : x < seat) waitressWatching = false;
+    } else if (wasAtExtremePos && (movingRight ? x > left + kWatchMargin : x < right - kWatchMargin)) {
+        wasAtExtremePos = false;
+        waitressWatching = true;
+    }
+    if (moveWaitress && Vector3::Distance(w.localPosition, targetPos) < kArrival) {
+        moveWaitress = false;
+        waitressWatching = false;
+        w.localPosition = targetPos;
+        if (targetPos.x == seat)
+            waitressWatching = true;  // she waits next to the player and watches
+        else
+            middlePersonSlider->gameObject().SetActive(false);
+        waitressAnimController->SetBool("Wait", true);
+        StartCoroutine("StartMoveWithDelay", StartMoveWithDelay());
+    }
+}
+
+void LevelController::MoveBird() {
+    if (!startMove) return;
+    Transform& bird = objectToMove->transform();
+    if (MoveTowards(bird, targetPosToMoveObj, rules().moverSpeed)) {
+        startMove = false;
+        birdFlapAudioSource->Stop();
+        bird.localPosition = defaultPos;
+    }
+}
+
+void LevelController::FillMeters() {
+    if (!playerFarting) return;
+    if (customerWatching) {
+        if (!customerCheck && !gameOver) {
+            customerCheck = true;
+            StartCoroutine(PlayerDetected());
+        }
+        for (const Meter& m : meters)
+            if (m.index < 0 || m.index == customerIndex) {
+                FillMeter(m);
+                break;
+            }
+    }
+    if (rules().hasWaitress && waitressWatching) {
+        if (!waitressCheck && !gameOver) {
+            waitressCheck = true;
+            StartCoroutine(WaitressDetected());
+        }
+        FillMeter({0, &LevelController::pointerDownTimerMiddleCharacter, &LevelController::middlePersonSlider,
+                   &LevelController::WaitressBusted});
+    }
+}
+
+void LevelController::FillMeter(const Meter& m) {
+    float& timer = this->*m.timer;
+    timer += Time::deltaTime();
+    if (timer >= requiredHoldTime && !gameOver) {
+        gameOver = true;  // before the busting operation, so that it runs once
+        (this->*m.bust)();
+    }
+    (this->*m.slider)->SetValue(timer / requiredHoldTime);
+}

@@ -1,0 +1,134 @@
+// The level controller's start-up: registration, the first schedules, and the start-up
+// routine that begins filling the bar and the watch cycles.
+#include "level/level_controller.h"
+
+#include "engine/prefs.h"
+#include "engine/random.h"
+#include "services/google_play_games_manager.h"
+
+using namespace engine;
+
+LevelController::LevelController(const LevelRules& rules) : rules_(&rules) {
+    someValue = rules.someValue;
+    requiredHoldTime = rules.requiredHoldTime;
+    if (rules.hasBird) {
+        targetPos = rules.birdTargetPos;
+        defaultPos = rules.birdDefaultPos;
+    }
+}
+
+void GameManager::Register() {
+    if (!Instance) Instance = this;
+}
+void GameManagerLevel3::Register() {
+    if (!Instance) Instance = this;
+}
+void GameManagerLevel4::Register() {
+    if (!Instance) Instance = this;
+}
+
+LevelController* RunningLevelController() {
+    switch (Global::currentLevel) {
+    case 3: return GameManagerLevel3::Instance.Get();
+    case 4: return GameManagerLevel4::Instance.Get();
+    default: return GameManager::Instance.Get();
+    }
+}
+
+Transform* LevelController::PlayerPicture() const {
+    Transform* seat = rules().level <= 2 ? (characters.size() > 2 ? characters[2] : nullptr) : fatMan;
+    return seat ? seat->Find("Character") : nullptr;
+}
+
+// Runs when the scene starts (the scene's objects are all in place by then).
+void LevelController::Awake() {
+    // GameManager serves two levels: its scene value picks the rules.
+    rules_ = &RulesFor(level);
+    const LevelRules& r = rules();
+    switch (r.level) {
+    case 1:
+    case 2:
+        meters = {{0, &LevelController::pointerDownTimerLeftCharacter, &LevelController::leftPersonSlider,
+                   &LevelController::LeftCharacterBusted},
+                  {1, &LevelController::pointerDownTimerRightCharacter, &LevelController::rightPersonSlider,
+                   &LevelController::RightCharacterBusted}};
+        break;
+    case 3:
+        meters = {{0, &LevelController::pointerDownTimerLeftCharacter, &LevelController::leftCharacterSlider,
+                   &LevelController::LeftCharacterBusted},
+                  {1, &LevelController::pointerDownTimerRightCharacter, &LevelController::rightCharacterSlider,
+                   &LevelController::RightCharacterBusted},
+                  {2, &LevelController::pointerDownTimerMiddle1Character, &LevelController::middleCharacterSlider1,
+                   &LevelController::MiddleCharacter1Busted},
+                  {3, &LevelController::pointerDownTimerMiddle2Character, &LevelController::middleCharacterSlider2,
+                   &LevelController::MiddleCharacter2Busted}};
+        break;
+    default:
+        meters = {{-1, &LevelController::pointerDownTimerLeftCharacter,
+                   &LevelController::supervisorCharacterSlider, &LevelController::LeftCharacterBusted}};
+        break;
+    }
+
+    Global::currentLevel = level;
+    Register();
+    fartSize = static_cast<float>(FartType::SMALL);
+    farts = FartType::SMALL;
+    InvokeRepeating("IncreseFartRateByTIme", &LevelController::IncreseFartRateByTIme, 0, 30);
+    multipleValue = r.multipleValue;
+    decreaseBy = 50;
+    defaultFartAudioClip = fartAudioSource->clip;
+    characterTargetPos = r.characterTargetPos;
+    playerObj = PlayerPicture();
+    StartGame();
+    if (r.hasWaitress) {
+        minValue->text = "0";
+        maxValue->text = "60";
+        firstTimeFoodAppear = PlayerPrefs::GetInt("FirstTimeLoaded") != 1;
+        firstTimeRawFoodAppear = PlayerPrefs::GetInt("FirstTimeRawFoodLoaded") != 1;
+    } else {
+        firstTimeBirdAppear = PlayerPrefs::GetInt("FirstTimeBirdLoaded") != 1;
+    }
+    if (r.remembersCoupleGirl) coupleGirlDefaultSprite = girlWithMan->GetComponent<Image>()->sprite;
+    PlayerPrefs::SetInt("LastPlayedLevel", level);
+    if (GooglePlayGamesManager::isConnectedToGooglePlayServices) {
+        fiveHundredScorePanelText->SetActive(false);
+        scoreText->transform().localPosition = {0, -20, 0};
+    }
+}
+
+void LevelController::StartGame() {
+    currentFartCompleted = true;
+    if (rules().hasWaitress) {
+        int index = Random::Range(0, static_cast<int>(characters.size()));
+        targetPos = characters[static_cast<size_t>(index)]->localPosition;
+        if (rules().waitressSeatUsesOwnHeight) {
+            targetPos.y = waitressObj->localPosition.y;
+            targetPos.z = waitressObj->localPosition.z;
+        }
+        SetupWaitress();
+    }
+    StartCoroutine(StartWithDelay());
+}
+
+LevelController::Routine LevelController::StartWithDelay() {
+    co_await WaitForSeconds(0.2f);
+    const LevelRules& r = rules();
+    if (r.seatedFromCharacters) {
+        sittingCharacter.push_back(characters[1]);
+        sittingCharacter.push_back(characters[3]);
+    }
+    if (r.supervisorWatchesFromStart) {
+        customerWatching = true;
+        _audio->PlayOneShot(dangerWhenSomeoneSeeYou);
+        supervisorCharacterSlider->gameObject().SetActive(true);
+    }
+    moveRandomHeadCoroutine = StartCoroutine(MoveRandomHead(r.firstWatchDelay));
+    fartProgress = fartProgressBar->value();
+    ScheduleFilling();
+    currentFartCompleted = false;
+    co_await WaitForSeconds(2);
+    if (auto* button = foodObjBtn->GetComponent<Button>()) button->AddListener([this] { ActivateUltraFartMove(); });
+    Invoke("ShowFoodAfterDelay", &LevelController::ShowFoodAfterDelay, static_cast<float>(Random::Range(0, 60)));
+    if (r.hasBird)
+        Invoke("ShowBirdAfterDelay", &LevelController::ShowBirdAfterDelay, static_cast<float>(Random::Range(10, 15)));
+}

@@ -1,0 +1,322 @@
+// The level controller: the hub of one play of a level. It owns all state of the play and
+// every rule of the bar, the controls, the frame update and the watch cycles. One
+// implementation serves the three controller classes (`GameManager` for levels 1 and 2,
+// `GameManagerLevel3`, `GameManagerLevel4`); what differs between levels is the table in
+// level_rules.h and a few named hooks. A controller lives exactly as long as its scene.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/global.h"
+#include "core/inspectable.h"
+#include "engine/animator.h"
+#include "engine/audio.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/particles.h"
+#include "engine/ui.h"
+#include "level/level_rules.h"
+
+class CharacterCaption;
+
+class LevelController : public engine::Component, public Inspectable {
+public:
+    using Routine = engine::Routine;
+    using RoutineHandle = engine::RoutineHandle;
+    using Vector3 = engine::Vector3;
+
+    // ---- Identity ------------------------------------------------------------------------
+    int32_t level = 1;
+    bool gameOver = false;
+
+    // ---- Fart bar and holding ------------------------------------------------------------
+    engine::Slider* fartProgressBar = nullptr;
+    float fartProgress = 0;
+    float increaseBy = 0;
+    float decreaseBy = 50;
+    float someValue = 5;
+    float fartSize = 300;
+    FartType farts = FartType::SMALL;
+    bool invokeIsRepeating = false;
+    RoutineHandle fillIncomingBarCoroutine;
+    bool currentFartCompleted = false;
+    bool holdFartStarted = false;
+    float holdFartTargetValue = 0;
+    engine::GameObject* aboutToBlow = nullptr;
+    engine::AudioSource* aboutToBlowAudioSource = nullptr;
+    engine::AudioSource* holdFartAudioSource = nullptr;
+    std::vector<engine::Image*> imagesToDisableOnHold;
+    engine::TextMesh* fartProgressTimerText = nullptr;
+    engine::CanvasGroup* pressureBar = nullptr;
+
+    // ---- Pushing -------------------------------------------------------------------------
+    bool playerFarting = false;
+    float startTime = 0;
+    engine::AudioSource* fartAudioSource = nullptr;
+    engine::AudioClip* defaultFartAudioClip = nullptr;
+    engine::AudioClip* mediumFartAudio = nullptr;
+    engine::AudioClip* hugeFartAudio = nullptr;
+    engine::ParticleSystem* fartParticles = nullptr;
+    engine::ParticleSystem* fartGasParticles = nullptr;
+    engine::GameObject* fartBubbleAnim = nullptr;
+    engine::GameObject* animatorObjRef = nullptr;
+    engine::GameObject* burpAnimatorObjRef = nullptr;
+    std::vector<std::string> fartSprites;
+    engine::GameObject* greatTextAnim = nullptr;
+    bool ultrafartStarted = false;
+    bool decreaseSusBarStarted = false;
+    engine::Button* pushBtn = nullptr;
+    engine::Button* holdBtn = nullptr;
+
+    // ---- Onlookers and busted meters -----------------------------------------------------
+    bool customerWatching = false;
+    int32_t customerIndex = 0;
+    bool customerCheck = false;
+    bool waitressWatching = false;
+    bool waitressCheck = false;
+    float requiredHoldTime = 1.5f;
+    float pointerDownTimerLeftCharacter = 0;
+    float pointerDownTimerRightCharacter = 0;
+    float pointerDownTimerMiddleCharacter = 0;
+    float pointerDownTimerMiddle1Character = 0;
+    float pointerDownTimerMiddle2Character = 0;
+    engine::Slider* leftPersonSlider = nullptr;
+    engine::Slider* rightPersonSlider = nullptr;
+    engine::Slider* middlePersonSlider = nullptr;
+    engine::Slider* leftCharacterSlider = nullptr;
+    engine::Slider* rightCharacterSlider = nullptr;
+    engine::Slider* middleCharacterSlider1 = nullptr;
+    engine::Slider* middleCharacterSlider2 = nullptr;
+    engine::Slider* supervisorCharacterSlider = nullptr;
+    RoutineHandle moveRandomHeadCoroutine;
+    std::vector<engine::Transform*> sittingCharacter;
+    int32_t customerbustedRandomAnimNo = 0;
+    int32_t waitressbustedRandomAnimNo = 0;
+    int32_t randomCustomerAudioIndex = 0;
+    int32_t randomWaitressAudioIndex = 0;
+    float audioLength = 0;
+
+    // ---- Characters and the player -------------------------------------------------------
+    std::vector<engine::Transform*> characters;
+    engine::Transform* fatMan = nullptr;
+    engine::Transform* playerObj = nullptr;
+    engine::GameObject* charcterWhenGameOver = nullptr;
+    Vector3 characterTargetPos;
+    bool gameEndedAndMovePlayerUp = false;
+    float multipleValue = 50;
+    engine::Animator* playerAnimController = nullptr;
+    engine::Animator* manAnimController = nullptr;
+    engine::Animator* womanAnimController = nullptr;
+    engine::Animator* waitressAnimController = nullptr;
+    engine::Animator* leftCustomerAnimController = nullptr;
+    engine::Animator* rightCustomerAnimController = nullptr;
+    engine::Animator* middleCharacterAnimController1 = nullptr;
+    engine::Animator* middleCharacterAnimController2 = nullptr;
+    engine::Animator* supervisorAnimController = nullptr;
+    engine::GameObject* girlWithMan = nullptr;
+    std::string coupleGirlDefaultSprite;
+    std::string coupleGirlRotateSprite;
+    std::vector<engine::Animator*> toiletCharAnims;
+    std::vector<engine::AudioSource*> toiletCharsAudioSource;
+    int32_t toiletCharIndex = 0;
+    engine::Animator* loudSpeakerAnim = nullptr;
+
+    // ---- Waitress (levels 1-2) -----------------------------------------------------------
+    engine::Transform* waitressObj = nullptr;
+    Vector3 targetPos;  // the waitress's destination; in levels 3-4 one end of the bird's path
+    bool moveWaitress = false;
+    bool movingRight = false;
+    bool wasAtExtremePos = false;
+    std::vector<engine::AudioClip*> waitressSounds;
+
+    // ---- Bird (levels 3-4) ---------------------------------------------------------------
+    engine::GameObject* objectToMove = nullptr;
+    bool startMove = false;
+    Vector3 defaultPos;
+    Vector3 targetPosToMoveObj;
+    bool firstTimeBirdAppear = false;
+    engine::AudioSource* birdFlapAudioSource = nullptr;
+    engine::AudioClip* birdClickedAudioClip = nullptr;
+
+    // ---- Food ----------------------------------------------------------------------------
+    engine::GameObject* foodObj = nullptr;
+    engine::GameObject* foodObjBtn = nullptr;
+    engine::GameObject* rawFoodObj = nullptr;
+    engine::GameObject* UICanvas = nullptr;
+    std::vector<engine::Transform*> foodObjSpawnPoints;
+    engine::GameObject* foodObjBlocker = nullptr;
+    engine::GameObject* foodObjBlockerBtn = nullptr;
+    engine::AudioClip* foodAppearAudioClip = nullptr;
+    engine::AudioClip* rawFoodClickedAudioClip = nullptr;
+    bool firstTimeFoodAppear = false;
+    bool firstTimeRawFoodAppear = false;
+    engine::InputField* minValue = nullptr;
+    engine::InputField* maxValue = nullptr;
+
+    // ---- Ultra fart and blast effects ----------------------------------------------------
+    engine::AudioClip* ultraFartAudioClip = nullptr;
+    engine::AudioClip* hundredPerCentFartAudioClip = nullptr;
+    engine::AudioClip* climbUpTableAudioClip = nullptr;
+    engine::Animator* kitchen = nullptr;
+    std::vector<engine::GameObject*> ultraFartWaves;
+    std::vector<engine::GameObject*> elementsToDisableUltraFart;
+    std::vector<engine::GameObject*> charactersUltraFartImage;
+    engine::GameObject* wavesOnWaterAfterUltraFart = nullptr;
+    std::vector<engine::Transform*> extraObjs;
+    engine::GameObject* amazingTextAnim = nullptr;
+    std::vector<std::string> ultraFartTexts;
+    engine::GameObject* gameOverFartparticle = nullptr;
+
+    // ---- Score, end of play and navigation -----------------------------------------------
+    int32_t score = 0;
+    float targetPoints = 500;
+    engine::TextMesh* scoreText = nullptr;
+    engine::Transform* scoreTextPrefab = nullptr;
+    engine::Transform* scoreTextPrefabParent = nullptr;
+    std::vector<std::string> hugeFartTexts;
+    engine::AudioClip* levelCompleteAudioClip = nullptr;
+    engine::GameObject* fiveHundredScorePanelText = nullptr;
+    engine::GameObject* gameOverPanel = nullptr;
+    engine::GameObject* levelCompletePanel = nullptr;
+    engine::GameObject* pausePanel = nullptr;
+    engine::GameObject* pauseBtn = nullptr;
+    engine::Animator* fadeInOutAnim = nullptr;
+    engine::AudioSource* bgAudioSource = nullptr;
+    engine::AudioClip* thudAudioClip = nullptr;
+    engine::GameObject* fartInfoTextObj = nullptr;
+
+    // ---- General sound and captions ------------------------------------------------------
+    engine::AudioSource* _audio = nullptr;
+    engine::AudioClip* dangerWhenSomeoneSeeYou = nullptr;
+    std::vector<engine::AudioClip*> maleSounds, femaleSounds;
+    std::vector<engine::AudioClip*> leftCustomerSounds, rightCustomerSounds;
+    std::vector<engine::AudioClip*> midddleCharacter1Sounds, midddleCharacter2Sounds;
+    std::vector<engine::AudioClip*> supervisorSounds;
+    CharacterCaption* characterCaption = nullptr;
+    std::vector<int32_t> availableIndecesMaleSuspicious, availableIndecesMaleBusted;
+    std::vector<int32_t> availableIndecesFemaleSuspicious, availableIndecesFemaleBusted;
+    std::vector<int32_t> availableIndecesWaitressSuspicious, availableIndecesWaitressBusted;
+
+    // ---- Start-up (runs when the scene starts) -------------------------------------------
+    void Awake() override;
+    void StartGame();
+    Routine StartWithDelay();
+
+    // ---- Fart bar ------------------------------------------------------------------------
+    void IncreseFartRateByTIme();
+    void FillIncomingFartBar();
+    Routine AnimateIncomingBar(float start, float end);
+    Routine DecreaseFartBar();
+    Routine ReActiveFillingFartBar();
+    void ScheduleFilling();  // FillIncomingFartBar: first tick now-ish, then every second
+
+    // ---- Push and hold -------------------------------------------------------------------
+    void PushFart();
+    Routine PushPressed();
+    void UnPushFart();
+    void HoldFart();
+    void UnHoldFart();
+    void HoldButtonClicked();
+    void LiftRandomPlayerLeg();
+    Routine PlayfartAfterDelay();
+
+    // ---- Frame update --------------------------------------------------------------------
+    void Update() override;
+
+    // ---- Watch cycles --------------------------------------------------------------------
+    Routine MoveRandomHead(float delay);
+    Routine MoveRandomHeadMiddleCharacters(float delay);
+
+    // ---- Later parts of play (declared here; their full rules live in their own files) ---
+    Routine PlayerDetected();
+    Routine WaitressDetected();
+    void LeftCharacterBusted();
+    void RightCharacterBusted();
+    void MiddleCharacter1Busted();
+    void MiddleCharacter2Busted();
+    void WaitressBusted();
+    void SetupWaitress();
+    Routine StartMoveWithDelay();
+    void ReleaseScore(bool isUltraFartMove);
+    void ActivateUltraFartMove();
+    void ShowFoodAfterDelay();
+    void ShowBirdAfterDelay();
+    Routine ShowBird();
+    void GameOver();
+    Routine DoFartBlast();
+
+    // What simulate and tests see (level_inspect.cpp).
+    engine::GameObject* ControlByField(std::string_view field) const override;
+    bool CallOperation(std::string_view name, const std::optional<std::string>& arg) override;
+    std::vector<std::string> OperationNames() const override;
+    void WriteState(JsonWriter& out) const override;
+
+    // The per-level rules of this controller.
+    const LevelRules& rules() const { return *rules_; }
+    // The player's normal picture: the child "Character" of the player's seat or of `fatMan`.
+    engine::Transform* PlayerPicture() const;
+
+protected:
+    explicit LevelController(const LevelRules& rules);
+    LevelController(const LevelController&) = default;
+    // Registers this controller as its class's `Instance` unless a live one exists.
+    virtual void Register() = 0;
+    const LevelRules* rules_;
+
+private:
+    // One onlooker's busted meter as the frame update fills it.
+    struct Meter {
+        int index;                        // the customerIndex that selects it; -1: always (level 4)
+        float LevelController::*timer;
+        engine::Slider* LevelController::*slider;
+        void (LevelController::*bust)();
+    };
+    void FillMeters();
+    void FillMeter(const Meter& meter);
+    void MoveWaitress();
+    void MoveBird();
+    bool MoveTowards(engine::Transform& t, Vector3 target, float speed);
+    Routine WatchCycleSeated(float delay, bool middle);
+    Routine WatchCycleSupervisor(float delay);
+    engine::Animator* OnlookerAnimator(int index) const;
+    void BlowOut();
+    void SetImagesOnHold(bool enabled);
+    void ShowMeterOf(int index, bool shown);
+    std::vector<Meter> meters;
+};
+
+// Levels 1 (restaurant) and 2 (pools); `level` selects which.
+class GameManager final : public LevelController {
+public:
+    GameManager() : LevelController(RulesFor(1)) {}
+    static inline engine::Weak<GameManager> Instance;
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<GameManager>(*this); }
+    const char* TypeName() const override { return "GameManager"; }
+protected:
+    void Register() override;
+};
+
+// Level 3, the zoo.
+class GameManagerLevel3 final : public LevelController {
+public:
+    GameManagerLevel3() : LevelController(RulesFor(3)) { level = 3; }
+    static inline engine::Weak<GameManagerLevel3> Instance;
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<GameManagerLevel3>(*this); }
+    const char* TypeName() const override { return "GameManagerLevel3"; }
+protected:
+    void Register() override;
+};
+
+// Level 4, the office.
+class GameManagerLevel4 final : public LevelController {
+public:
+    GameManagerLevel4() : LevelController(RulesFor(4)) { level = 4; }
+    static inline engine::Weak<GameManagerLevel4> Instance;
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<GameManagerLevel4>(*this); }
+    const char* TypeName() const override { return "GameManagerLevel4"; }
+protected:
+    void Register() override;
+};
+
+// The controller of the running level, as the controls find it through Global.currentLevel.
+LevelController* RunningLevelController();

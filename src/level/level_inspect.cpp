@@ -1,0 +1,142 @@
+// What a level shows to `simulate` and to tests: its controls by field name, its public
+// operations by name, and its state under the design's field names.
+#include <functional>
+#include <utility>
+
+#include "level/level_controller.h"
+
+using namespace engine;
+
+namespace {
+GameObject* ObjectOf(Component* c) { return c ? &c->gameObject() : nullptr; }
+GameObject* ObjectOf(GameObject* o) { return o; }
+GameObject* ObjectOf(Transform* t) { return t ? &t->gameObject() : nullptr; }
+
+struct Operation {
+    const char* name;
+    void (LevelController::*call)();
+};
+const Operation kOperations[] = {
+    {"PushFart", &LevelController::PushFart},
+    {"UnPushFart", &LevelController::UnPushFart},
+    {"HoldFart", &LevelController::HoldFart},
+    {"UnHoldFart", &LevelController::UnHoldFart},
+    {"HoldButtonClicked", &LevelController::HoldButtonClicked},
+};
+} // namespace
+
+GameObject* LevelController::ControlByField(std::string_view field) const {
+    const std::pair<const char*, GameObject*> controls[] = {
+        {"pushBtn", ObjectOf(pushBtn)},
+        {"holdBtn", ObjectOf(holdBtn)},
+        {"foodObjBtn", ObjectOf(foodObjBtn)},
+        {"foodObj", ObjectOf(foodObj)},
+        {"rawFoodObj", ObjectOf(rawFoodObj)},
+        {"foodObjBlocker", ObjectOf(foodObjBlocker)},
+        {"foodObjBlockerBtn", ObjectOf(foodObjBlockerBtn)},
+        {"objectToMove", ObjectOf(objectToMove)},
+        {"pauseBtn", ObjectOf(pauseBtn)},
+    };
+    for (auto& [name, object] : controls)
+        if (field == name) return object;
+    return nullptr;
+}
+
+bool LevelController::CallOperation(std::string_view name, const std::optional<std::string>& arg) {
+    for (const Operation& op : kOperations)
+        if (name == op.name) {
+            if (arg) return false;
+            (this->*op.call)();
+            return true;
+        }
+    return false;
+}
+
+std::vector<std::string> LevelController::OperationNames() const {
+    std::vector<std::string> names;
+    for (const Operation& op : kOperations) names.emplace_back(op.name);
+    return names;
+}
+
+void LevelController::WriteState(JsonWriter& out) const {
+    const LevelRules& r = rules();
+    out.Field("level", level)
+        .Field("score", score)
+        .Field("gameOver", gameOver)
+        .Field("fartProgress", fartProgress)
+        .Field("bar", fartProgressBar->value())
+        .Field("barMax", fartProgressBar->maxValue)
+        .Field("increaseBy", increaseBy)
+        .Field("someValue", someValue)
+        .Field("decreaseBy", decreaseBy)
+        .Field("playerFarting", playerFarting)
+        .Field("startTime", startTime)
+        .Field("holdFartStarted", holdFartStarted)
+        .Field("holdFartTargetValue", holdFartTargetValue)
+        .Field("currentFartCompleted", currentFartCompleted)
+        .Field("invokeIsRepeating", invokeIsRepeating)
+        .Field("customerWatching", customerWatching);
+    if (r.level <= 3) out.Field("customerIndex", customerIndex);
+    if (r.hasWaitress) out.Field("waitressWatching", waitressWatching).Field("moveWaitress", moveWaitress);
+    if (r.hasBird) out.Field("startMove", startMove);
+    out.Field("ultrafartStarted", ultrafartStarted);
+    if (r.hasBird) out.Field("decreaseSusBarStarted", decreaseSusBarStarted);
+
+    struct MeterField { const char* timerName; float LevelController::*timer; const char* sliderName; Slider* LevelController::*slider; };
+    std::vector<MeterField> fields;
+    switch (r.level) {
+    case 1:
+    case 2:
+        fields = {{"pointerDownTimerLeftCharacter", &LevelController::pointerDownTimerLeftCharacter, "leftPersonSlider", &LevelController::leftPersonSlider},
+                  {"pointerDownTimerRightCharacter", &LevelController::pointerDownTimerRightCharacter, "rightPersonSlider", &LevelController::rightPersonSlider},
+                  {"pointerDownTimerMiddleCharacter", &LevelController::pointerDownTimerMiddleCharacter, "middlePersonSlider", &LevelController::middlePersonSlider}};
+        break;
+    case 3:
+        fields = {{"pointerDownTimerLeftCharacter", &LevelController::pointerDownTimerLeftCharacter, "leftCharacterSlider", &LevelController::leftCharacterSlider},
+                  {"pointerDownTimerRightCharacter", &LevelController::pointerDownTimerRightCharacter, "rightCharacterSlider", &LevelController::rightCharacterSlider},
+                  {"pointerDownTimerMiddle1Character", &LevelController::pointerDownTimerMiddle1Character, "middleCharacterSlider1", &LevelController::middleCharacterSlider1},
+                  {"pointerDownTimerMiddle2Character", &LevelController::pointerDownTimerMiddle2Character, "middleCharacterSlider2", &LevelController::middleCharacterSlider2}};
+        break;
+    default:
+        fields = {{"pointerDownTimerLeftCharacter", &LevelController::pointerDownTimerLeftCharacter, "supervisorCharacterSlider", &LevelController::supervisorCharacterSlider}};
+        break;
+    }
+    out.Key("meters").BeginObject();
+    for (auto& f : fields) out.Field(f.timerName, this->*f.timer);
+    out.EndObject();
+    out.Key("sliders").BeginObject();
+    for (auto& f : fields)
+        if (Slider* s = this->*f.slider) out.Field(f.sliderName, s->value());
+    out.EndObject();
+
+    out.Key("active").BeginObject();
+    auto shown = [&](const char* name, GameObject* o) {
+        if (o) out.Field(name, o->activeInHierarchy());
+    };
+    shown("gameOverPanel", gameOverPanel);
+    shown("levelCompletePanel", levelCompletePanel);
+    shown("pausePanel", pausePanel);
+    shown("aboutToBlow", aboutToBlow);
+    shown("foodObj", foodObj);
+    shown("rawFoodObj", rawFoodObj);
+    shown("foodObjBlocker", foodObjBlocker);
+    shown("pushBtn", ObjectOf(pushBtn));
+    shown("holdBtn", ObjectOf(holdBtn));
+    for (auto& f : fields)
+        if (Slider* s = this->*f.slider) shown(f.sliderName, &s->gameObject());
+    for (size_t i = 0; i < sittingCharacter.size(); ++i)
+        if (Transform* t = sittingCharacter[i]->Find("Slider"))
+            shown(i == 0 ? "sittingCharacter0/Slider" : i == 1 ? "sittingCharacter1/Slider" : i == 2 ? "sittingCharacter2/Slider" : "sittingCharacter3/Slider",
+                  &t->gameObject());
+    out.EndObject();
+
+    out.Key("interactable").BeginObject();
+    out.Field("pushBtn", pushBtn->interactable).Field("holdBtn", holdBtn->interactable);
+    out.EndObject();
+
+    out.Key("animator").BeginObject().Key("playerAnimController").BeginObject();
+    for (auto& p : playerAnimController->parameters())
+        if (p.type == AnimatorParameterType::Bool) out.Field(p.name, p.value);
+    out.EndObject().EndObject();
+    out.Field("scoreText", scoreText ? scoreText->text : std::string());
+}

@@ -1,0 +1,51 @@
+// What differs between the four levels, in one table. Every rule of play is written once in
+// the level controller; where a level departs from it, the controller asks this table.
+#pragma once
+#include "engine/math.h"
+
+enum class WatchKind { Seated, Zoo, Supervisor };
+enum class MoverKind { Waitress, Bird };
+
+struct LevelRules {
+    int level;
+
+    // Start-up.
+    float someValue;              // rate step counter at construction
+    float requiredHoldTime;       // seconds of farting in sight that fill a meter
+    float multipleValue;          // speed of the player's picture after a blow-out
+    engine::Vector3 characterTargetPos;
+    float firstWatchDelay;        // delay of the first watch cycle
+    bool supervisorWatchesFromStart;
+    bool seatedFromCharacters;    // sittingCharacter gets entries 1 and 3 of `characters`
+    bool waitressSeatUsesOwnHeight;  // level 2: only the x of the chosen seat is used
+    bool remembersCoupleGirl;     // level 2
+    bool hasWaitress;
+    bool hasBird;
+
+    // Frame update.
+    MoverKind mover;
+    float moverSpeed;             // waitress 100, bird 830 / 750
+    engine::Vector3 birdTargetPos, birdDefaultPos;
+    bool birdKeyShortcut;         // level 4: the C key releases the bird
+
+    // Watch cycles.
+    WatchKind watch;
+
+    // Push and hold.
+    bool liftsLeg;                // the lifted-leg picture at the start of a push
+    bool imagesHiddenOnHold;      // imagesToDisableOnHold are used
+    bool bubblesInsteadOfParticles;  // level 2: fartBubbleAnim, and no gas particles
+    bool mediumClip;              // a push passes through mediumFartAudio after 2 s
+    bool resetsMediumClip;        // a new push starts from the default clip after the medium one too
+    bool playsFartOnlyIfSilent;   // play the fart clip only when the source is not playing
+    bool hidesBurpEffect;         // burpAnimatorObjRef hidden when a push ends
+    bool hidesAnimatorEffect;     // animatorObjRef hidden when a push ends
+    bool holdPeriodClearsHold;    // the end of a hold period clears holdFartStarted
+    bool checksSuspicionRecovery; // decreaseSusBarStarted blocks refilling after a push
+
+    // Blow-out.
+    bool gameOverFigure;          // charcterWhenGameOver replaces the player's picture
+};
+
+// The rules of a level (1 to 4; anything else reads as level 1).
+const LevelRules& RulesFor(int level);
