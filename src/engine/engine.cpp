@@ -169,6 +169,12 @@ void Engine::RebuildComponentList() {
     componentList.clear();
     if (active) active->CollectComponents(componentList);
     persistent->CollectComponents(componentList);
+    updateList.clear();
+    lateUpdateList.clear();
+    for (Component* c : componentList) {
+        if (c->hasUpdate) updateList.push_back(c);
+        if (c->hasLateUpdate) lateUpdateList.push_back(c);
+    }
     hierarchyDirty = false;
 }
 
@@ -273,8 +279,8 @@ void Engine::Step(double dt) {
 
     // 4. Per-frame updates, in scene order.
     if (hierarchyDirty) RebuildComponentList();
-    for (size_t i = 0, n = componentList.size(); i < n; ++i) {
-        Component* c = componentList[i];
+    for (size_t i = 0, n = updateList.size(); i < n; ++i) {
+        Component* c = updateList[i];
         if (c->started && c->enabled && c->gameObject().activeInHierarchy()) c->Update();
     }
     scheduler_.Sweep();
@@ -286,8 +292,8 @@ void Engine::Step(double dt) {
     scheduler_.Sweep();
 
     // 6. Late updates.
-    for (size_t i = 0, n = componentList.size(); i < n; ++i) {
-        Component* c = componentList[i];
+    for (size_t i = 0, n = lateUpdateList.size(); i < n; ++i) {
+        Component* c = lateUpdateList[i];
         if (c->started && c->enabled && c->gameObject().activeInHierarchy()) c->LateUpdate();
     }
     scheduler_.Sweep();

@@ -117,6 +117,8 @@ private:
     std::vector<InputEvent> inputNow;
     std::vector<std::string> keysDown;
     std::vector<Component*> componentList;
+    std::vector<Component*> updateList;
+    std::vector<Component*> lateUpdateList;
     std::vector<Weak<Component>> pendingStart;
     std::vector<Weak<GameObject>> pendingDestroy;
     Weak<GameObject> selected_;

@@ -100,7 +100,8 @@ Transform* Transform::GetChild(int index) const {
 // ---- Component ------------------------------------------------------------------------
 
 Component::Component() : id(Liveness::Acquire()) {}
-Component::Component(const Component& other) : enabled(other.enabled), id(Liveness::Acquire()) {}
+Component::Component(const Component& other)
+    : enabled(other.enabled), hasUpdate(other.hasUpdate), hasLateUpdate(other.hasLateUpdate), id(Liveness::Acquire()) {}
 Component::~Component() { Liveness::Release(id); }
 
 Transform& Component::transform() const { return owner->transform(); }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/math.h"
@@ -126,6 +127,9 @@ public:
     Liveness::Id LivenessId() const { return id; }
     bool awoken = false;
     bool started = false;
+    // Whether the class has its own Update / LateUpdate; the frame loop skips the others.
+    bool hasUpdate = true;
+    bool hasLateUpdate = true;
 
     using Thunk = void (*)(Component*, const void* method);
     struct MethodRef {
@@ -153,10 +157,20 @@ private:
     Liveness::Id id;
 };
 
-// CRTP helper that gives a component its Clone and type name.
+// CRTP helper that gives a component its Clone, and tells the frame loop whether the class
+// has an Update or LateUpdate of its own (found at compile time). A class that adds an
+// Update below another ComponentOf class must itself derive from ComponentOf.
 template <class Derived>
 class ComponentOf : public Component {
 public:
+    ComponentOf() {
+        hasUpdate = !std::is_same_v<decltype(&Derived::Update), void (Component::*)()>;
+        hasLateUpdate = !std::is_same_v<decltype(&Derived::LateUpdate), void (Component::*)()>;
+    }
+    ComponentOf(const ComponentOf& other) : Component(other) {
+        hasUpdate = other.hasUpdate;
+        hasLateUpdate = other.hasLateUpdate;
+    }
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }

@@ -10,7 +10,6 @@ using namespace engine;
 namespace {
 GameObject* ObjectOf(Component* c) { return c ? &c->gameObject() : nullptr; }
 GameObject* ObjectOf(GameObject* o) { return o; }
-GameObject* ObjectOf(Transform* t) { return t ? &t->gameObject() : nullptr; }
 
 struct Operation {
     const char* name;
