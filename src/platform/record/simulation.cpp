@@ -1,0 +1,249 @@
+// The simulation loop: read a line, run frames until the frame its time falls in, apply it in
+// that frame's input step, and after a `dump` write the state before reading any further, so a
+// driver on a pipe can read each answer before it decides the next command.
+#include "platform/record/simulation.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "core/inspectable.h"
+#include "engine/random.h"
+#include "engine/settings_store.h"
+#include "platform/record/script_reader.h"
+#include "platform/record/trace.h"
+#include "services/google_play_games_manager.h"
+
+namespace {
+
+constexpr const char* kPrefix = "sneakypuff simulate: ";
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// A control by the field that holds it, else by object name (hidden ones too): in the active
+// scene, then among the objects kept across scene loads.
+engine::GameObject* ResolveControl(engine::Engine& engine, std::string_view name) {
+    if (Inspectable* inspectable = FindInspectable())
+        if (engine::GameObject* control = inspectable->ControlByField(name)) return control;
+    if (engine::Scene* scene = engine.ActiveScene())
+        if (engine::GameObject* object = scene->FindAnywhere(name)) return object;
+    return engine.PersistentScene().FindAnywhere(name);
+}
+
+std::string SceneLabel(engine::Engine& engine) {
+    engine::Scene* scene = engine.ActiveScene();
+    return scene ? "scene " + scene->name : std::string("no scene");
+}
+
+// Runs one simulation once its options are known to be sound.
+class Simulation {
+public:
+    Simulation(const SimulationOptions& options, std::istream* script, std::ostream& out, std::ostream& err)
+        : options(options), script(script), out(out), err(err) {}
+
+    int Run(const std::function<void(engine::Engine&)>& registerScenes);
+
+private:
+    // Queues a command into the next frame. False (with `failure` set) when it cannot apply.
+    bool Apply(const ScriptCommand& command);
+    int Fail(const std::string& message) {
+        err << kPrefix << message << '\n';
+        err.flush();
+        return 2;
+    }
+
+    const SimulationOptions& options;
+    std::istream* script;
+    std::ostream& out;
+    std::ostream& err;
+    engine::Engine* engine = nullptr;
+    std::string failure;      // why a command could not be applied
+    std::string callFailure;  // set by a call that its operation refused, in the input step
+};
+
+int Simulation::Run(const std::function<void(engine::Engine&)>& registerScenes) {
+    // Declared first so it outlives the engine: components may write settings as the scene unloads.
+    std::unique_ptr<engine::SettingsStore> store;
+    auto owned = std::make_unique<engine::Engine>();
+    engine = owned.get();
+    if (registerScenes) registerScenes(*engine);
+    if (engine->SceneName(options.scene).empty() || engine->SceneIndex(engine->SceneName(options.scene)) < 0) {
+        std::string known;
+        for (int i = 0; i < engine->SceneCount(); ++i)
+            if (!engine->SceneName(i).empty()) known += (known.empty() ? "" : ", ") + std::to_string(i);
+        return Fail("--scene " + std::to_string(options.scene) + ": no scene with that build index (the build has " +
+                    (known.empty() ? std::string("none") : known) + ")");
+    }
+
+    store = options.prefsPath ? engine::SettingsStore::Open(*options.prefsPath) : engine::SettingsStore::InMemory();
+    for (const auto& [key, value] : options.prefs) store->SetInt(key, value);
+    engine->settings = store.get();
+    engine::Random::Seed(options.seed);
+    const bool wasSignedIn = GooglePlayGamesManager::isConnectedToGooglePlayServices;
+    GooglePlayGamesManager::isConnectedToGooglePlayServices = options.signedIn;
+
+    int status = 0;
+    {
+        TraceWriter trace(out, *engine);
+        TraceLogSink sink(trace);
+        ServiceTraceScope services(trace);
+        engine->onSceneStarted = [&trace](const engine::Scene& scene) { trace.Scene(scene); };
+        engine->LoadScene(options.scene);  // no frame is running: loads at once, at time 0
+
+        const double dt = 1.0 / options.fps;
+        const double tolerance = dt * 1e-6;  // the clocks are sums of dt; never miss a frame by rounding
+        const double limit = options.duration ? *options.duration
+                             : script         ? std::numeric_limits<double>::infinity()
+                                              : 60.0;
+        std::optional<ScriptReader> reader;
+        if (script) reader.emplace(*script);
+        std::optional<ScriptCommand> pending;
+        bool scriptEnded = !reader;
+
+        for (;;) {
+            const double frameTime = engine->unscaledTime + dt;
+            if (frameTime > limit + tolerance) break;
+            bool dump = false;
+            bool end = false;
+            int applied = 0;
+            std::string stop;  // a line that is malformed or cannot apply
+            // Take every line due in this frame. After a dump or end the frame runs at once:
+            // its answer must be out before the driver is asked for another line.
+            while (!dump && !end) {
+                if (!pending && !scriptEnded) {
+                    ScriptLine line = reader->Next();
+                    if (auto* error = std::get_if<ScriptError>(&line)) {
+                        stop = Describe(*error);
+                        break;
+                    }
+                    if (auto* command = std::get_if<ScriptCommand>(&line))
+                        pending = std::move(*command);
+                    else
+                        scriptEnded = true;
+                }
+                if (!pending || pending->time > frameTime + tolerance) break;
+                if (!Apply(*pending)) {
+                    stop = "script line " + std::to_string(pending->line) + ": " + failure;
+                    break;
+                }
+                dump = pending->kind == ScriptCommand::Kind::Dump;
+                end = pending->kind == ScriptCommand::Kind::End;
+                ++applied;
+                pending.reset();
+            }
+            // Without a duration the run ends with the script, once its last frame has run.
+            if (stop.empty() && scriptEnded && !pending && !options.duration && applied == 0 && reader) break;
+            // Everything before a bad line is carried out, so the frame it was read for still runs.
+            if (stop.empty() || applied > 0) engine->Step(dt);
+            // A call its operation refused came from an earlier line than anything read after it.
+            if (!callFailure.empty()) {
+                status = Fail(callFailure);
+                break;
+            }
+            if (!stop.empty()) {
+                status = Fail(stop);
+                break;
+            }
+            if (dump) trace.State();
+            if (end) break;
+        }
+        engine->onSceneStarted = nullptr;
+    }
+    // The trace is closed: whatever the scene logs as it unloads is not part of the play.
+    owned.reset();
+    GooglePlayGamesManager::isConnectedToGooglePlayServices = wasSignedIn;
+    return status;
+}
+
+bool Simulation::Apply(const ScriptCommand& command) {
+    using Kind = ScriptCommand::Kind;
+    switch (command.kind) {
+    case Kind::Down:
+    case Kind::Up:
+    case Kind::Click: {
+        engine::GameObject* control = ResolveControl(*engine, command.name);
+        if (!control) {
+            failure = "no control named " + Quoted(command.name) + " in " + SceneLabel(*engine) +
+                      " (neither an object nor a field of its controller or menu)";
+            return false;
+        }
+        if (command.kind == Kind::Down) {
+            engine->QueuePointerDown(control);
+        } else if (command.kind == Kind::Up) {
+            engine->QueuePointerUp(control);
+        } else {
+            engine->QueuePointerDown(control);
+            engine->QueuePointerUp(control);
+            engine->QueueClick(control);
+        }
+        return true;
+    }
+    case Kind::Key:
+        engine->QueueKey(command.name);
+        return true;
+    case Kind::Call: {
+        Inspectable* inspectable = FindInspectable();
+        if (!inspectable) {
+            failure = "cannot call " + Quoted(command.name) + ": " + SceneLabel(*engine) +
+                      " has no controller or menu";
+            return false;
+        }
+        std::vector<std::string> names = inspectable->OperationNames();
+        bool known = false;
+        std::string list;
+        for (const std::string& n : names) {
+            known = known || n == command.name;
+            list += (list.empty() ? "" : ", ") + n;
+        }
+        if (!known) {
+            failure = "unknown operation " + Quoted(command.name) + " in " + SceneLabel(*engine) +
+                      " (it has: " + (list.empty() ? std::string("none") : list) + ")";
+            return false;
+        }
+        // Resolved again when it runs; scene loads happen only at the end of a frame, so this
+        // is the same controller.
+        engine->QueueAction([this, line = command.line, name = command.name, arg = command.arg] {
+            Inspectable* target = FindInspectable();
+            if (target && target->CallOperation(name, arg)) return;
+            if (!callFailure.empty()) return;
+            callFailure = "script line " + std::to_string(line) + ": operation " + Quoted(name) +
+                          (arg ? " does not accept the argument " + Quoted(*arg) : " needs an argument");
+        });
+        return true;
+    }
+    case Kind::Dump:
+    case Kind::End:
+        return true;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::pair<std::string, int32_t>> ParsePrefAssignment(std::string_view text) {
+    size_t eq = text.find('=');
+    if (eq == std::string_view::npos || eq == 0) return std::nullopt;
+    std::string_view valueText = text.substr(eq + 1);
+    int32_t value = 0;
+    auto [end, ec] = std::from_chars(valueText.data(), valueText.data() + valueText.size(), value);
+    if (valueText.empty() || ec != std::errc() || end != valueText.data() + valueText.size()) return std::nullopt;
+    return std::make_pair(std::string(text.substr(0, eq)), value);
+}
+
+int RunSimulation(const SimulationOptions& options, std::istream* script, std::ostream& out, std::ostream& err,
+                  const std::function<void(engine::Engine&)>& registerScenes) {
+    auto fail = [&](const std::string& message) {
+        err << kPrefix << message << '\n';
+        err.flush();
+        return 2;
+    };
+    if (!std::isfinite(options.fps) || options.fps <= 0) return fail("--fps must be a number of frames per second above 0");
+    if (options.duration && (!std::isfinite(*options.duration) || *options.duration < 0))
+        return fail("--duration must be a number of seconds, 0 or more");
+    for (const auto& pref : options.prefs)
+        if (pref.first.empty()) return fail("--pref needs a key: KEY=VALUE");
+    if (engine::Engine::Exists()) return fail("an engine is already running in this process");
+    Simulation simulation(options, script, out, err);
+    return simulation.Run(registerScenes);
+}

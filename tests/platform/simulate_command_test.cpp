@@ -1,0 +1,196 @@
+// The built `sneakypuff` command (path in SP_SNEAKYPUFF): a driver on a pipe reads each dump's
+// answer before it sends the next line, options give usage errors with status 2, and `play`
+// stands in with the headless simulation. Skipped when the path is not set.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kTimeoutMs = 60000;  // generous: sanitizer builds are slow; only a hang trips it
+
+// A child process with its standard streams on pipes. Kills the child if a test gives up on it.
+class Child {
+public:
+    explicit Child(const std::vector<std::string>& args) {
+        int in[2], out[2], err[2];
+        if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            dup2(err[1], 2);
+            for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+            std::vector<char*> argv;
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        close(err[1]);
+        stdinFd = in[1];
+        stdoutFd = out[0];
+        stderrFd = err[0];
+    }
+    ~Child() {
+        CloseInput();
+        if (stdoutFd >= 0) close(stdoutFd);
+        if (stderrFd >= 0) close(stderrFd);
+        if (pid > 0 && !reaped) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool Started() const { return pid > 0; }
+    bool Send(const std::string& text) {
+        return stdinFd >= 0 && write(stdinFd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    }
+    void CloseInput() {
+        if (stdinFd >= 0) close(stdinFd);
+        stdinFd = -1;
+    }
+    // Reads standard output until a whole line containing `part` has arrived; empty on timeout
+    // or end of output.
+    std::string ReadLineContaining(const std::string& part) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
+        for (;;) {
+            size_t start = 0;
+            for (size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1) {
+                std::string line = out.substr(start, nl - start);
+                if (line.find(part) != std::string::npos) {
+                    out.erase(0, nl + 1);
+                    return line;
+                }
+            }
+            out.erase(0, start);
+            if (!ReadSome(deadline)) return {};
+        }
+    }
+    // Reads everything to the end and returns the exit status (-1 on timeout or a signal).
+    int Finish() {
+        CloseInput();
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
+        while (stdoutFd >= 0 || stderrFd >= 0)
+            if (!ReadSome(deadline) && std::chrono::steady_clock::now() >= deadline) return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        reaped = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string out, err;
+
+private:
+    // One read from whichever stream has data; false once both have ended or time is up.
+    bool ReadSome(std::chrono::steady_clock::time_point deadline) {
+        pollfd fds[2] = {{stdoutFd, POLLIN, 0}, {stderrFd, POLLIN, 0}};
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || (stdoutFd < 0 && stderrFd < 0)) return false;
+        if (poll(fds, 2, static_cast<int>(left.count())) <= 0) return false;
+        for (int i = 0; i < 2; ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buf[4096];
+            ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            int& fd = i == 0 ? stdoutFd : stderrFd;
+            if (n <= 0) {
+                close(fd);
+                fd = -1;
+            } else {
+                (i == 0 ? out : err).append(buf, static_cast<size_t>(n));
+            }
+        }
+        return true;
+    }
+    pid_t pid = -1;
+    bool reaped = false;
+    int stdinFd = -1, stdoutFd = -1, stderrFd = -1;
+};
+
+class SimulateCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* path = std::getenv("SP_SNEAKYPUFF");
+        if (!path || !*path) GTEST_SKIP() << "SP_SNEAKYPUFF is not set";
+        binary = path;
+        previousPipeHandler = signal(SIGPIPE, SIG_IGN);  // a child that died must fail the test, not end it
+    }
+    void TearDown() override {
+        if (!binary.empty()) signal(SIGPIPE, previousPipeHandler);
+    }
+    std::vector<std::string> Args(std::vector<std::string> rest) const {
+        rest.insert(rest.begin(), binary);
+        return rest;
+    }
+    std::string binary;
+    void (*previousPipeHandler)(int) = SIG_DFL;
+};
+
+TEST_F(SimulateCommand, ADriverOnAPipeReadsEachAnswerBeforeItSendsTheNextLine) {
+    Child child(Args({"simulate", "-"}));
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.Send("0.5 dump\n"));
+    // Input stays open: the answer must come before anything more is sent.
+    std::string state = child.ReadLineContaining("\"state\"");
+    EXPECT_EQ(state.rfind(R"({"t":0.500,"frame":30,"state":{"scene":")", 0), 0u) << state << "\nstderr: " << child.err;
+    ASSERT_TRUE(child.Send("1 end\n"));
+    EXPECT_EQ(child.Finish(), 0) << child.err;
+    EXPECT_EQ(child.out.find("\"frame\":61"), std::string::npos) << "ran past the end";
+}
+
+TEST_F(SimulateCommand, ExitStatusOfOptionsAndScripts) {
+    struct Case { std::vector<std::string> args; std::string input; int status; std::string errPart; };
+    const Case cases[] = {
+        {{"simulate", "--help"}, "", 0, ""},
+        {{"play", "--help"}, "", 0, ""},
+        {{"simulate", "--fps", "0", "-"}, "", 2, "--fps"},
+        {{"simulate", "--fps", "fast", "-"}, "", 2, "--fps"},
+        {{"simulate", "--scene", "9", "-"}, "", 2, "--scene 9"},
+        {{"simulate", "--pref", "level", "-"}, "", 2, "--pref level"},
+        {{"simulate", "--bogus"}, "", 2, "--bogus"},
+        {{"frobnicate"}, "", 2, "frobnicate"},
+        {{"simulate", "no-such-script.txt"}, "", 2, "cannot open the script no-such-script.txt"},
+        {{"simulate", "-"}, "0.5 dump\n0.25 dump\n", 2, "script line 2"},
+        {{"simulate", "--pref", "a=1", "--pref", "b=2", "-"}, "0 dump\n", 0, ""},
+    };
+    for (const Case& c : cases) {
+        Child child(Args(c.args));
+        ASSERT_TRUE(child.Started());
+        child.Send(c.input);
+        EXPECT_EQ(child.Finish(), c.status) << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : "") << ": " << child.err;
+        EXPECT_NE(child.err.find(c.errPart), std::string::npos) << child.err;
+    }
+}
+
+TEST_F(SimulateCommand, PrefsAreStoredBeforeTheSceneStarts) {
+    Child child(Args({"simulate", "--pref", "a=1", "--pref", "b=-2", "-"}));
+    ASSERT_TRUE(child.Started());
+    child.Send("0 dump\n");
+    ASSERT_EQ(child.Finish(), 0) << child.err;
+    std::string state = child.out.substr(child.out.find("\"prefs\":{"));
+    state = state.substr(0, state.find('}'));
+    EXPECT_NE(state.find(R"("a":1,"b":-2)"), std::string::npos) << state;
+}
+
+TEST_F(SimulateCommand, PlayRunsTheHeadlessSimulationAndSaysSoOnce) {
+    Child child(Args({"play", "--scene", "0"}));
+    ASSERT_TRUE(child.Started());
+    ASSERT_EQ(child.Finish(), 0) << child.err;
+    EXPECT_EQ(std::count(child.err.begin(), child.err.end(), '\n'), 1) << child.err;
+    EXPECT_NE(child.err.find("headless"), std::string::npos) << child.err;
+    EXPECT_NE(child.out.find(R"({"t":0.000,"frame":0,"scene":"Menu","index":0})"), std::string::npos) << child.out.substr(0, 300);
+}
+
+} // namespace
