@@ -244,6 +244,8 @@ public:
     Routine ShowBird();
     void GameOver();
     Routine DoFartBlast();
+    // Levels 3-4: the bird calms the onlookers down, emptying their meters.
+    Routine StartDecreasingSuspicionSlider();
 
     // What simulate and tests see (level_inspect.cpp).
     engine::GameObject* ControlByField(std::string_view field) const override;

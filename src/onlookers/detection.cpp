@@ -52,3 +52,5 @@ void LevelController::RightCharacterBusted() { GameOver(); }
 void LevelController::MiddleCharacter1Busted() { GameOver(); }
 void LevelController::MiddleCharacter2Busted() { GameOver(); }
 void LevelController::WaitressBusted() { GameOver(); }
+
+LevelController::Routine LevelController::StartDecreasingSuspicionSlider() { co_return; }
