@@ -1,0 +1,93 @@
+// Level 1, eating out: a restaurant with a row of seats along the tables. A man sits left of
+// the player, a woman right of him, and the waitress walks the row from one far end to the
+// other; the kitchen behind them climbs into view during the ultra fart.
+#include "scenes/scene_kit.h"
+#include "scenes/scenes.h"
+
+namespace scenes {
+
+using namespace engine;
+
+namespace {
+constexpr float kRowY = -120;
+constexpr Vector2 kSeatSize{300, 440};
+constexpr Vector2 kPersonSize{280, 420};
+constexpr Vector2 kMeterOffset{0, 280};
+} // namespace
+
+void BuildRestaurant(Scene& scene) {
+    Stage stage = BuildStage(scene, "GameManager");
+    auto* gm = stage.content->AddComponent<GameManager>();
+    gm->level = 1;
+    GameObject* place = stage.content;
+
+    // Scenery, back to front.
+    GameObject* background = &Picture(place, "Background", "restaurant_bg", {}, kCanvasSize)->gameObject();
+    Image* kitchen = Picture(place, "Kitchen", "restaurant_kitchen", {-560, 300}, {720, 380});
+    gm->kitchen = Animate(&kitchen->gameObject(), kNoParams);
+
+    // The row of seats, left to right; the two empty seats are the far ends of her walk.
+    GameObject* farLeft = Node(place, "SeatFarLeft", {-840, kRowY}, kSeatSize);
+    Picture(farLeft, "Chair", "chair", {0, -80}, {220, 280});
+
+    GameObject* manSeat = Node(place, "ManSeat", {-420, kRowY}, kSeatSize);
+    Picture(manSeat, "Chair", "chair", {0, -80}, {220, 280});
+    gm->manAnimController = Animate(&Picture(manSeat, "BlackMan", "man_sitting", {}, kPersonSize)->gameObject(),
+                                    kSeatedOnlookerParams);
+    gm->leftPersonSlider = MeterDisplay(manSeat, kMeterOffset);
+
+    GameObject* playerSeat = Node(place, "PlayerSeat", {0, kRowY}, kSeatSize);
+    Picture(playerSeat, "Chair", "chair", {0, -80}, {220, 280});
+    gm->playerAnimController =
+        Animate(&Picture(playerSeat, "Character", "player_sitting", {}, kPersonSize)->gameObject(), kPlayerParams);
+    // Cutlery in his hands; he lets go of it while he strains.
+    gm->imagesToDisableOnHold = {Picture(playerSeat, "Fork", "fork", {-110, -20}, {50, 130}),
+                                 Picture(playerSeat, "Napkin", "napkin", {110, -40}, {90, 90})};
+    gm->animatorObjRef = Hidden(&Picture(playerSeat, "FartAnim", "fart_puff", {60, -180}, {220, 160})->gameObject());
+    gm->burpAnimatorObjRef = Hidden(&Picture(playerSeat, "BurpAnim", "burp_puff", {0, 220}, {160, 120})->gameObject());
+    BuildFartEffects(playerSeat, *gm, {20, -192.5f, -1});
+
+    GameObject* womanSeat = Node(place, "WomanSeat", {420, kRowY}, kSeatSize);
+    Picture(womanSeat, "Chair", "chair", {0, -80}, {220, 280});
+    gm->womanAnimController = Animate(&Picture(womanSeat, "Girl", "woman_sitting", {}, kPersonSize)->gameObject(),
+                                      kSeatedOnlookerParams);
+    gm->rightPersonSlider = MeterDisplay(womanSeat, kMeterOffset);
+
+    GameObject* farRight = Node(place, "SeatFarRight", {840, kRowY}, kSeatSize);
+    Picture(farRight, "Chair", "chair", {0, -80}, {220, 280});
+
+    gm->characters = {&farLeft->transform(), &manSeat->transform(), &playerSeat->transform(),
+                      &womanSeat->transform(), &farRight->transform()};
+
+    GameObject* tables = Node(place, "Tables");
+    Picture(tables, "TableLeft", "table", {-420, -300}, {520, 200});
+    Picture(tables, "TableMiddle", "table", {0, -300}, {520, 200});
+    Picture(tables, "TableRight", "table", {420, -300}, {520, 200});
+
+    // She starts at the far left seat and walks in the seats' own coordinates.
+    GameObject* waitress = &Picture(place, "Waitress", "waitress", {-840, kRowY}, {240, 480})->gameObject();
+    gm->waitressAnimController = Animate(waitress, kWaitressParams);
+    gm->middlePersonSlider = MeterDisplay(waitress, {0, 300});
+    gm->waitressObj = &waitress->transform();
+
+    gm->extraObjs = {&background->transform(), &kitchen->gameObject().transform(), &tables->transform()};
+
+    BuildFoodDistraction(place, *gm,
+                         {.foodSprite = "food_burger",
+                          .rawFoodSprite = "food_raw_chicken",
+                          .spawnPoints = {{-300, -230}, {150, -230}, {560, -230}},
+                          .tutorialHint = "Grab the burger for an ultra fart!",
+                          .dismissButton = true});
+    BuildCaptionBubble(stage);
+
+    BuildLevelSounds(stage, *gm, "bg_restaurant");
+    gm->climbUpTableAudioClip = Clip("climb_up_table", 1.5f);
+    gm->maleSounds = VoiceLines("man", 6, 6);
+    gm->femaleSounds = VoiceLines("woman", 6, 6);
+    gm->waitressSounds = VoiceLines("waitress", 6, 6);
+    gm->fartSprites = {"player_leg_up_left", "player_leg_up_right"};
+
+    BuildOverlay(scene, *gm, {.level = 1, .infoText = true, .tuningPanel = true});
+}
+
+} // namespace scenes

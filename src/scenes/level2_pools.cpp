@@ -1,0 +1,113 @@
+// Level 2, the pools: the player stands in the water between a man on his left and a woman on
+// his right; a waitress serves drinks along the poolside, a couple lounges behind them, and
+// the ultra fart sends waves across the pool.
+#include "scenes/scene_kit.h"
+#include "scenes/scenes.h"
+
+namespace scenes {
+
+using namespace engine;
+
+namespace {
+constexpr float kWaterY = -170;
+constexpr float kPoolsideY = 80;
+constexpr Vector2 kSpotSize{300, 380};
+constexpr Vector2 kSwimmerSize{280, 360};
+constexpr Vector2 kMeterOffset{0, 230};
+} // namespace
+
+void BuildPools(Scene& scene) {
+    Stage stage = BuildStage(scene, "GameManager");
+    auto* gm = stage.content->AddComponent<GameManager>();
+    gm->level = 2;
+    GameObject* place = stage.content;
+
+    GameObject* background = &Picture(place, "Background", "pool_bg", {}, kCanvasSize)->gameObject();
+    GameObject* loungers = Node(place, "Loungers");
+    Picture(loungers, "LoungerLeft", "lounger", {-700, 200}, {380, 140});
+    Picture(loungers, "LoungerRight", "lounger", {700, 200}, {380, 140});
+
+    // The couple on the left lounger; she turns to look when the woman in the water notices.
+    GameObject* couple = Node(place, "Couple", {-700, 260}, {360, 220});
+    Picture(couple, "ManWithGirl", "couple_man", {-80, 0}, {180, 220});
+    Image* girl = Picture(couple, "GirlWithMan", "couple_girl", {80, 0}, {180, 220});
+    Animate(&girl->gameObject(), kNoParams);
+    gm->girlWithMan = &girl->gameObject();
+    gm->coupleGirlRotateSprite = "couple_girl_turned";
+
+    // Pool toys float about until the ultra fart's waves sweep them away.
+    GameObject* toys = Node(place, "PoolToys");
+    Picture(toys, "Ball", "pool_ball", {-650, -330}, {120, 120});
+    Picture(toys, "Ring", "pool_ring", {620, -320}, {200, 120});
+    Picture(toys, "Duck", "pool_duck", {250, -370}, {100, 90});
+    gm->elementsToDisableUltraFart = {toys};
+
+    // The swimmers in a row, left to right; the ladders are the far ends of her walk.
+    GameObject* ladderLeft = Node(place, "PoolEdgeLeft", {-840, kWaterY}, kSpotSize);
+    Picture(ladderLeft, "Ladder", "pool_ladder", {}, {160, 320});
+
+    GameObject* manSpot = Node(place, "ManSeat", {-420, kWaterY}, kSpotSize);
+    gm->manAnimController = Animate(&Picture(manSpot, "BlackMan", "man_swimming", {}, kSwimmerSize)->gameObject(),
+                                    kSeatedOnlookerParams);
+    gm->leftPersonSlider = MeterDisplay(manSpot, kMeterOffset);
+
+    GameObject* playerSpot = Node(place, "PlayerSeat", {0, kWaterY}, kSpotSize);
+    gm->playerAnimController =
+        Animate(&Picture(playerSpot, "Character", "player_swimming", {}, kSwimmerSize)->gameObject(), kPlayerParams);
+    // The water line in front of him; it clears while he rises in the ultra fart.
+    Picture(playerSpot, "WaterBlank", "water_blank", {0, -140}, {340, 140});
+    gm->charcterWhenGameOver =
+        Hidden(&Picture(playerSpot, "GameOverCharacter", "player_blown_up", {}, kSwimmerSize)->gameObject());
+    gm->fartBubbleAnim = Hidden(&Picture(playerSpot, "FartBubbles", "fart_bubbles", {40, -150}, {220, 120})->gameObject());
+    gm->animatorObjRef = Hidden(&Picture(playerSpot, "FartAnim", "fart_puff", {60, -150}, {220, 160})->gameObject());
+    gm->burpAnimatorObjRef = Hidden(&Picture(playerSpot, "BurpAnim", "burp_puff", {0, 200}, {160, 120})->gameObject());
+    BuildFartEffects(playerSpot, *gm, {20, -150, -1});
+
+    GameObject* womanSpot = Node(place, "WomanSeat", {420, kWaterY}, kSpotSize);
+    gm->womanAnimController = Animate(&Picture(womanSpot, "Girl", "woman_swimming", {}, kSwimmerSize)->gameObject(),
+                                      kSeatedOnlookerParams);
+    gm->rightPersonSlider = MeterDisplay(womanSpot, kMeterOffset);
+
+    GameObject* ladderRight = Node(place, "PoolEdgeRight", {840, kWaterY}, kSpotSize);
+    Picture(ladderRight, "Ladder", "pool_ladder", {}, {160, 320});
+
+    gm->characters = {&ladderLeft->transform(), &manSpot->transform(), &playerSpot->transform(),
+                      &womanSpot->transform(), &ladderRight->transform()};
+
+    // Shown instead of the swimmers while the ultra fart lifts them out of the water.
+    gm->charactersUltraFartImage = {
+        Hidden(&Picture(place, "ManUltraFart", "man_ultra_fart", {-420, kWaterY}, kSwimmerSize)->gameObject()),
+        Hidden(&Picture(place, "WomanUltraFart", "woman_ultra_fart", {420, kWaterY}, kSwimmerSize)->gameObject())};
+    gm->ultraFartWaves = {
+        Hidden(&Picture(place, "UltraFartWave1", "wave", {-560, -300}, {640, 120})->gameObject()),
+        Hidden(&Picture(place, "UltraFartWave2", "wave", {0, -300}, {640, 120})->gameObject()),
+        Hidden(&Picture(place, "UltraFartWave3", "wave", {560, -300}, {640, 120})->gameObject())};
+    gm->wavesOnWaterAfterUltraFart =
+        Hidden(&Picture(place, "WavesAfterUltraFart", "waves_after", {0, -280}, {1920, 160})->gameObject());
+
+    // She walks the poolside at her own height; only the x of a seat matters to her.
+    GameObject* waitress = &Picture(place, "Waitress", "waitress_pool", {-840, kPoolsideY}, {240, 480})->gameObject();
+    gm->waitressAnimController = Animate(waitress, kWaitressParams);
+    gm->middlePersonSlider = MeterDisplay(waitress, {0, 300});
+    gm->waitressObj = &waitress->transform();
+
+    gm->extraObjs = {&background->transform(), &loungers->transform()};
+
+    BuildFoodDistraction(place, *gm,
+                         {.foodSprite = "food_ice_cream",
+                          .rawFoodSprite = "food_raw_fish",
+                          .spawnPoints = {{-560, 20}, {140, 30}, {600, 20}},
+                          .tutorialHint = "Raw fish! Eat it and you blow up.",
+                          .dismissButton = true});
+    BuildCaptionBubble(stage);
+
+    BuildLevelSounds(stage, *gm, "bg_pools");
+    gm->maleSounds = VoiceLines("man", 6, 6);
+    gm->femaleSounds = VoiceLines("woman", 6, 6);
+    gm->waitressSounds = VoiceLines("waitress", 6, 6);
+    gm->fartSprites = {"swimmer_leg_up_left", "swimmer_leg_up_right"};
+
+    BuildOverlay(scene, *gm, {.level = 2, .infoText = true, .tuningPanel = true});
+}
+
+} // namespace scenes

@@ -1,0 +1,77 @@
+// Level 3, the zoo: the player stands on the visitors' path with a gorilla on his far left, a
+// crocodile in its pool and a lion nearer in, and a family on a bench on his far right. The
+// loudspeaker announces the verdicts of the two in the middle; a parrot flies across now and then.
+#include "scenes/scene_kit.h"
+#include "scenes/scenes.h"
+
+namespace scenes {
+
+using namespace engine;
+
+void BuildZoo(Scene& scene) {
+    Stage stage = BuildStage(scene, "GameManagerLevel3");
+    auto* gm = stage.content->AddComponent<GameManagerLevel3>();
+    GameObject* place = stage.content;
+
+    GameObject* background = &Picture(place, "Background", "zoo_bg", {}, kCanvasSize)->gameObject();
+    GameObject* enclosures = Node(place, "Enclosures");
+    Picture(enclosures, "Trees", "zoo_trees", {0, 330}, {1920, 300});
+    Picture(enclosures, "Fence", "zoo_fence", {0, -380}, {1920, 200});
+    Image* speaker = Picture(place, "LoudSpeaker", "loudspeaker", {780, 400}, {160, 160});
+    // Silent until a verdict is announced.
+    gm->loudSpeakerAnim = Animate(&speaker->gameObject(), kNoParams);
+    gm->loudSpeakerAnim->enabled = false;
+
+    // The onlookers, in the order the watch cycles index them: left, right, middle 1, middle 2.
+    // The gorilla and the lion are their own pictures; the family and the crocodile sit inside
+    // their places.
+    Image* gorilla = Picture(place, "Gorilla", "gorilla", {-720, -40}, {320, 420});
+    gm->leftCustomerAnimController = Animate(&gorilla->gameObject(), kSeatedOnlookerParams);
+    gm->leftCharacterSlider = MeterDisplay(&gorilla->gameObject(), {0, 260});
+
+    GameObject* bench = Node(place, "FamilyBench", {720, -130}, {420, 400});
+    gm->rightCustomerAnimController =
+        Animate(&Picture(bench, "Family", "family", {}, {400, 380})->gameObject(), kSeatedOnlookerParams);
+    gm->rightCharacterSlider = MeterDisplay(bench, {0, 250});
+
+    GameObject* crocPool = Node(place, "CrocPool", {-340, -290}, {440, 220});
+    gm->middleCharacterAnimController1 =
+        Animate(&Picture(crocPool, "Croc", "croc", {}, {420, 200})->gameObject(), kSeatedOnlookerParams);
+    gm->middleCharacterSlider1 = MeterDisplay(crocPool, {0, 150});
+
+    Image* lion = Picture(place, "Lion", "lion", {340, -20}, {360, 340});
+    gm->middleCharacterAnimController2 = Animate(&lion->gameObject(), kSeatedOnlookerParams);
+    gm->middleCharacterSlider2 = MeterDisplay(&lion->gameObject(), {0, 230});
+
+    gm->sittingCharacter = {&gorilla->gameObject().transform(), &bench->transform(), &crocPool->transform(),
+                            &lion->gameObject().transform()};
+
+    GameObject* fatMan = Node(place, "FatMan", {0, -200}, {320, 440});
+    gm->playerAnimController =
+        Animate(&Picture(fatMan, "Character", "fatman_standing", {}, {320, 440})->gameObject(), kPlayerParams);
+    gm->animatorObjRef = Hidden(&Picture(fatMan, "FartAnim", "fart_puff", {60, -160}, {220, 160})->gameObject());
+    BuildFartEffects(fatMan, *gm, {32, -50, -1});
+    gm->fatMan = &fatMan->transform();
+
+    gm->extraObjs = {&background->transform(), &enclosures->transform()};
+
+    // The overlay here waits for the parrot, the first time it flies by.
+    BuildFoodDistraction(place, *gm,
+                         {.foodSprite = "food_hot_dog",
+                          .rawFoodSprite = "food_raw_meat",
+                          .spawnPoints = {{-540, -420}, {170, -430}, {560, -420}},
+                          .tutorialHint = "Tap the parrot to calm everyone down!"});
+    BuildBird(stage, *gm, 3, "bird_parrot", {180, 140});
+
+    BuildLevelSounds(stage, *gm, "bg_zoo");
+    // The gorilla has one grunt and one roar; the others speak remarks, then verdicts.
+    gm->leftCustomerSounds = VoiceLines("gorilla", 1, 1);
+    gm->rightCustomerSounds = VoiceLines("family", 6, 6);
+    gm->midddleCharacter1Sounds = VoiceLines("croc", 6, 4);
+    gm->midddleCharacter2Sounds = VoiceLines("lion", 6, 3);
+    gm->fartSprites = {"fatman_leg_up_left", "fatman_leg_up_right"};
+
+    BuildOverlay(scene, *gm, {.level = 3});
+}
+
+} // namespace scenes

@@ -1,0 +1,65 @@
+// Level 4, the job: the player works at his desk in an open office. His supervisor watches
+// him from the left and only looks away when one of the three toilet cubicles at the back
+// gets noisy; a pigeon strays in through the window now and then.
+#include "scenes/scene_kit.h"
+#include "scenes/scenes.h"
+
+namespace scenes {
+
+using namespace engine;
+
+void BuildOffice(Scene& scene) {
+    Stage stage = BuildStage(scene, "GameManagerLevel4");
+    auto* gm = stage.content->AddComponent<GameManagerLevel4>();
+    GameObject* place = stage.content;
+
+    GameObject* background = &Picture(place, "Background", "office_bg", {}, kCanvasSize)->gameObject();
+
+    // Three cubicles at the back; whoever is inside makes the noise the supervisor turns to.
+    GameObject* toilets = Node(place, "Toilets", {480, 250}, {800, 420});
+    for (int i = 0; i < 3; ++i) {
+        const std::string number = std::to_string(i + 1);
+        GameObject* cubicle = &Picture(toilets, "Cubicle" + number, "cubicle_door",
+                                       {-260.0f + 260.0f * static_cast<float>(i), 0}, {240, 400})
+                                   ->gameObject();
+        GameObject* occupant =
+            &Picture(cubicle, "ToiletCharacter", "toilet_worker_" + number, {0, 150}, {180, 200})->gameObject();
+        gm->toiletCharAnims.push_back(Animate(occupant, kToiletCharacterParams));
+        gm->toiletCharsAudioSource.push_back(SoundSource(occupant, "Noise", Clip("toilet_noise_" + number, 5.5f)));
+    }
+
+    // The supervisor; his meter shows from the moment he starts watching.
+    Image* supervisor = Picture(place, "Supervisor", "supervisor", {-560, -40}, {300, 460});
+    gm->supervisorAnimController = Animate(&supervisor->gameObject(), kSupervisorParams);
+    gm->supervisorCharacterSlider = MeterDisplay(&supervisor->gameObject(), {0, 290});
+
+    GameObject* fatMan = Node(place, "FatMan", {120, -150}, {320, 440});
+    gm->playerAnimController =
+        Animate(&Picture(fatMan, "Character", "office_fatman", {}, {320, 440})->gameObject(), kPlayerParams);
+    gm->charcterWhenGameOver =
+        Hidden(&Picture(fatMan, "GameOverCharacter", "office_fatman_blown_up", {}, {320, 440})->gameObject());
+    BuildFartEffects(fatMan, *gm, {20, -120, -1});
+    gm->fatMan = &fatMan->transform();
+
+    GameObject* desks = Node(place, "Desks");
+    Picture(desks, "DeskPlayer", "desk", {120, -330}, {560, 220});
+    Picture(desks, "DeskSupervisor", "desk_small", {-560, -300}, {420, 200});
+    Picture(desks, "WaterCooler", "water_cooler", {-860, -200}, {120, 300});
+
+    gm->extraObjs = {&background->transform(), &toilets->transform(), &desks->transform()};
+
+    BuildFoodDistraction(place, *gm,
+                         {.foodSprite = "food_donut",
+                          .rawFoodSprite = "food_raw_egg",
+                          .spawnPoints = {{-300, -240}, {380, -240}, {780, -260}},
+                          .tutorialHint = "Tap the pigeon to calm your boss down!"});
+    BuildBird(stage, *gm, 4, "bird_pigeon", {170, 130});
+
+    BuildLevelSounds(stage, *gm, "bg_office");
+    gm->supervisorSounds = VoiceLines("supervisor", 9, 9);
+    gm->fartSprites = {"office_fatman_leg_up_left", "office_fatman_leg_up_right"};
+
+    BuildOverlay(scene, *gm, {.level = 4});
+}
+
+} // namespace scenes

@@ -1,0 +1,392 @@
+// The scene builders shared by every scene: small pieces first, then the structure the four
+// levels have in common (stage, sounds, fart effects, food, bird, overlay and panels).
+#include "scenes/scene_kit.h"
+
+#include "engine/camera.h"
+#include "level/button_pressed.h"
+
+namespace scenes {
+
+using namespace engine;
+
+namespace {
+void Place(GameObject* object, Vector2 position, Vector2 size) {
+    object->transform().localPosition = Vector3::FromVector2(position);
+    object->transform().size = size;
+}
+
+constexpr Color kDimBackdrop{0, 0, 0, 0.6f};
+constexpr Color kScoreYellow{1, 0.85f, 0.1f, 1};
+} // namespace
+
+// ---- Objects and controls ------------------------------------------------------------------
+
+GameObject* Node(GameObject* parent, std::string name, Vector2 position, Vector2 size) {
+    GameObject* object = parent->AddChild(std::move(name));
+    Place(object, position, size);
+    return object;
+}
+
+GameObject* Hidden(GameObject* object) {
+    object->SetActive(false);
+    return object;
+}
+
+Image* Picture(GameObject* parent, std::string name, std::string sprite, Vector2 position, Vector2 size,
+               Color color) {
+    return AddPicture(Node(parent, std::move(name), position, size), std::move(sprite), color);
+}
+
+Image* AddPicture(GameObject* object, std::string sprite, Color color) {
+    auto* image = object->AddComponent<Image>();
+    image->sprite = std::move(sprite);
+    image->color = color;
+    return image;
+}
+
+Text* Label(GameObject* parent, std::string name, std::string text, Vector2 position, Vector2 size, float fontSize) {
+    auto* label = Node(parent, std::move(name), position, size)->AddComponent<Text>();
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+    return label;
+}
+
+TextMesh* RichLabel(GameObject* parent, std::string name, std::string text, Vector2 position, Vector2 size,
+                    float fontSize) {
+    auto* label = Node(parent, std::move(name), position, size)->AddComponent<TextMesh>();
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+    return label;
+}
+
+Slider* SliderBar(GameObject* parent, std::string name, Vector2 position, Vector2 size, float minValue,
+                  float maxValue, float value) {
+    GameObject* object = Node(parent, std::move(name), position, size);
+    AddPicture(object, "slider_fill");
+    auto* slider = object->AddComponent<Slider>();
+    slider->SetRange(minValue, maxValue);
+    slider->SetValue(value);
+    return slider;
+}
+
+Slider* MeterDisplay(GameObject* onlooker, Vector2 offset) {
+    Slider* meter = SliderBar(onlooker, "Slider", offset, {180, 26}, 0, 1, 0);
+    Hidden(&meter->gameObject());
+    return meter;
+}
+
+Button* PressButton(GameObject* parent, std::string name, std::string sprite, Vector2 position, Vector2 size,
+                    std::string caption) {
+    GameObject* object = Node(parent, std::move(name), position, size);
+    AddPicture(object, std::move(sprite));
+    auto* button = object->AddComponent<Button>();
+    if (!caption.empty()) Label(object, "Label", std::move(caption), {}, {size.x * 0.9f, size.y * 0.6f}, 40);
+    return button;
+}
+
+Button* PushHoldButton(GameObject* parent, std::string name, std::string sprite, Vector2 position, Vector2 size) {
+    Button* button = PressButton(parent, std::move(name), std::move(sprite), position, size);
+    button->gameObject().AddComponent<ButtonPressed>();
+    return button;
+}
+
+InputField* TextField(GameObject* parent, std::string name, Vector2 position, Vector2 size) {
+    GameObject* object = Node(parent, std::move(name), position, size);
+    AddPicture(object, "input_field");
+    return object->AddComponent<InputField>();
+}
+
+ParticleSystem* Particles(GameObject* parent, std::string name, Vector3 position, Vector2 size, float rateOverTime) {
+    GameObject* object = Node(parent, std::move(name), {}, size);
+    object->transform().localPosition = position;
+    auto* particles = object->AddComponent<ParticleSystem>();
+    particles->rateOverTime = rateOverTime;
+    return particles;
+}
+
+// ---- Animators -----------------------------------------------------------------------------
+
+const AnimatorParams kPlayerParams{
+    {"HoldFart", "IsFarting", "LookLeft", "LookRight", "GetCaughtFront", "UltimateFartStart"},
+    {"GetCaught", "Idle1", "Idle2"}};
+const AnimatorParams kSeatedOnlookerParams{{"TurnHead", "CaughtButNotSuspicious", "PlayerCaught"},
+                                           {"Idle1", "Idle2"}};
+const AnimatorParams kSupervisorParams{{"LookBack", "IsSuspicious", "PlayerCaught"}, {"Idle1", "Idle2"}};
+const AnimatorParams kToiletCharacterParams{{"DoAnticipation", "DoFart"}, {}};
+const AnimatorParams kWaitressParams{
+    {"Wait", "CatchesFartingFront", "CatchesFartingLeft", "CatchesFartingRight", "PlayerFarted"},
+    {"MoveLeft", "MoveRight"}};
+const AnimatorParams kFadeParams{{}, {"Start", "Stop"}};
+const AnimatorParams kNoParams{{}, {}};
+
+Animator* Animate(GameObject* object, const AnimatorParams& params) {
+    auto* animator = object->AddComponent<Animator>();
+    for (auto& name : params.bools) animator->DeclareBool(name);
+    for (auto& name : params.triggers) animator->DeclareTrigger(name);
+    return animator;
+}
+
+// ---- Sound ---------------------------------------------------------------------------------
+
+AudioClip* Clip(std::string_view name, float seconds) { return AudioClip::Get(name, seconds); }
+
+std::vector<AudioClip*> VoiceLines(std::string_view speaker, int remarks, int verdicts) {
+    std::vector<AudioClip*> lines;
+    for (int i = 0; i < remarks + verdicts; ++i) {
+        const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
+        // Lengths vary a little so that routines waiting for a line's end are exercised.
+        const bool remark = i < remarks;
+        const int step = (remark ? i : i - remarks) % 6;
+        const float seconds = (remark ? 0.8f : 1.5f) + 0.2f * static_cast<float>(step);
+        lines.push_back(Clip(std::string(speaker) + "_voice_" + number, seconds));
+    }
+    return lines;
+}
+
+AudioSource* SoundSource(GameObject* parent, std::string name, AudioClip* clip, bool loop) {
+    auto* source = parent->AddChild(std::move(name))->AddComponent<AudioSource>();
+    source->clip = clip;
+    source->loop = loop;
+    return source;
+}
+
+// ---- Wiring --------------------------------------------------------------------------------
+
+void WireClick(Button* button, LevelController* controller, void (LevelController::*operation)()) {
+    Weak<LevelController> target(controller);
+    button->persistentListeners.push_back([target, operation] {
+        if (LevelController* c = target.Get()) (c->*operation)();
+    });
+}
+
+void WireShow(Button* button, GameObject* target, bool show) {
+    Weak<GameObject> object(target);
+    button->persistentListeners.push_back([object, show] {
+        if (GameObject* o = object.Get()) o->SetActive(show);
+    });
+}
+
+// ---- The structure every level shares ------------------------------------------------------
+
+Stage BuildStage(Scene& scene, std::string controllerObjectName) {
+    Stage stage;
+    stage.camera = scene.CreateObject("Main Camera");
+    stage.camera->transform().localPosition = {0, 0, -10};
+    stage.camera->AddComponent<Camera>()->orthographicSize = kOrthographicSize;
+    stage.sounds = stage.camera->AddChild("Sounds");
+
+    stage.worldCanvas = scene.CreateObject("WorldCanvas");
+    stage.worldCanvas->transform().localScale = {kWorldPerCanvas, kWorldPerCanvas, 1};
+    stage.worldCanvas->transform().size = kCanvasSize;
+    auto* canvas = stage.worldCanvas->AddComponent<Canvas>();
+    canvas->renderMode = Canvas::RenderMode::World;
+    canvas->sortingOrder = 0;
+
+    // The close-in after a bust moves this object in world units from (0, 0, 0).
+    stage.content = Node(stage.worldCanvas, std::move(controllerObjectName), {}, kCanvasSize);
+    return stage;
+}
+
+void BuildLevelSounds(const Stage& stage, LevelController& c, std::string_view background) {
+    GameObject* sounds = stage.sounds;
+    c._audio = SoundSource(sounds, "Effects", nullptr);
+    // The clip the source holds at start is the one every push starts from.
+    c.fartAudioSource = SoundSource(sounds, "Fart", Clip("fart_default", 2.5f));
+    c.mediumFartAudio = Clip("fart_medium", 3.0f);
+    c.hugeFartAudio = Clip("fart_huge", 4.0f);
+    c.holdFartAudioSource = SoundSource(sounds, "HoldFart", Clip("hold_strain", 3.0f));
+    c.aboutToBlowAudioSource = SoundSource(sounds, "AboutToBlow", Clip("about_to_blow", 1.2f));
+    // The ambient loop plays from the scene's start.
+    c.bgAudioSource = SoundSource(sounds, "Background", Clip(background, 48.0f), true);
+    c.bgAudioSource->Play();
+
+    c.dangerWhenSomeoneSeeYou = Clip("danger_sting", 0.6f);
+    c.ultraFartAudioClip = Clip("ultra_fart", 4.5f);
+    c.hundredPerCentFartAudioClip = Clip("fart_blow_out", 3.5f);
+    c.levelCompleteAudioClip = Clip("level_complete", 2.5f);
+    c.thudAudioClip = Clip("panel_thud", 0.4f);
+    c.foodAppearAudioClip = Clip("food_appear", 0.5f);
+    c.rawFoodClickedAudioClip = Clip("raw_food_eaten", 1.0f);
+}
+
+void BuildFartEffects(GameObject* player, LevelController& c, Vector3 cloudPosition) {
+    c.fartParticles = Particles(player, "FartParticles", cloudPosition, {220, 160}, 20);
+    c.fartGasParticles = Particles(player, "FartGas", {cloudPosition.x, cloudPosition.y, -1}, {160, 120}, 0);
+    GameObject* blowOut = Hidden(Node(player, "BlowOutCloud", {0, -60}, {700, 500}));
+    blowOut->AddComponent<ParticleSystem>()->rateOverTime = 200;
+    c.gameOverFartparticle = blowOut;
+}
+
+void BuildFoodDistraction(GameObject* content, LevelController& c, const FoodLayout& layout) {
+    // The tutorial overlay sits under the food so that the food stays visible and tappable.
+    GameObject* blocker = Hidden(Node(content, "FoodTutorial", {}, kCanvasSize));
+    AddPicture(blocker, "tutorial_backdrop", kDimBackdrop);
+    if (!layout.tutorialHint.empty()) Label(blocker, "Hint", layout.tutorialHint, {0, 380}, {1400, 80}, 56);
+    c.foodObjBlocker = blocker;
+    if (layout.dismissButton) {
+        Button* dismiss = PressButton(content, "FoodTutorialBtn", "btn_ok", {0, -420}, {320, 120}, "Got it");
+        c.foodObjBlockerBtn = Hidden(&dismiss->gameObject());
+    }
+
+    GameObject* food = Node(content, "Food", {}, kCanvasSize);
+    for (size_t i = 0; i < layout.spawnPoints.size(); ++i)
+        c.foodObjSpawnPoints.push_back(&Node(food, "SpawnPoint" + std::to_string(i + 1), layout.spawnPoints[i])->transform());
+    const Vector2 first = layout.spawnPoints.empty() ? Vector2{} : layout.spawnPoints.front();
+    c.foodObj = Hidden(&Picture(food, "FoodImg", layout.foodSprite, first, {180, 150})->gameObject());
+    c.rawFoodObj = Hidden(&Picture(food, "RawFoodImg", layout.rawFoodSprite, first, {180, 150})->gameObject());
+    // The tap target comes last so that it lies over either picture.
+    c.foodObjBtn = Hidden(&PressButton(food, "FoodBtn", "tap_target", first, {200, 170})->gameObject());
+}
+
+void BuildBird(const Stage& stage, LevelController& c, int level, std::string sprite, Vector2 size) {
+    const Vector3 start = RulesFor(level).birdDefaultPos;
+    Button* bird = PressButton(stage.content, "Bird", std::move(sprite), start.XY(), size);
+    bird->gameObject().transform().localPosition = start;
+    c.objectToMove = Hidden(&bird->gameObject());
+    c.birdFlapAudioSource = SoundSource(stage.sounds, "BirdFlap", Clip("bird_flap", 0.8f), true);
+    c.birdClickedAudioClip = Clip("bird_clicked", 0.7f);
+}
+
+GameObject* BuildCaptionBubble(const Stage& stage) {
+    GameObject* bubble = Node(stage.worldCanvas, "CaptionBubble", {}, {520, 150});
+    bubble->transform().localScale = {0, 0, 0};
+    AddPicture(bubble, "speech_bubble");
+    bubble->AddComponent<TextMesh>()->fontSize = 34;
+    return bubble;
+}
+
+namespace {
+
+// The in-play controls and displays, hidden as one while a tutorial shows.
+void BuildPlayDisplays(GameObject* overlay, LevelController& c, const HudOptions& options) {
+    GameObject* ui = Node(overlay, "UICanvas", {}, kCanvasSize);
+    c.UICanvas = ui;
+
+    GameObject* bar = Node(ui, "PressureBar", {0, 470}, {860, 100});
+    c.pressureBar = bar->AddComponent<CanvasGroup>();
+    Picture(bar, "Frame", "bar_frame", {}, {860, 100});
+    Picture(bar, "GasIcon", "bar_gas_icon", {-390, 0}, {90, 90});
+    // The bar's maximum lies above the about-to-blow threshold of 235.
+    c.fartProgressBar = SliderBar(bar, "FartProgressBar", {40, 0}, {720, 44}, 0, 300, 0);
+    c.fartProgressTimerText = RichLabel(bar, "FartProgressTimerText", "Hold it in!", {0, -80}, {600, 50}, 36);
+
+    c.aboutToBlow = Hidden(&Picture(ui, "AboutToBlow", "about_to_blow", {0, 340}, {560, 120})->gameObject());
+
+    GameObject* scoreDisplay = Node(ui, "ScoreDisplay", {780, 440}, {320, 170});
+    AddPicture(scoreDisplay, "score_panel");
+    c.fiveHundredScorePanelText =
+        &Label(scoreDisplay, "FiveHundredText", "Reach 500 points", {0, 45}, {300, 44}, 30)->gameObject();
+    c.scoreText = RichLabel(scoreDisplay, "ScoreText", "0", {0, -35}, {280, 80}, 64);
+    c.scoreTextPrefabParent = &Node(ui, "ScorePopups", {780, 440})->transform();
+
+    c.pauseBtn = &PressButton(ui, "PauseBtn", "btn_pause", {-870, 460}, {120, 120})->gameObject();
+    c.holdBtn = PushHoldButton(ui, "HoldBtn", "btn_hold", {-740, -360}, {300, 300});
+    WireClick(c.holdBtn, &c, &LevelController::HoldButtonClicked);
+    c.pushBtn = PushHoldButton(ui, "PushBtn", "btn_push", {740, -360}, {300, 300});
+
+    c.greatTextAnim = Hidden(&Picture(ui, "GreatText", "text_great", {0, 200}, {620, 200})->gameObject());
+    c.hugeFartTexts = {"text_great", "text_awesome", "text_what_a_blast"};
+    c.amazingTextAnim = Hidden(&Picture(ui, "AmazingText", "text_amazing", {0, 200}, {720, 220})->gameObject());
+    c.ultraFartTexts = {"text_amazing", "text_legendary"};
+
+    if (options.infoText)
+        c.fartInfoTextObj =
+            &Label(ui, "FartInfoText", "Push to let it out, Hold to keep it in", {0, -480}, {1000, 56}, 34)->gameObject();
+}
+
+// The hidden panel of the food-delay bounds, for tuning builds.
+void BuildTuningPanel(GameObject* overlay, LevelController& c) {
+    GameObject* panel = Hidden(Node(overlay, "TuningPanel", {0, -200}, {600, 200}));
+    AddPicture(panel, "panel_small");
+    c.minValue = TextField(panel, "MinValue", {-140, 20}, {220, 70});
+    c.maxValue = TextField(panel, "MaxValue", {140, 20}, {220, 70});
+    PressButton(panel, "SetBtn", "btn_small", {0, -60}, {200, 70}, "Set");
+}
+
+// Templates copied at run time; their holder is hidden so that only the copies are live.
+void BuildTemplates(GameObject* overlay, LevelController& c) {
+    GameObject* templates = Hidden(Node(overlay, "Templates"));
+    Text* points = Label(templates, "ScoreTextPrefab", "+0", {}, {200, 70}, 56);
+    points->color = kScoreYellow;
+    c.scoreTextPrefab = &points->gameObject().transform();
+}
+
+GameObject* Panel(GameObject* overlay, std::string name, std::string title) {
+    GameObject* panel = Hidden(Node(overlay, std::move(name), {}, kCanvasSize));
+    AddPicture(panel, "panel_backdrop", kDimBackdrop);
+    Picture(panel, "Window", "panel_window", {}, {1000, 760});
+    Label(panel, "Title", std::move(title), {0, 290}, {800, 100}, 72);
+    return panel;
+}
+
+void BuildGameOverPanel(GameObject* overlay, LevelController& c) {
+    GameObject* panel = Panel(overlay, "GameOverPanel", "Busted!");
+    GameObject* score = Node(panel, "ScorePanel", {0, 80}, {520, 170});
+    AddPicture(score, "score_panel");
+    RichLabel(score, "Text", "0", {}, {480, 120}, 80);
+    // Their click actions are added when the play ends.
+    PressButton(panel, "PlayAgainBtn", "btn_wide", {-220, -220}, {360, 130}, "Play again");
+    PressButton(panel, "BackToMainMenuBtn", "btn_wide", {220, -220}, {360, 130}, "Menu");
+    c.gameOverPanel = panel;
+}
+
+// The reveal shows the score, the praise picture and then the buttons one after another.
+void BuildLevelCompletePanel(GameObject* overlay, LevelController& c, int level) {
+    GameObject* panel = Panel(overlay, "LevelCompletePanel", "Level complete!");
+    GameObject* score = Hidden(Node(panel, "ScorePanel", {0, 110}, {520, 170}));
+    AddPicture(score, "score_panel");
+    RichLabel(score, "Text", "500", {}, {480, 120}, 80);
+    Hidden(&Picture(panel, "ImpressiveImgText", "text_impressive", {0, -50}, {640, 130})->gameObject());
+    if (level == 4) {
+        Hidden(&PressButton(panel, "MenuBtn", "btn_wide", {-220, -250}, {360, 130}, "Menu")->gameObject());
+        Hidden(&PressButton(panel, "ShareBtn", "btn_wide", {220, -250}, {360, 130}, "Share")->gameObject());
+    } else {
+        Hidden(&PressButton(panel, "ShareBtn", "btn_wide", {-220, -250}, {360, 130}, "Share")->gameObject());
+        Hidden(&PressButton(panel, "NextLevel", "btn_wide", {220, -250}, {360, 130}, "Next level")->gameObject());
+    }
+    c.levelCompletePanel = panel;
+}
+
+void BuildPausePanel(GameObject* overlay, LevelController& c) {
+    GameObject* panel = Panel(overlay, "PausePanel", "Paused");
+    PressButton(panel, "ResumeBtn", "btn_wide", {0, 120}, {420, 120}, "Resume");
+    PressButton(panel, "RestartBtn", "btn_wide", {0, -20}, {420, 120}, "Restart");
+    PressButton(panel, "MainMenuBtn", "btn_wide", {0, -160}, {420, 120}, "Menu");
+    Button* howToPlay = PressButton(panel, "HowToPlayBtn", "btn_help", {400, -300}, {120, 120});
+    // The how-to-play page is the panel's own; the game stays paused while it shows.
+    GameObject* page = Hidden(&Picture(panel, "HowToPlayPage", "how_to_play", {}, {1200, 800})->gameObject());
+    Button* close = PressButton(page, "CloseBtn", "btn_close", {540, 340}, {100, 100});
+    WireShow(howToPlay, page, true);
+    WireShow(close, page, false);
+    c.pausePanel = panel;
+}
+
+} // namespace
+
+void BuildOverlay(Scene& scene, LevelController& c, const HudOptions& options) {
+    GameObject* overlay = scene.CreateObject("Canvas");
+    overlay->transform().size = kCanvasSize;
+    auto* canvas = overlay->AddComponent<Canvas>();
+    canvas->renderMode = Canvas::RenderMode::Overlay;
+    canvas->sortingOrder = 10;
+
+    BuildPlayDisplays(overlay, c, options);
+    if (options.tuningPanel) BuildTuningPanel(overlay, c);
+    BuildTemplates(overlay, c);
+    BuildGameOverPanel(overlay, c);
+    BuildLevelCompletePanel(overlay, c, options.level);
+    BuildPausePanel(overlay, c);
+    c.fadeInOutAnim = BuildFade(overlay);
+}
+
+Animator* BuildFade(GameObject* overlay) {
+    GameObject* curtain = Node(overlay, "Fade", {}, kCanvasSize);
+    AddPicture(curtain, "fade_black", {0, 0, 0, 0});
+    // The curtain never takes a press, even while it covers the screen.
+    auto* group = curtain->AddComponent<CanvasGroup>();
+    group->interactable = false;
+    group->blocksRaycasts = false;
+    return Animate(curtain, kFadeParams);
+}
+
+} // namespace scenes
