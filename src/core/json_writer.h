@@ -28,22 +28,9 @@ public:
     JsonWriter& Value(int32_t v) { return Integer(v); }
     JsonWriter& Value(int64_t v) { return Integer(v); }
     JsonWriter& Value(uint64_t v) { return Integer(v); }
-    JsonWriter& Value(float v) {
-        Separate();
-        if (!std::isfinite(v)) { out += "null"; return *this; }
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, v);
-        out.append(buf, r.ptr);
-        return *this;
-    }
-    JsonWriter& Value(double v) {
-        Separate();
-        if (!std::isfinite(v)) { out += "null"; return *this; }
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, v);
-        out.append(buf, r.ptr);
-        return *this;
-    }
+    // Shortest text that reads back to the same value; NaN and infinities become null.
+    JsonWriter& Value(float v) { return Real(v); }
+    JsonWriter& Value(double v) { return Real(v); }
     // A fixed number of decimals (times in the trace).
     JsonWriter& Fixed(double v, int decimals) {
         Separate();
@@ -60,6 +47,15 @@ public:
     std::string Take() { return std::move(out); }
 
 private:
+    template <class T>
+    JsonWriter& Real(T v) {
+        Separate();
+        if (!std::isfinite(v)) { out += "null"; return *this; }
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        out.append(buf, r.ptr);
+        return *this;
+    }
     template <class T>
     JsonWriter& Integer(T v) {
         Separate();
