@@ -70,7 +70,8 @@ void Animator::SetTrigger(std::string_view name) {
     p->value = true;
     p->setFrame = CurrentFrame();
     ++p->fired;
-    WithTriggers().push_back(Weak<Component>(this));
+    auto& list = WithTriggers();
+    if (list.empty() || list.back().Get() != this) list.push_back(Weak<Component>(this));
 }
 
 void Animator::ResetTrigger(std::string_view name) {
