@@ -1,6 +1,7 @@
 // Level 1, eating out: a restaurant with a row of seats along the tables. A man sits left of
 // the player, a woman right of him, and the waitress walks the row from one far end to the
 // other; the kitchen behind them climbs into view during the ultra fart.
+#include "menu/scene_widgets.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 
@@ -40,6 +41,8 @@ void BuildRestaurant(Scene& scene) {
     Picture(playerSeat, "Chair", "chair", {0, -80}, {220, 280});
     gm->playerAnimController =
         Animate(&Picture(playerSeat, "Character", "player_sitting", {}, kPersonSize)->gameObject(), kPlayerParams);
+    // The player animation's event calls into this.
+    gm->playerAnimController->gameObject().AddComponent<HandlePlayerAnimationEvent>();
     // Cutlery in his hands; he lets go of it while he strains.
     gm->imagesToDisableOnHold = {Picture(playerSeat, "Fork", "fork", {-110, -20}, {50, 130}),
                                  Picture(playerSeat, "Napkin", "napkin", {110, -40}, {90, 90})};
@@ -81,6 +84,9 @@ void BuildRestaurant(Scene& scene) {
     BuildCaptionBubble(stage);
 
     BuildLevelSounds(stage, *gm, "bg_restaurant");
+    auto* voices = stage.sounds->AddComponent<AudioManager>();
+    voices->blackManAudio = SoundSource(stage.sounds, "BlackManVoice", nullptr);
+    voices->ladyAudio = SoundSource(stage.sounds, "LadyVoice", nullptr);
     gm->climbUpTableAudioClip = Clip("climb_up_table", 1.5f);
     gm->maleSounds = VoiceLines("man", 6, 6);
     gm->femaleSounds = VoiceLines("woman", 6, 6);

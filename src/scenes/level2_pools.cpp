@@ -1,6 +1,7 @@
 // Level 2, the pools: the player stands in the water between a man on his left and a woman on
 // his right; a waitress serves drinks along the poolside, a couple lounges behind them, and
 // the ultra fart sends waves across the pool.
+#include "menu/scene_widgets.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 
@@ -54,6 +55,8 @@ void BuildPools(Scene& scene) {
     GameObject* playerSpot = Node(place, "PlayerSeat", {0, kWaterY}, kSpotSize);
     gm->playerAnimController =
         Animate(&Picture(playerSpot, "Character", "player_swimming", {}, kSwimmerSize)->gameObject(), kPlayerParams);
+    // The player animation's event calls into this.
+    gm->playerAnimController->gameObject().AddComponent<HandlePlayerAnimationEvent>();
     // The water line in front of him; it clears while he rises in the ultra fart.
     Picture(playerSpot, "WaterBlank", "water_blank", {0, -140}, {340, 140});
     gm->charcterWhenGameOver =

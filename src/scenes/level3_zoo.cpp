@@ -1,6 +1,7 @@
 // Level 3, the zoo: the player stands on the visitors' path with a gorilla on his far left, a
 // crocodile in its pool and a lion nearer in, and a family on a bench on his far right. The
 // loudspeaker announces the verdicts of the two in the middle; a parrot flies across now and then.
+#include "menu/scene_widgets.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 
@@ -47,8 +48,14 @@ void BuildZoo(Scene& scene) {
                             &lion->gameObject().transform()};
 
     GameObject* fatMan = Node(place, "FatMan", {0, -200}, {320, 440});
+    // His shadow stays on the ground under him, also while a blow-out carries him off.
+    auto* shadow = Picture(fatMan, "PlayerShadow", "player_shadow", {0, -215}, {260, 60})
+                       ->gameObject().AddComponent<FolowParent>();
     gm->playerAnimController =
         Animate(&Picture(fatMan, "Character", "fatman_standing", {}, {320, 440})->gameObject(), kPlayerParams);
+    shadow->player = &gm->playerAnimController->gameObject();
+    // The player animation's event calls into this.
+    gm->playerAnimController->gameObject().AddComponent<HandlePlayerAnimationEvent>();
     gm->animatorObjRef = Hidden(&Picture(fatMan, "FartAnim", "fart_puff", {60, -160}, {220, 160})->gameObject());
     BuildFartEffects(fatMan, *gm, {32, -50, -1});
     gm->fatMan = &fatMan->transform();

@@ -1,6 +1,7 @@
 // Level 4, the job: the player works at his desk in an open office. His supervisor watches
 // him from the left and only looks away when one of the three toilet cubicles at the back
 // gets noisy; a pigeon strays in through the window now and then.
+#include "menu/scene_widgets.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 
@@ -14,6 +15,10 @@ void BuildOffice(Scene& scene) {
     GameObject* place = stage.content;
 
     GameObject* background = &Picture(place, "Background", "office_bg", {}, kCanvasSize)->gameObject();
+    // The tube over the desks has seen better days.
+    GameObject* tube = Node(place, "CeilingLight", {0, 500});
+    auto* flicker = tube->AddComponent<Flickering_Light>();
+    flicker->flickerLight = tube->AddComponent<Light>();
 
     // Three cubicles at the back; whoever is inside makes the noise the supervisor turns to.
     GameObject* toilets = Node(place, "Toilets", {480, 250}, {800, 420});
@@ -34,8 +39,14 @@ void BuildOffice(Scene& scene) {
     gm->supervisorCharacterSlider = MeterDisplay(&supervisor->gameObject(), {0, 290});
 
     GameObject* fatMan = Node(place, "FatMan", {120, -150}, {320, 440});
+    // His shadow stays on the ground under him, also while a blow-out carries him off.
+    auto* shadow = Picture(fatMan, "PlayerShadow", "player_shadow", {0, -215}, {260, 60})
+                       ->gameObject().AddComponent<FolowParent>();
     gm->playerAnimController =
         Animate(&Picture(fatMan, "Character", "office_fatman", {}, {320, 440})->gameObject(), kPlayerParams);
+    shadow->player = &gm->playerAnimController->gameObject();
+    // The player animation's event calls into this.
+    gm->playerAnimController->gameObject().AddComponent<HandlePlayerAnimationEvent>();
     gm->charcterWhenGameOver =
         Hidden(&Picture(fatMan, "GameOverCharacter", "office_fatman_blown_up", {}, {320, 440})->gameObject());
     BuildFartEffects(fatMan, *gm, {20, -120, -1});

@@ -4,6 +4,7 @@
 
 #include "engine/camera.h"
 #include "level/button_pressed.h"
+#include "menu/scene_widgets.h"
 
 namespace scenes {
 
@@ -173,6 +174,7 @@ Stage BuildStage(Scene& scene, std::string controllerObjectName) {
     stage.camera = scene.CreateObject("Main Camera");
     stage.camera->transform().localPosition = {0, 0, -10};
     stage.camera->AddComponent<Camera>()->orthographicSize = kOrthographicSize;
+    stage.camera->AddComponent<PinchableZoom>();
     stage.sounds = stage.camera->AddChild("Sounds");
 
     stage.worldCanvas = scene.CreateObject("WorldCanvas");
