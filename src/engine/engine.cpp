@@ -25,9 +25,8 @@ Engine::Engine() {
 
 Engine::~Engine() {
     // End every routine and invocation before any object goes, then the objects.
-    if (active)
-        for (auto& root : active->roots_) Unloading(root.get());
-    for (auto& root : persistent->roots_) Unloading(root.get());
+    if (active) Unloading(*active);
+    Unloading(*persistent);
     active.reset();
     persistent.reset();
     current = nullptr;
@@ -99,17 +98,36 @@ void Engine::DontDestroyOnLoad(GameObject* root) {
     }
 }
 
+// Every OnDestroy of the tree runs before anything is killed: an OnDestroy may hand work
+// (a routine, an invocation) to a component of the same tree that was visited before it,
+// and that work must die with the tree rather than outlive its owner.
 void Engine::Unloading(GameObject* object) {
-    for (auto& c : object->components_) {
+    NotifyDestroy(object);
+    KillTree(object);
+}
+
+void Engine::Unloading(Scene& scene) {
+    for (size_t i = 0; i < scene.roots_.size(); ++i) NotifyDestroy(scene.roots_[i].get());
+    for (auto& root : scene.roots_) KillTree(root.get());
+}
+
+void Engine::NotifyDestroy(GameObject* object) {
+    // Index loops: an OnDestroy may add components or children.
+    for (size_t i = 0; i < object->components_.size(); ++i) {
+        Component* c = object->components_[i].get();
         if (c->awoken) c->OnDestroy();
-        scheduler_.KillOwnedBy(c.get());
     }
-    for (auto& child : object->children_) Unloading(child.get());
+    for (size_t i = 0; i < object->children_.size(); ++i) NotifyDestroy(object->children_[i].get());
+}
+
+void Engine::KillTree(GameObject* object) {
+    for (auto& c : object->components_) scheduler_.KillOwnedBy(c.get());
+    for (auto& child : object->children_) KillTree(child.get());
 }
 
 void Engine::DoLoad(int buildIndex) {
     if (active) {
-        for (auto& root : active->roots_) Unloading(root.get());
+        Unloading(*active);
         active.reset();
     }
     pendingStart.erase(std::remove_if(pendingStart.begin(), pendingStart.end(),

@@ -91,6 +91,7 @@ public:
     void RequestDestroy(GameObject* object);
     void AwakeTree(GameObject* object);
     void Unloading(GameObject* object);  // ends routines, invocations and calls OnDestroy
+    void Unloading(Scene& scene);        // the same for every root of a scene
 
 private:
     struct Registered { std::string name; SceneBuilder builder; };
@@ -106,6 +107,8 @@ private:
     void DoLoad(int buildIndex);
     void FlushDestroys();
     void DestroyNow(GameObject* object);
+    void NotifyDestroy(GameObject* object);
+    void KillTree(GameObject* object);
 
     SchedulerClock clock;
     Scheduler scheduler_{clock};

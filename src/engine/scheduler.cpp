@@ -25,6 +25,7 @@ RoutineHandle Scheduler::Start(Component* owner, std::string_view name, bool byN
     Slot& s = slots[index];
     s.handle = h;
     s.owner = owner;
+    s.ownerId = owner ? owner->LivenessId() : Liveness::Id{};
     s.name.assign(name);
     s.inUse = true;
     s.byName = byName;
@@ -181,7 +182,8 @@ int Scheduler::CountRunning(Component* owner, std::string_view name) const {
 
 void Scheduler::ScheduleInvoke(Component* owner, std::string_view name, Component::MethodRef method,
                                float delay, float period) {
-    invocations.push_back(Invocation{owner, std::string(name), method,
+    const Liveness::Id ownerId = owner ? owner->LivenessId() : Liveness::Id{};
+    invocations.push_back(Invocation{owner, ownerId, std::string(name), method,
                                      clock.scaledTime + static_cast<double>(delay), period,
                                      clock.frame, invocationSequence++, true});
 }
@@ -247,6 +249,15 @@ void Scheduler::RunInvocations() {
     }
     due.clear();
     if (scratchInvocations.capacity() < due.capacity()) scratchInvocations.swap(due);
+}
+
+int Scheduler::OrphanCount() const {
+    int n = 0;
+    for (const Slot& s : slots)
+        if (s.inUse && !s.stopped && s.owner && !Liveness::Alive(s.ownerId)) ++n;
+    for (const Invocation& inv : invocations)
+        if (inv.alive && inv.owner && !Liveness::Alive(inv.ownerId)) ++n;
+    return n;
 }
 
 void Scheduler::KillOwnedBy(Component* owner) {

@@ -47,6 +47,10 @@ public:
     // Ends every routine and invocation of a component now (it is being destroyed).
     void KillOwnedBy(Component* owner);
 
+    // Routines and timed invocations still alive whose owner has died. Always 0 while the
+    // lifetimes hold; the random-play monkey checks it after every frame.
+    int OrphanCount() const;
+
     // Frame phases.
     void RunInvocations();
     void RunRoutines();
@@ -61,6 +65,7 @@ private:
     struct Slot {
         Routine::Handle handle;
         Component* owner = nullptr;
+        Liveness::Id ownerId;  // to tell a dead owner without touching it
         std::string name;
         uint32_t generation = 1;
         bool inUse = false;
@@ -76,6 +81,7 @@ private:
     };
     struct Invocation {
         Component* owner;
+        Liveness::Id ownerId;
         std::string name;
         Component::MethodRef method;
         double nextTime;
