@@ -18,6 +18,7 @@
 #include "level/level_rules.h"
 
 class CharacterCaption;
+struct OnlookerRow;  // who an onlooker is, for the remarks and verdicts (detection.cpp)
 
 class LevelController : public engine::Component, public Inspectable {
 public:
@@ -247,6 +248,29 @@ public:
     // Levels 3-4: the bird calms the onlookers down, emptying their meters.
     Routine StartDecreasingSuspicionSlider();
 
+    // ---- Onlookers react -----------------------------------------------------------------
+    // The remark's side routines and the verdict's (detection.cpp), the waitress's reaction
+    // (waitress.cpp) and the non-repeating draws of remark and verdict lines (caption_pools.cpp).
+    Routine DoSuspicionFalseAfterDelay(float delay);
+    // The player's glance at the onlooker who saw him (level 4: always to the left).
+    Routine ChangePlayerState(bool rightCustomer);
+    Routine DisableCustomerAndWaitressAudioAfterDelay();
+    Routine EnableSpeakerAfterSeconds(float verdictLength);
+    // The close-in after a bust, towards the busting onlooker: its customerIndex (the
+    // supervisor: 0), or kBustedByWaitress.
+    static constexpr int kBustedByWaitress = -1;
+    Routine GoToPosition(int bustedIndex);
+    Routine ChangeWaitressState();
+    Routine SetWaitressAnimationsToDefault();
+    int32_t GetSuspiciousMaleRandomIndex();
+    int32_t GetBustedMaleRandomIndex();
+    int32_t GetSuspiciousFemaleRandomIndex();
+    int32_t GetBustedFemaleRandomIndex();
+    int32_t GetSuspiciousWaitressRandomIndex();
+    int32_t GetBustedWaitressRandomIndex();
+    // What simulate sees of these (onlookers_state.cpp).
+    void WriteOnlookersState(JsonWriter& out) const;
+
     // What simulate and tests see (level_inspect.cpp).
     engine::GameObject* ControlByField(std::string_view field) const override;
     bool CallOperation(std::string_view name, const std::optional<std::string>& arg) override;
@@ -285,6 +309,11 @@ private:
     void SetImagesOnHold(bool enabled);
     void ShowMeterOf(int index, bool shown);
     std::vector<Meter> meters;
+
+    // ---- Onlookers react: shared steps ---------------------------------------------------
+    const OnlookerRow* OnlookerAt(int index) const;       // the one a customerIndex names at a detection
+    const OnlookerRow* BustingOnlooker(int index) const;  // the one a busting operation names
+    void Busted(int index);
 };
 
 // Levels 1 (restaurant) and 2 (pools); `level` selects which.

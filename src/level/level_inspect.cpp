@@ -138,4 +138,7 @@ void LevelController::WriteState(JsonWriter& out) const {
         if (p.type == AnimatorParameterType::Bool) out.Field(p.name, p.value);
     out.EndObject().EndObject();
     out.Field("scoreText", scoreText ? scoreText->text : std::string());
+
+    // Onlookers react.
+    WriteOnlookersState(out);
 }

@@ -16,7 +16,8 @@ const LevelRules kRules[4] = {
      .liftsLeg = true, .imagesHiddenOnHold = true, .bubblesInsteadOfParticles = false,
      .mediumClip = false, .resetsMediumClip = false, .playsFartOnlyIfSilent = false,
      .hidesBurpEffect = true, .hidesAnimatorEffect = true, .holdPeriodClearsHold = true,
-     .checksSuspicionRecovery = false, .gameOverFigure = false},
+     .checksSuspicionRecovery = false, .gameOverFigure = false,
+     .closeIn = {{-2, 1.2f}, {2, 1.2f}, {}, {}}, .closeInWaitress = {0, 1.2f}},
     // level 2: the pools
     {.level = 2, .someValue = 5, .requiredHoldTime = 1.5f, .multipleValue = 50,
      .characterTargetPos = {20, 600, 0}, .firstWatchDelay = 2, .supervisorWatchesFromStart = false,
@@ -27,7 +28,8 @@ const LevelRules kRules[4] = {
      .liftsLeg = false, .imagesHiddenOnHold = false, .bubblesInsteadOfParticles = true,
      .mediumClip = true, .resetsMediumClip = false, .playsFartOnlyIfSilent = false,
      .hidesBurpEffect = true, .hidesAnimatorEffect = true, .holdPeriodClearsHold = true,
-     .checksSuspicionRecovery = false, .gameOverFigure = true},
+     .checksSuspicionRecovery = false, .gameOverFigure = true,
+     .closeIn = {{-2, -2}, {2, -2}, {}, {}}, .closeInWaitress = {0, 0}},
     // level 3: the zoo
     {.level = 3, .someValue = 10, .requiredHoldTime = 1.2f, .multipleValue = 50,
      .characterTargetPos = {20, 600, 0}, .firstWatchDelay = 2, .supervisorWatchesFromStart = false,
@@ -38,7 +40,8 @@ const LevelRules kRules[4] = {
      .liftsLeg = true, .imagesHiddenOnHold = false, .bubblesInsteadOfParticles = false,
      .mediumClip = true, .resetsMediumClip = true, .playsFartOnlyIfSilent = true,
      .hidesBurpEffect = false, .hidesAnimatorEffect = true, .holdPeriodClearsHold = false,
-     .checksSuspicionRecovery = true, .gameOverFigure = false},
+     .checksSuspicionRecovery = true, .gameOverFigure = false,
+     .closeIn = {{-3, 0}, {2, 0}, {-1.5f, 0}, {1.5f, 0}}, .closeInWaitress = {}},
     // level 4: the office
     {.level = 4, .someValue = 8, .requiredHoldTime = 1.5f, .multipleValue = 100,
      .characterTargetPos = {0, 1000, 0}, .firstWatchDelay = 4, .supervisorWatchesFromStart = true,
@@ -49,7 +52,8 @@ const LevelRules kRules[4] = {
      .liftsLeg = false, .imagesHiddenOnHold = false, .bubblesInsteadOfParticles = false,
      .mediumClip = true, .resetsMediumClip = true, .playsFartOnlyIfSilent = true,
      .hidesBurpEffect = false, .hidesAnimatorEffect = false, .holdPeriodClearsHold = false,
-     .checksSuspicionRecovery = true, .gameOverFigure = true},
+     .checksSuspicionRecovery = true, .gameOverFigure = true,
+     .closeIn = {{-1, -1}, {}, {}, {}}, .closeInWaitress = {}},
 };
 // clang-format on
 

@@ -45,6 +45,12 @@ struct LevelRules {
 
     // Blow-out.
     bool gameOverFigure;          // charcterWhenGameOver replaces the player's picture
+
+    // Onlookers react: where the close-in after a bust takes the controller's object, in
+    // world units, by the busting onlooker's customerIndex (level 4: the supervisor, entry 0),
+    // and for the waitress (levels 1-2).
+    engine::Vector2 closeIn[4];
+    engine::Vector2 closeInWaitress;
 };
 
 // The rules of a level (1 to 4; anything else reads as level 1).

@@ -1,28 +1,126 @@
-// The waitress's patrol of levels 1 and 2: she walks from seat to seat, turning toward her
-// destination, and waits a moment at each. Her remarks and verdicts come with the
-// onlookers' reactions.
+// The waitress of levels 1 and 2: where she walks next and whether she watches the player as
+// she sets off (the frame update moves her and follows her watch as she passes him), and what
+// she does when she sees him farting (a remark that stops her) or busts him (a verdict).
+#include "engine/log.h"
 #include "engine/random.h"
 #include "level/level_controller.h"
+#include "onlookers/character_caption.h"
 
 using namespace engine;
 
+namespace {
+constexpr float kWaitAtSeat = 3;      // seconds she stands at a destination
+constexpr float kRowEndMargin = 100;  // this close beyond an outer customer, a walk starts at the row's end
+constexpr float kCaughtFor = 1.5f;    // the player's caught look
+constexpr float kCaptionBelow = 1;    // world units below her
+constexpr int32_t kFirstVerdict = 6;  // her verdict clips follow her six remarks
+
+void WaitressCaption(LevelController& c, CharacterCaption::CharacterState state, int32_t line) {
+    if (!c.characterCaption) return;
+    const Vector3 at = c.waitressObj->position();
+    c.characterCaption->Play({at.x, at.y - kCaptionBelow}, CharacterCaption::CharacterCaptionType::Waitress, state,
+                             line);
+}
+} // namespace
+
+// Begins a walk to `targetPos`. Walking towards the player she watches him from the start,
+// unless she sets out from the end of the row: then the frame update lets her watch only
+// once she is past the outer customer.
 void LevelController::SetupWaitress() {
-    movingRight = targetPos.x > waitressObj->localPosition.x;
-    waitressAnimController->SetBool("Wait", false);
-    waitressAnimController->SetTrigger(movingRight ? "MoveRight" : "MoveLeft");
+    const float x = waitressObj->localPosition.x;
+    const float seat = characters[2]->localPosition.x;
+    if (targetPos.x < x) {
+        Log::Info("MoveLeft");
+        waitressAnimController->SetTrigger("MoveLeft");
+        movingRight = false;
+        if (seat < x) waitressWatching = true;
+        if (x >= characters[3]->localPosition.x + kRowEndMargin) {
+            waitressWatching = false;
+            wasAtExtremePos = true;
+        }
+    } else {
+        Log::Info("MoveRight");
+        waitressAnimController->SetTrigger("MoveRight");
+        movingRight = true;
+        if (x < seat) waitressWatching = true;
+        if (x <= characters[1]->localPosition.x + kRowEndMargin) {
+            waitressWatching = false;
+            wasAtExtremePos = true;
+        }
+    }
     moveWaitress = true;
 }
 
+// Started by name on each arrival and not guarded: a remark that ends while she stands at a
+// seat sets her walking, she arrives again at once and a second one starts; both then pick
+// a destination in turn, and the later pick is where she goes.
 LevelController::Routine LevelController::StartMoveWithDelay() {
-    co_await WaitForSeconds(2);
-    if (gameOver) co_return;
+    co_await WaitForSeconds(kWaitAtSeat);
+    middlePersonSlider->gameObject().SetActive(false);
+    waitressWatching = false;
     const float x = waitressObj->localPosition.x;
-    wasAtExtremePos = x < characters[1]->localPosition.x || x > characters[3]->localPosition.x;
-    int index = Random::Range(0, static_cast<int>(characters.size()));
-    targetPos = characters[static_cast<size_t>(index)]->localPosition;
+    do {
+        const int i = Random::Range(0, static_cast<int>(characters.size()));
+        targetPos = characters[static_cast<size_t>(i)]->localPosition;
+    } while (targetPos.x == x);
     if (rules().waitressSeatUsesOwnHeight) {
         targetPos.y = waitressObj->localPosition.y;
         targetPos.z = waitressObj->localPosition.z;
     }
+    waitressAnimController->SetBool("Wait", false);
+    waitressAnimController->SetBool("CatchesFartingFront", false);
     SetupWaitress();
+}
+
+LevelController::Routine LevelController::WaitressDetected() {
+    moveWaitress = false;  // she stops where she is for her remark
+    const int32_t line = GetSuspiciousWaitressRandomIndex();
+    randomWaitressAudioIndex = line;
+    AudioClip* clip = waitressSounds[static_cast<size_t>(line)];
+    _audio->Stop();
+    _audio->PlayOneShot(clip);
+    audioLength = clip->length;
+    WaitressCaption(*this, CharacterCaption::CharacterState::Detected, line);
+    StartCoroutine("ChangeWaitressState", ChangeWaitressState());
+    const char* reaction = waitressObj->localPosition.x == characters[2]->localPosition.x ? "CatchesFartingFront"
+                           : movingRight                                                   ? "CatchesFartingRight"
+                                                                                           : "CatchesFartingLeft";
+    waitressAnimController->SetBool(reaction, true);
+    StartCoroutine("SetWaitressAnimationsToDefault", SetWaitressAnimationsToDefault());
+    co_await WaitForSeconds(audioLength);
+    waitressCheck = false;
+}
+
+LevelController::Routine LevelController::ChangeWaitressState() {
+    playerAnimController->enabled = true;
+    playerAnimController->SetBool("GetCaughtFront", true);
+    co_await WaitForSeconds(kCaughtFor);
+    playerAnimController->SetBool("GetCaughtFront", false);
+}
+
+// After her remark she walks on to the same destination, unless the play is over.
+LevelController::Routine LevelController::SetWaitressAnimationsToDefault() {
+    const float wait = audioLength;
+    co_await WaitForSeconds(wait);
+    waitressAnimController->SetBool("CatchesFartingRight", false);
+    waitressAnimController->SetBool("CatchesFartingLeft", false);
+    waitressAnimController->SetBool("CatchesFartingFront", false);
+    if (!gameOver) moveWaitress = true;
+}
+
+void LevelController::WaitressBusted() {
+    moveWaitress = false;
+    playerAnimController->SetBool("GetCaughtFront", false);
+    waitressAnimController->SetBool("PlayerFarted", true);
+    waitressbustedRandomAnimNo = GetBustedWaitressRandomIndex();
+    middlePersonSlider->SetValue(1);
+    AudioClip* clip = waitressSounds[static_cast<size_t>(waitressbustedRandomAnimNo)];
+    _audio->Stop();
+    _audio->PlayOneShot(clip);
+    audioLength = clip->length;
+    WaitressCaption(*this, CharacterCaption::CharacterState::Busted, waitressbustedRandomAnimNo - kFirstVerdict);
+    StartCoroutine("DisableCustomerAndWaitressAudioAfterDelay", DisableCustomerAndWaitressAudioAfterDelay());
+    StartCoroutine(GoToPosition(kBustedByWaitress));
+    fartAudioSource->Stop();
+    GameOver();
 }

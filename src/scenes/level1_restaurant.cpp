@@ -2,6 +2,7 @@
 // the player, a woman right of him, and the waitress walks the row from one far end to the
 // other; the kitchen behind them climbs into view during the ultra fart.
 #include "menu/scene_widgets.h"
+#include "onlookers/character_caption.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 
@@ -81,7 +82,7 @@ void BuildRestaurant(Scene& scene) {
                           .spawnPoints = {{-300, -230}, {150, -230}, {560, -230}},
                           .tutorialHint = "Grab the burger for an ultra fart!",
                           .dismissButton = true});
-    BuildCaptionBubble(stage);
+    gm->characterCaption = BuildCaptionBubble(stage)->AddComponent<CharacterCaption>();
 
     BuildLevelSounds(stage, *gm, "bg_restaurant");
     auto* voices = stage.sounds->AddComponent<AudioManager>();

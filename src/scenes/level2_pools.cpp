@@ -2,6 +2,7 @@
 // his right; a waitress serves drinks along the poolside, a couple lounges behind them, and
 // the ultra fart sends waves across the pool.
 #include "menu/scene_widgets.h"
+#include "onlookers/character_caption.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 
@@ -102,7 +103,7 @@ void BuildPools(Scene& scene) {
                           .spawnPoints = {{-560, 20}, {140, 30}, {600, 20}},
                           .tutorialHint = "Raw fish! Eat it and you blow up.",
                           .dismissButton = true});
-    BuildCaptionBubble(stage);
+    gm->characterCaption = BuildCaptionBubble(stage)->AddComponent<CharacterCaption>();
 
     BuildLevelSounds(stage, *gm, "bg_pools");
     gm->maleSounds = VoiceLines("man", 6, 6);

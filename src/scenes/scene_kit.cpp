@@ -250,7 +250,8 @@ void BuildBird(const Stage& stage, LevelController& c, int level, std::string sp
 }
 
 GameObject* BuildCaptionBubble(const Stage& stage) {
-    GameObject* bubble = Node(stage.worldCanvas, "CaptionBubble", {}, {520, 150});
+    // Under the content, so that it stays by its speaker while the close-in moves the place.
+    GameObject* bubble = Node(stage.content, "CaptionBubble", {}, {520, 150});
     bubble->transform().localScale = {0, 0, 0};
     AddPicture(bubble, "speech_bubble");
     bubble->AddComponent<TextMesh>()->fontSize = 34;
