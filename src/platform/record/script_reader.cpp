@@ -45,6 +45,7 @@ constexpr Grammar kGrammar[] = {
     {"call", ScriptCommand::Kind::Call, 1, 2, "an operation and at most one argument"},
     {"dump", ScriptCommand::Kind::Dump, 0, 0, "no arguments"},
     {"end", ScriptCommand::Kind::End, 0, 0, "no arguments"},
+    {"dt", ScriptCommand::Kind::FrameTime, 1, 1, "a frame time in seconds"},
 };
 
 } // namespace
@@ -71,7 +72,7 @@ ScriptLine ParseScriptLine(std::string_view text, int lineNumber, double previou
     for (const Grammar& g : kGrammar)
         if (word == g.word) grammar = &g;
     if (!grammar)
-        return error("unknown command " + Quoted(word) + " (expected down, up, click, key, call, dump or end)");
+        return error("unknown command " + Quoted(word) + " (expected down, up, click, key, call, dump, end or dt)");
 
     int argCount = static_cast<int>(tokens.size()) - 2;
     if (argCount < grammar->minArgs)
@@ -85,6 +86,16 @@ ScriptLine ParseScriptLine(std::string_view text, int lineNumber, double previou
     command.kind = grammar->kind;
     if (argCount >= 1) command.name = std::string(tokens[2]);
     if (argCount >= 2) command.arg = std::string(tokens[3]);
+    if (command.kind == ScriptCommand::Kind::FrameTime) {
+        // Frames of a replayed random run keep their exact lengths, so up to 17 digits count.
+        std::string_view secondsText = tokens[2];
+        auto [secondsEnd, secondsError] =
+            std::from_chars(secondsText.data(), secondsText.data() + secondsText.size(), command.seconds);
+        if (secondsError != std::errc() || secondsEnd != secondsText.data() + secondsText.size() ||
+            !std::isfinite(command.seconds) || command.seconds <= 0)
+            return error("bad frame time " + Quoted(secondsText) + ": expected a number of seconds above 0");
+        command.name.clear();
+    }
     return command;
 }
 

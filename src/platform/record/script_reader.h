@@ -10,12 +10,13 @@
 
 // One command of a script, with where it came from.
 struct ScriptCommand {
-    enum class Kind { Down, Up, Click, Key, Call, Dump, End };
+    enum class Kind { Down, Up, Click, Key, Call, Dump, End, FrameTime };
     int line = 0;
     double time = 0;                // unscaled seconds since the start
     Kind kind = Kind::Dump;
     std::string name;               // control (down/up/click), key (key) or operation (call)
     std::optional<std::string> arg; // call's argument
+    double seconds = 0;             // dt: the length of each frame from `time` on
 };
 
 // A malformed line: its number and what is wrong with it (without the line number).

@@ -28,7 +28,12 @@ engine::GameObject* ResolveControl(engine::Engine& engine, std::string_view name
         if (engine::GameObject* control = inspectable->ControlByField(name)) return control;
     if (engine::Scene* scene = engine.ActiveScene())
         if (engine::GameObject* object = scene->FindAnywhere(name)) return object;
-    return engine.PersistentScene().FindAnywhere(name);
+    if (engine::GameObject* object = engine.PersistentScene().FindAnywhere(name)) return object;
+    // A path from a root ("Canvas/PausePanel/Button") picks one of several objects of a name.
+    if (name.find('/') == std::string_view::npos) return nullptr;
+    if (engine::Scene* scene = engine.ActiveScene())
+        if (engine::GameObject* object = scene->Find(name)) return object;
+    return engine.PersistentScene().Find(name);
 }
 
 std::string SceneLabel(engine::Engine& engine) {
@@ -91,8 +96,8 @@ int Simulation::Run(const std::function<void(engine::Engine&)>& registerScenes) 
         engine->onSceneStarted = [&trace](const engine::Scene& scene) { trace.Scene(scene); };
         engine->LoadScene(options.scene);  // no frame is running: loads at once, at time 0
 
-        const double dt = 1.0 / options.fps;
-        const double tolerance = dt * 1e-6;  // the clocks are sums of dt; never miss a frame by rounding
+        double dt = 1.0 / options.fps;  // a `dt` line changes it for the frames that follow
+        double tolerance = dt * 1e-6;   // the clocks are sums of dt; never miss a frame by rounding
         const double limit = options.duration ? *options.duration
                              : script         ? std::numeric_limits<double>::infinity()
                                               : 60.0;
@@ -101,28 +106,41 @@ int Simulation::Run(const std::function<void(engine::Engine&)>& registerScenes) 
         std::optional<ScriptCommand> pending;
         bool scriptEnded = !reader;
 
+        std::string stop;  // a line that is malformed or cannot apply
+        // Reads the next line into `pending` unless one is waiting. False after a malformed line.
+        auto readAhead = [&] {
+            if (pending || scriptEnded) return true;
+            ScriptLine line = reader->Next();
+            if (auto* error = std::get_if<ScriptError>(&line)) {
+                stop = Describe(*error);
+                return false;
+            }
+            if (auto* command = std::get_if<ScriptCommand>(&line))
+                pending = std::move(*command);
+            else
+                scriptEnded = true;
+            return true;
+        };
+
         for (;;) {
+            // A frame-time change takes effect in the first frame that begins at or after its time.
+            while (stop.empty() && readAhead() && pending && pending->kind == ScriptCommand::Kind::FrameTime &&
+                   pending->time <= engine->unscaledTime + tolerance) {
+                dt = pending->seconds;
+                tolerance = dt * 1e-6;
+                pending.reset();
+            }
             const double frameTime = engine->unscaledTime + dt;
-            if (frameTime > limit + tolerance) break;
+            if (stop.empty() && frameTime > limit + tolerance) break;
             bool dump = false;
             bool end = false;
             int applied = 0;
-            std::string stop;  // a line that is malformed or cannot apply
             // Take every line due in this frame. After a dump or end the frame runs at once:
             // its answer must be out before the driver is asked for another line.
-            while (!dump && !end) {
-                if (!pending && !scriptEnded) {
-                    ScriptLine line = reader->Next();
-                    if (auto* error = std::get_if<ScriptError>(&line)) {
-                        stop = Describe(*error);
-                        break;
-                    }
-                    if (auto* command = std::get_if<ScriptCommand>(&line))
-                        pending = std::move(*command);
-                    else
-                        scriptEnded = true;
-                }
+            while (stop.empty() && !dump && !end) {
+                if (!readAhead()) break;
                 if (!pending || pending->time > frameTime + tolerance) break;
+                if (pending->kind == ScriptCommand::Kind::FrameTime) break;  // for the next frame
                 if (!Apply(*pending)) {
                     stop = "script line " + std::to_string(pending->line) + ": " + failure;
                     break;
@@ -214,6 +232,7 @@ bool Simulation::Apply(const ScriptCommand& command) {
     }
     case Kind::Dump:
     case Kind::End:
+    case Kind::FrameTime:  // taken by the frame loop before it comes here
         return true;
     }
     return true;
