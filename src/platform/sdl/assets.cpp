@@ -1,0 +1,26 @@
+// The search for the assets folder.
+#include "platform/sdl/assets.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace sdl {
+
+std::string FindAssetDir() {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> candidates;
+    if (char* base = SDL_GetBasePath()) {
+        fs::path b(base);
+        SDL_free(base);
+        candidates = {b / "assets", b / ".." / "assets", b / ".." / ".." / "assets"};
+    }
+    candidates.emplace_back("assets");
+    std::error_code ec;
+    for (const auto& c : candidates)
+        if (fs::is_directory(c, ec)) return fs::weakly_canonical(c, ec).string();
+    return {};
+}
+
+} // namespace sdl

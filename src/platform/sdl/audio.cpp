@@ -1,0 +1,258 @@
+// Following the engine's sound state with the mixer. The engine's state is the truth (its
+// positions drive the rules); the mixer only has to start, pause and stop in step with it.
+#include "platform/sdl/audio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "platform/sdl/assets.h"
+#include "platform/sdl/tone.h"
+
+namespace sdl {
+namespace {
+constexpr int kFirstChannels = 32;
+constexpr int kMaxChannels = 256;
+constexpr const char* kMutedKey = "Muted";
+
+uint64_t KeyOf(const engine::Component& c) {
+    const auto id = c.LivenessId();
+    return (static_cast<uint64_t>(id.slot) << 32) | id.generation;
+}
+} // namespace
+
+SoundOutput::SoundOutput(std::string dir) : assetDir(dir.empty() ? FindAssetDir() : std::move(dir)) {}
+
+SoundOutput::~SoundOutput() {
+    if (open) {
+        StopAll();
+        FreeChunks();
+        Mix_CloseAudio();
+    }
+    if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SoundOutput::Open() {
+    if (open) return true;
+    auto tryOpen = [this]() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        subsystem = true;
+        // 1024 frames at 44.1 kHz: about 23 ms, short enough for a fart to feel instant.
+        if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, 1024) != 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            subsystem = false;
+            return false;
+        }
+        return true;
+    };
+    if (tryOpen()) {
+        open = true;
+    } else {
+        const std::string reason = SDL_GetError();
+        // No sound card: the dummy driver keeps the mixer (and so the game's timing) running.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        open = tryOpen();
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        engine::Log::Info("No sound device (" + reason + "): the game plays silently");
+    }
+    if (!open) return false;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    owned.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), false);
+    return true;
+}
+
+bool SoundOutput::Muted() { return engine::PlayerPrefs::GetInt(kMutedKey, 0) != 0; }
+
+void SoundOutput::ToggleMute() {
+    const bool muted = !Muted();
+    engine::PlayerPrefs::SetInt(kMutedKey, muted ? 1 : 0);
+    engine::Log::Info(muted ? "Sound off" : "Sound on");
+}
+
+int SoundOutput::Acquire() {
+    for (size_t i = 0; i < owned.size(); ++i)
+        if (!owned[i] && !Mix_Playing(static_cast<int>(i))) {
+            owned[i] = true;
+            return static_cast<int>(i);
+        }
+    if (owned.size() >= kMaxChannels) return -1;
+    const size_t first = owned.size();
+    owned.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(std::min<size_t>(first * 2, kMaxChannels)))),
+                 false);
+    if (owned.size() <= first) return -1;
+    owned[first] = true;
+    return static_cast<int>(first);
+}
+
+void SoundOutput::Release(int& channel) {
+    if (channel < 0) return;
+    Mix_HaltChannel(channel);
+    if (static_cast<size_t>(channel) < owned.size()) owned[static_cast<size_t>(channel)] = false;
+    channel = -1;
+}
+
+void SoundOutput::StopAll() {
+    for (auto& [key, state] : sources) {
+        Release(state.clipChannel);
+        for (Shot& shot : state.shots) Release(shot.channel);
+    }
+    sources.clear();
+}
+
+void SoundOutput::FreeChunks() {
+    for (auto& [clip, entry] : chunks)
+        if (entry.chunk) Mix_FreeChunk(entry.chunk);
+    chunks.clear();
+}
+
+void SoundOutput::SceneChanged() {
+    if (!open) return;
+    StopAll();
+    FreeChunks();
+}
+
+Mix_Chunk* SoundOutput::ChunkFor(const engine::AudioClip& clip) {
+    ChunkEntry& entry = chunks[&clip];
+    if (entry.chunk && entry.length == clip.length) return entry.chunk;
+    if (entry.chunk) {
+        // Only a clip whose length changed gets here; stop whoever plays the old copy.
+        for (int ch = 0; ch < static_cast<int>(owned.size()); ++ch)
+            if (Mix_GetChunk(ch) == entry.chunk) Mix_HaltChannel(ch);
+        Mix_FreeChunk(entry.chunk);
+    }
+    entry.chunk = nullptr;
+    entry.pcm.clear();
+    entry.length = clip.length;
+    if (!assetDir.empty()) {
+        std::error_code ec;
+        for (const char* ext : {".wav", ".ogg"}) {
+            const std::filesystem::path p = std::filesystem::path(assetDir) / (clip.name + ext);
+            if (!std::filesystem::is_regular_file(p, ec)) continue;
+            entry.chunk = Mix_LoadWAV(p.string().c_str());
+            if (!entry.chunk) engine::Log::Error("Cannot load the sound " + p.string() + ": " + Mix_GetError());
+            break;
+        }
+    }
+    if (!entry.chunk && format == AUDIO_S16SYS) {
+        // Made in the device's own layout and played in place: a 48-second loop costs its
+        // samples once, without the copies a WAV's conversion would make.
+        entry.pcm = PlaceholderPcm(clip.name, clip.length, frequency, channels);
+        if (!entry.pcm.empty())
+            entry.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(entry.pcm.data()),
+                                            static_cast<Uint32>(entry.pcm.size() * sizeof(int16_t)));
+    }
+    return entry.chunk;
+}
+
+Mix_Chunk* SoundOutput::ChunkOf(const engine::AudioClip* clip) const {
+    auto it = chunks.find(clip);
+    return it == chunks.end() ? nullptr : it->second.chunk;
+}
+
+void SoundOutput::Sync(engine::Engine& engine) {
+    if (!open) return;
+    ++frame;
+    const bool muted = Muted();
+    scratch.clear();
+    if (engine::Scene* scene = engine.ActiveScene()) scene->CollectComponents(scratch);
+    engine.PersistentScene().CollectComponents(scratch);
+    for (engine::Component* c : scratch) {
+        auto* source = dynamic_cast<engine::AudioSource*>(c);
+        if (!source) continue;
+        SourceState& state = sources[KeyOf(*source)];
+        state.seen = frame;
+        const int volume = muted ? 0 : static_cast<int>(std::lround(std::clamp(source->volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+        Follow(*source, state, volume);
+    }
+    // Sources that are gone (destroyed with their object) stop sounding.
+    for (auto it = sources.begin(); it != sources.end();) {
+        if (it->second.seen != frame) {
+            Release(it->second.clipChannel);
+            for (Shot& shot : it->second.shots) Release(shot.channel);
+            it = sources.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SoundOutput::Follow(engine::AudioSource& source, SourceState& state, int volume) {
+    const bool paused = source.isPaused();
+
+    // The clip.
+    if (source.clipPlaying() && source.clip) {
+        if (source.playSerial() != state.serial || state.clipChannel < 0) {
+            Release(state.clipChannel);
+            state.serial = source.playSerial();
+            if (Mix_Chunk* chunk = ChunkFor(*source.clip); chunk && (state.clipChannel = Acquire()) >= 0) {
+                Mix_Volume(state.clipChannel, volume);
+                Mix_PlayChannel(state.clipChannel, chunk, source.loop ? -1 : 0);
+            }
+        } else if (Mix_Paused(state.clipChannel)) {
+            Mix_Resume(state.clipChannel);
+        } else if (!Mix_Playing(state.clipChannel) && source.loop) {
+            // Looping switched on after the start: the mixer's copy ended, the engine's goes on.
+            if (Mix_Chunk* chunk = ChunkFor(*source.clip)) Mix_PlayChannel(state.clipChannel, chunk, -1);
+        }
+    } else if (paused && state.clipChannel >= 0 && source.playSerial() == state.serial) {
+        Mix_Pause(state.clipChannel);
+    } else {
+        Release(state.clipChannel);  // stopped, or ended
+    }
+    if (state.clipChannel >= 0) Mix_Volume(state.clipChannel, volume);
+
+    // One-shots: the engine drops a shot when it ends or when the source stops.
+    const auto& active = source.activeOneShots();
+    for (auto it = state.shots.begin(); it != state.shots.end();) {
+        const bool alive = std::any_of(active.begin(), active.end(),
+                                       [&](const engine::AudioSource::OneShot& s) { return s.serial == it->serial; });
+        if (alive) {
+            ++it;
+            continue;
+        }
+        Release(it->channel);
+        it = state.shots.erase(it);
+    }
+    for (const auto& shot : active) {
+        const bool known = std::any_of(state.shots.begin(), state.shots.end(),
+                                       [&](const Shot& s) { return s.serial == shot.serial; });
+        if (known) continue;
+        Shot mine{shot.serial, -1};
+        if (Mix_Chunk* chunk = shot.clip ? ChunkFor(*shot.clip) : nullptr; chunk && (mine.channel = Acquire()) >= 0) {
+            Mix_Volume(mine.channel, volume);
+            Mix_PlayChannel(mine.channel, chunk, 0);
+        }
+        state.shots.push_back(mine);
+    }
+    for (const Shot& shot : state.shots) {
+        if (shot.channel < 0) continue;
+        Mix_Volume(shot.channel, volume);
+        if (paused && !Mix_Paused(shot.channel))
+            Mix_Pause(shot.channel);
+        else if (!paused && Mix_Paused(shot.channel))
+            Mix_Resume(shot.channel);
+    }
+}
+
+int SoundOutput::ClipChannelOf(const engine::AudioSource& source) const {
+    auto it = sources.find(KeyOf(source));
+    return it == sources.end() ? -1 : it->second.clipChannel;
+}
+
+int SoundOutput::OwnedChannels() const {
+    return static_cast<int>(std::count(owned.begin(), owned.end(), true));
+}
+
+int SoundOutput::PlayingChannels() const {
+    if (!open) return 0;
+    int n = 0;
+    for (size_t i = 0; i < owned.size(); ++i)
+        if (owned[i] && Mix_Playing(static_cast<int>(i)) && !Mix_Paused(static_cast<int>(i))) ++n;
+    return n;
+}
+
+} // namespace sdl

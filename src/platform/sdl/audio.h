@@ -1,0 +1,87 @@
+// Sound through SDL2_mixer, played from the engine's sound sources once a frame: each source's
+// clip gets a mixer channel of its own, each one-shot a free channel owned by its source, and
+// play, pause, resume, stop (which cuts the one-shots) and looping follow the engine's state.
+// Clips are assets/<name>.wav or .ogg when present, else placeholder tones of the clip's exact
+// length. The stored setting "Muted" silences everything. Owned by the window app.
+#pragma once
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/engine.h"
+
+namespace sdl {
+
+class SoundOutput {
+public:
+    explicit SoundOutput(std::string assetDir = {});
+    ~SoundOutput();
+    SoundOutput(const SoundOutput&) = delete;
+    SoundOutput& operator=(const SoundOutput&) = delete;
+
+    // Opens the sound device; without one, the dummy driver; without that, silence. Either
+    // fallback is logged once. False when the game is silent for want of any device.
+    bool Open();
+    bool Available() const { return open; }
+
+    // Follows every sound source of the engine for this frame.
+    void Sync(engine::Engine& engine);
+    // A new scene: stops what the old one played and frees its sounds.
+    void SceneChanged();
+
+    // The stored setting "Muted" (read every frame, so a speaker button in a panel works too).
+    static bool Muted();
+    static void ToggleMute();
+
+    // What is playing, for tests: mixer channels held by sources, and those audible now.
+    int OwnedChannels() const;
+    int PlayingChannels() const;
+    // The mixer's copy of a clip, null if it was never played (or there is no device).
+    Mix_Chunk* ChunkOf(const engine::AudioClip* clip) const;
+    // The mixer channel playing a source's clip, or -1.
+    int ClipChannelOf(const engine::AudioSource& source) const;
+
+    static constexpr int kFrequency = 44100;
+
+private:
+    struct Shot {
+        uint32_t serial;
+        int channel;
+    };
+    struct SourceState {
+        int clipChannel = -1;
+        uint32_t serial = 0;
+        std::vector<Shot> shots;
+        uint64_t seen = 0;
+    };
+    struct ChunkEntry {
+        Mix_Chunk* chunk = nullptr;
+        float length = -1;
+        std::vector<int16_t> pcm;  // a placeholder's samples, which the chunk plays in place
+    };
+
+    void Follow(engine::AudioSource& source, SourceState& state, int volume);
+    int Acquire();
+    void Release(int& channel);
+    void StopAll();
+    void FreeChunks();
+    Mix_Chunk* ChunkFor(const engine::AudioClip& clip);
+
+    std::string assetDir;
+    bool open = false;
+    bool subsystem = false;
+    int frequency = kFrequency;
+    int channels = 2;
+    Uint16 format = AUDIO_S16SYS;
+    uint64_t frame = 0;
+    std::vector<bool> owned;
+    std::unordered_map<uint64_t, SourceState> sources;
+    std::unordered_map<const engine::AudioClip*, ChunkEntry> chunks;
+    std::vector<engine::Component*> scratch;
+};
+
+} // namespace sdl

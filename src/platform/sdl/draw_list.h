@@ -1,0 +1,54 @@
+// One frame's drawing as plain data: the scene walk records it, Execute plays it to an SDL
+// renderer. Keeping the two apart lets a frame be compared with the last one (an unchanged
+// picture is not drawn again) and lets the benchmark replay the very same calls in a bare loop.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace sdl {
+
+// A single drawing call. Geometry indexes the list's shared vertex and index buffers.
+struct DrawCommand {
+    enum class Kind : uint8_t { Geometry, Copy, Lines, Rects };
+    Kind kind = Kind::Geometry;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Texture* texture = nullptr;  // Copy; Geometry when textured
+    SDL_Color color{255, 255, 255, 255};  // Copy: colour and alpha modulation; Lines: the colour
+    SDL_FRect dst{};                 // Copy
+    float angle = 0;                 // Copy: degrees clockwise about the centre of dst
+    int first = 0;                   // Geometry: first index; Lines: first point; Rects: first rect
+    int count = 0;                   // Geometry: index count; Lines: point count; Rects: rect count
+};
+
+class DrawList {
+public:
+    void Clear();
+    void SetClearColor(SDL_Color c) { clearColor = c; }
+    // A filled convex polygon as a fan from its first point, in one uniform colour.
+    void Polygon(const SDL_FPoint* points, int n, SDL_Color color);
+    void Outline(const SDL_FPoint* points, int n, SDL_Color color);  // closed
+    // Axis-aligned rectangles in one colour: the software renderer fills these many times
+    // faster than triangles.
+    void Rects(const SDL_FRect* rects, int n, SDL_Color color);
+    void Copy(SDL_Texture* texture, SDL_FRect dst, float angle, SDL_RendererFlip flip, SDL_Color mod);
+
+    // Clears the target and plays every command.
+    void Execute(SDL_Renderer* renderer) const;
+
+    bool operator==(const DrawList& other) const;
+    size_t size() const { return commands.size(); }
+    const std::vector<DrawCommand>& Commands() const { return commands; }
+
+private:
+    SDL_Color clearColor{0, 0, 0, 255};
+    std::vector<DrawCommand> commands;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<SDL_FPoint> linePoints;
+    std::vector<SDL_FRect> rects;
+};
+
+} // namespace sdl

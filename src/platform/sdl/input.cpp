@@ -1,0 +1,167 @@
+// Pointer bookkeeping and the key table. Every press and release is queued into the engine,
+// which applies it in the next frame's input step (also while the game is paused).
+#include "platform/sdl/input.h"
+
+#include "core/inspectable.h"
+#include "engine/ui.h"
+#include "platform/sdl/renderer.h"
+
+namespace sdl {
+namespace {
+constexpr int64_t kKeyDevice = -2;
+
+engine::GameObject* NearestButton(engine::GameObject* object) {
+    for (engine::GameObject* o = object; o; o = o->parent())
+        if (o->GetComponent<engine::Button>()) return o;
+    return nullptr;
+}
+
+bool HasOperation(Inspectable& main, std::string_view name) {
+    for (const std::string& n : main.OperationNames())
+        if (n == name) return true;
+    return false;
+}
+} // namespace
+
+InputRouter::InputRouter(engine::Engine& e, const Renderer& r, Hooks h) : engine(e), renderer(r), hooks(std::move(h)) {}
+
+bool InputRouter::IsPressed(const engine::GameObject* object) const {
+    for (const auto& [id, p] : pointers)
+        if (p.button.Get() == object || p.target.Get() == object) return true;
+    return false;
+}
+
+void InputRouter::Down(PointerId id, engine::GameObject* hit) {
+    if (pointers.count(id)) Up(id, nullptr, false);  // a lost release: end the old press first
+    if (!hit) return;
+    Pointer p;
+    p.target = hit;
+    p.button = NearestButton(hit);
+    p.selected = std::make_shared<engine::Weak<engine::GameObject>>();
+    engine.QueuePointerDown(hit);
+    engine::Engine* e = &engine;
+    auto selected = p.selected;
+    engine.QueueAction([e, selected] { *selected = e->selected(); });
+    pointers[id] = std::move(p);
+}
+
+void InputRouter::Up(PointerId id, engine::GameObject* over, bool click) {
+    auto it = pointers.find(id);
+    if (it == pointers.end()) return;
+    Pointer p = std::move(it->second);
+    pointers.erase(it);
+    engine::GameObject* target = p.target.Get();
+    if (!target) return;
+    // With two fingers down the engine's selection is the later press; each release must go out
+    // as its own control's, or lifting Push while Hold is held would end the hold instead.
+    engine::Engine* e = &engine;
+    auto selected = p.selected;
+    engine.QueueAction([e, selected] {
+        if (engine::GameObject* s = selected->Get()) e->SetSelected(s);
+    });
+    engine.QueuePointerUp(target);
+    engine::GameObject* button = p.button.Get();
+    if (click && button && NearestButton(over) == button) engine.QueueClick(target);
+}
+
+engine::GameObject* InputRouter::Control(std::string_view fieldName, std::string_view objectName) const {
+    if (Inspectable* main = FindInspectable())
+        if (engine::GameObject* control = main->ControlByField(fieldName)) return control;
+    if (engine::Scene* scene = engine.ActiveScene()) return scene->FindAnywhere(objectName);
+    return nullptr;
+}
+
+bool InputRouter::PauseIfPlaying() {
+    if (engine.timeScale == 0) return false;  // already paused (or stopped for a tutorial)
+    Inspectable* main = FindInspectable();
+    if (!main || !HasOperation(*main, "PauseGame")) return false;
+    // Only when the player could press pause: not over the end panels, not in a tutorial.
+    if (engine::GameObject* pause = main->ControlByField("pauseBtn")) {
+        auto* button = pause->GetComponent<engine::Button>();
+        if (!pause->activeInHierarchy() || (button && (!button->interactable || !button->enabled))) return false;
+    }
+    engine.QueueAction([] {
+        if (Inspectable* m = FindInspectable()) m->CallOperation("PauseGame", std::nullopt);
+    });
+    return true;
+}
+
+void InputRouter::Back() {
+    // In a level Escape pauses; a scene without PauseGame (the menu) gets the key to act on.
+    Inspectable* main = FindInspectable();
+    if (main && HasOperation(*main, "PauseGame")) {
+        PauseIfPlaying();
+        return;
+    }
+    engine.QueueKey("escape");
+}
+
+void InputRouter::Key(const SDL_KeyboardEvent& key, bool down) {
+    const SDL_Keycode code = key.keysym.sym;
+    if (code == SDLK_SPACE) {  // Space holds Push for as long as it is down
+        const PointerId id{kKeyDevice, SDLK_SPACE};
+        if (down && !key.repeat) {
+            if (engine::GameObject* push = Control("pushBtn", "PushBtn")) Down(id, push);
+        } else if (!down) {
+            Up(id, nullptr, false);
+        }
+        return;
+    }
+    if (code == SDLK_h) {  // H is a press of Hold: down, then up and click on release
+        const PointerId id{kKeyDevice, SDLK_h};
+        if (down && !key.repeat) {
+            if (engine::GameObject* hold = Control("holdBtn", "HoldBtn")) Down(id, hold);
+        } else if (!down) {
+            auto it = pointers.find(id);
+            Up(id, it != pointers.end() ? it->second.target.Get() : nullptr, true);
+        }
+        return;
+    }
+    if (!down || key.repeat) return;
+    if (code == SDLK_ESCAPE || code == SDLK_AC_BACK) {
+        Back();
+    } else if (code == SDLK_c) {
+        engine.QueueKey("c");
+    } else if (code == SDLK_m) {
+        if (hooks.toggleMute) hooks.toggleMute();
+    } else if (code == SDLK_F11 || (code == SDLK_RETURN && (key.keysym.mod & KMOD_ALT))) {
+        if (hooks.toggleFullscreen) hooks.toggleFullscreen();
+    }
+}
+
+bool InputRouter::Handle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP: {
+        const SDL_TouchFingerEvent& f = event.tfinger;
+        const PointerId id{static_cast<int64_t>(f.touchId), static_cast<int64_t>(f.fingerId)};
+        // Coordinates are fractions of the canvas; outside 0..1 is the letterbox.
+        const bool inside = f.x >= 0 && f.x <= 1 && f.y >= 0 && f.y <= 1;
+        engine::GameObject* hit = inside ? renderer.HitTest(f.x * kCanvasWidth, f.y * kCanvasHeight) : nullptr;
+        if (event.type == SDL_FINGERDOWN)
+            Down(id, hit);
+        else
+            Up(id, hit, true);
+        return true;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        Key(event.key, event.type == SDL_KEYDOWN);
+        return true;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            // Like a phone game sent to the background: the level waits for the player. Presses
+            // stay as they are; a pointer's next press ends its old one first.
+            PauseIfPlaying();
+            return true;
+        }
+        return false;
+    case SDL_APP_WILLENTERBACKGROUND:
+        PauseIfPlaying();
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace sdl

@@ -1,0 +1,757 @@
+// The scene walk and its drawing. Order matters in three places: world canvases are drawn
+// before overlays (the HUD is always on top), an object's own picture before its children,
+// and a character's word bubble after its whole subtree so nothing covers it.
+#include "platform/sdl/renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/animator.h"
+#include "engine/camera.h"
+#include "engine/log.h"
+#include "engine/particles.h"
+#include "engine/ui.h"
+#include "platform/sdl/assets.h"
+
+namespace sdl {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+
+constexpr float kFadeSeconds = 1.0f;        // a full fade out or in
+constexpr float kPulseSeconds = 1.2f;       // how long a trigger's word shows
+constexpr uint64_t kTextKeepFrames = 120;   // an unused text texture lives this long
+constexpr int kCornerSegments = 4;
+constexpr SDL_Color kBackdrop{24, 24, 30, 255};
+constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+uint64_t KeyOf(const engine::Component& c) {
+    const auto id = c.LivenessId();
+    return (static_cast<uint64_t>(id.slot) << 32) | id.generation;
+}
+
+uint32_t Hash(std::string_view s) {
+    uint32_t h = 2166136261u;
+    for (unsigned char ch : s) h = (h ^ ch) * 16777619u;
+    return h;
+}
+
+bool ContainsWord(std::string_view name, std::string_view word) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    return lower.find(word) != std::string::npos;
+}
+
+Color Hsv(float h, float s, float v) {
+    const float c = v * s;
+    const float hp = std::fmod(h / 60.0f, 6.0f);
+    const float x = c * (1 - std::fabs(std::fmod(hp, 2.0f) - 1));
+    float r = 0, g = 0, b = 0;
+    if (hp < 1) r = c, g = x;
+    else if (hp < 2) r = x, g = c;
+    else if (hp < 3) g = c, b = x;
+    else if (hp < 4) g = x, b = c;
+    else if (hp < 5) r = x, b = c;
+    else r = c, b = x;
+    const float m = v - c;
+    return {r + m, g + m, b + m, 1};
+}
+
+// The placeholder colour of a sprite: stable for a name, calm for scenery so that people and
+// controls stand out against it.
+Color SpriteColor(std::string_view sprite) {
+    const uint32_t h = Hash(sprite);
+    const float hue = static_cast<float>(h % 360);
+    const bool scenery = ContainsWord(sprite, "bg") || ContainsWord(sprite, "background") ||
+                         ContainsWord(sprite, "floor") || ContainsWord(sprite, "wall") || ContainsWord(sprite, "sky");
+    if (scenery) return Hsv(hue, 0.22f, 0.62f);
+    const float s = 0.38f + static_cast<float>((h >> 9) % 25) / 100.0f;
+    const float v = 0.72f + static_cast<float>((h >> 17) % 18) / 100.0f;
+    return Hsv(hue, s, v);
+}
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+SDL_Color Scaled(SDL_Color c, float k) {
+    return {Byte(c.r / 255.0f * k), Byte(c.g / 255.0f * k), Byte(c.b / 255.0f * k), c.a};
+}
+
+// Canvas space (origin at the centre, y up) to the pixels of the target (origin top left).
+SDL_FPoint ToPixels(Vector2 p) { return {p.x + kCanvasWidth / 2.0f, kCanvasHeight / 2.0f - p.y}; }
+Vector2 FromPixels(float x, float y) { return {x - kCanvasWidth / 2.0f, kCanvasHeight / 2.0f - y}; }
+
+float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+// Rich-text tags ("<b>", "<color=#fff>", "</size>") are not drawn as letters.
+std::string StripTags(const std::string& text) {
+    if (text.find('<') == std::string::npos) return text;
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '<') {
+            size_t close = text.find('>', i);
+            if (close != std::string::npos) {
+                std::string_view tag(text.data() + i + 1, close - i - 1);
+                if (!tag.empty() && tag.front() == '/') tag.remove_prefix(1);
+                const bool known = tag.starts_with("b") || tag.starts_with("i") || tag.starts_with("u") ||
+                                   tag.starts_with("color") || tag.starts_with("size") ||
+                                   tag.starts_with("material") || tag.starts_with("sprite");
+                if (known && tag.size() < 40) {
+                    i = close;
+                    continue;
+                }
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// "PushBtn" -> "Push", "BlackMan" -> "Black Man", "FoodImg" -> "Food": an object's name as a label.
+std::string Humanize(std::string_view name) {
+    for (std::string_view suffix : {"Btn", "Img", "Obj"})
+        if (name.size() > suffix.size() && name.ends_with(suffix)) name.remove_suffix(suffix.size());
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const bool upper = std::isupper(static_cast<unsigned char>(name[i]));
+        if (i > 0 && upper && std::islower(static_cast<unsigned char>(name[i - 1]))) out += ' ';
+        out += name[i] == '_' ? ' ' : name[i];
+    }
+    return out;
+}
+
+template <class T>
+T* First(const GameObject& object) {
+    for (auto& c : object.components())
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+bool HasTextNear(const GameObject& object) {
+    if (First<engine::Text>(object)) return true;
+    for (auto& child : object.children())
+        if (child->activeSelf() && First<engine::Text>(*child)) return true;
+    return false;
+}
+
+bool HasCanvasBelow(const GameObject& object) {
+    if (First<engine::Canvas>(object)) return true;
+    for (auto& child : object.children())
+        if (HasCanvasBelow(*child)) return true;
+    return false;
+}
+
+// The world transform of an object as a 2D map, root first.
+Affine WorldOf(const GameObject& object) {
+    Affine m;
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = &object; o; o = o->parent()) chain.push_back(o);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const auto& t = (*it)->transform();
+        m = m * Affine::FromLocal(t.localPosition, t.localRotation, t.localScale);
+    }
+    return m;
+}
+
+SDL_Texture* MakeDot(SDL_Renderer* renderer) {
+    constexpr int n = 48;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    auto* px = static_cast<Uint32*>(s->pixels);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+            px[y * (s->pitch / 4) + x] = (static_cast<Uint32>(Byte(std::sqrt(a))) << 24) | 0xFFFFFFu;
+        }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+    SDL_FreeSurface(s);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+} // namespace
+
+void Renderer::Bounds::Add(Vector2 p) {
+    const SDL_FPoint q = ToPixels(p);
+    minX = std::min(minX, q.x);
+    maxX = std::max(maxX, q.x);
+    minY = std::min(minY, q.y);
+    maxY = std::max(maxY, q.y);
+}
+
+Renderer::Renderer(SDL_Renderer* r, Options o) : renderer(r), options(std::move(o)) {
+    if (options.assetDir.empty()) options.assetDir = FindAssetDir();
+    const std::string fontPath = options.fontPath.empty() ? kDefaultFont : options.fontPath;
+    font = TTF_OpenFont(fontPath.c_str(), 32);
+    if (!font) engine::Log::Error("Cannot open the font " + fontPath + ": " + TTF_GetError() + "; texts are not drawn");
+    if (font) TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
+    dot = MakeDot(renderer);
+}
+
+Renderer::~Renderer() {
+    SceneChanged();
+    if (dot) SDL_DestroyTexture(dot);
+    if (font) TTF_CloseFont(font);
+}
+
+void Renderer::SceneChanged() {
+    for (auto& [key, texture] : images)
+        if (texture) SDL_DestroyTexture(texture);
+    images.clear();
+    for (auto& [key, entry] : texts) SDL_DestroyTexture(entry.texture);
+    texts.clear();
+    particles.clear();
+    fades.clear();
+    poses.clear();
+    hits.clear();
+    // The drawing refers to textures that are gone: never compare with it or play it again.
+    list.Clear();
+    previous.Clear();
+    unchanged = false;
+    lastSceneEndedCovered = lastFadeLevel > 0.5f;
+}
+
+void Renderer::Build(engine::Engine& engine, const PressedFn& pressed) {
+    ++frame;
+    isPressed = pressed;
+    scaledDt = static_cast<float>(engine.deltaTime);
+    unscaledDt = static_cast<float>(engine.unscaledDeltaTime);
+    Tidy();
+    list.Clear();
+    list.SetClearColor(kBackdrop);
+    hits.clear();
+    lastFadeLevel = 0;
+
+    // Canvases, the camera and the light, from the active scene and the objects kept across loads.
+    struct Layer {
+        GameObject* root;
+        bool world;
+        bool loose;  // a root with pictures but no canvas: drawn as an overlay at its position
+        int order;
+    };
+    std::vector<Layer> layers;
+    engine::Camera* camera = nullptr;
+    engine::Light* sceneLight = nullptr;
+    struct Finder {
+        std::vector<Layer>& layers;
+        engine::Camera*& camera;
+        engine::Light*& light;
+        void Visit(GameObject& o) {
+            if (!o.activeSelf()) return;
+            for (auto& c : o.components()) {
+                if (!c->enabled) continue;
+                if (auto* canvas = dynamic_cast<engine::Canvas*>(c.get())) {
+                    layers.push_back(
+                        {&o, canvas->renderMode == engine::Canvas::RenderMode::World, false, canvas->sortingOrder});
+                    return;  // nested canvases draw with the canvas they are in
+                }
+                if (!camera) camera = dynamic_cast<engine::Camera*>(c.get());
+                if (!light) light = dynamic_cast<engine::Light*>(c.get());
+            }
+            for (auto& child : o.children()) Visit(*child);
+        }
+    } finder{layers, camera, sceneLight};
+    auto visitScene = [&](engine::Scene& scene) {
+        for (auto& root : scene.roots()) {
+            if (!root->activeSelf()) continue;
+            if (HasCanvasBelow(*root))
+                finder.Visit(*root);
+            else {
+                finder.Visit(*root);  // cameras and lights
+                layers.push_back({root.get(), false, true, 0});
+            }
+        }
+    };
+    if (engine::Scene* scene = engine.ActiveScene()) visitScene(*scene);
+    visitScene(engine.PersistentScene());
+    std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
+        if (a.world != b.world) return a.world;
+        return a.order < b.order;
+    });
+
+    light = {1, 1, 1, 1};
+    if (sceneLight) {
+        const float k = std::clamp(sceneLight->intensity, 0.0f, 1.0f);
+        light = {sceneLight->color.r * k, sceneLight->color.g * k, sceneLight->color.b * k, 1};
+    }
+    // World canvases: the camera shows orthographicSize world units above and below its centre.
+    Affine view;
+    {
+        float ortho = camera ? camera->orthographicSize : 5.05f;
+        if (!(ortho > 1e-4f)) ortho = 1e-4f;
+        Vector2 at{};
+        if (camera) {
+            const Affine cam = WorldOf(camera->gameObject());
+            at = {cam.tx, cam.ty};
+        }
+        view = Affine::Scale(kCanvasHeight / 2.0f / ortho) * Affine::Translation(-at.x, -at.y);
+    }
+
+    for (const Layer& layer : layers) {
+        if (!layer.root->activeInHierarchy()) continue;
+        Context ctx;
+        ctx.world = layer.world;
+        GameObject* parent = layer.root->parent();
+        if (layer.world)
+            ctx.toScreen = view * (parent ? WorldOf(*parent) : Affine{});
+        else if (layer.loose)
+            ctx.toScreen = parent ? WorldOf(*parent) : Affine{};
+        // An overlay canvas is the screen itself: its own transform does not move its content.
+        Walk(*layer.root, ctx, nullptr, !layer.world && !layer.loose);
+        for (const PendingPuffs& p : puffs) DrawParticles(*p.system, p.size, p.ctx);
+        puffs.clear();
+        for (const PendingBadge& b : badges) DrawBadge(b.word, b.around, b.alpha);
+        badges.clear();
+    }
+
+    unchanged = list == previous;
+    previous = list;
+}
+
+void Renderer::Walk(GameObject& object, Context ctx, Bounds* bounds, bool screenRoot) {
+    if (!object.activeSelf()) return;
+    if (!screenRoot) {
+        const auto& t = object.transform();
+        ctx.toScreen = ctx.toScreen * Affine::FromLocal(t.localPosition, t.localRotation, t.localScale);
+        // Shrunk to nothing (a speech bubble before it pops up): nothing to see or press.
+        if (std::fabs(ctx.toScreen.Determinant()) < 1e-8f) return;
+    }
+
+    engine::Image* image = nullptr;
+    engine::Text* text = nullptr;
+    engine::Slider* slider = nullptr;
+    engine::Button* button = nullptr;
+    engine::CanvasGroup* group = nullptr;
+    engine::Animator* animator = nullptr;
+    engine::ParticleSystem* system = nullptr;
+    for (auto& c : object.components()) {
+        engine::Component* p = c.get();
+        if (!image) image = dynamic_cast<engine::Image*>(p);
+        if (!text) text = dynamic_cast<engine::Text*>(p);
+        if (!slider) slider = dynamic_cast<engine::Slider*>(p);
+        if (!button) button = dynamic_cast<engine::Button*>(p);
+        if (!group) group = dynamic_cast<engine::CanvasGroup*>(p);
+        if (!animator) animator = dynamic_cast<engine::Animator*>(p);
+        if (!system) system = dynamic_cast<engine::ParticleSystem*>(p);
+    }
+    if (group && group->enabled) {
+        ctx.alpha *= group->alpha;
+        ctx.blocks = ctx.blocks && group->blocksRaycasts;
+        ctx.interactable = ctx.interactable && group->interactable;
+    }
+
+    Bounds subtree;
+    std::string badge;
+    float badgeAlpha = 1;
+    if (animator) {
+        const uint64_t key = KeyOf(*animator);
+        if (IsFadeAnimator(*animator)) {
+            FadeState& f = fades[key];
+            if (animator->enabled) {
+                if (animator->ConsumeTrigger("Start")) {
+                    f.target = 1;
+                    f.fresh = false;
+                }
+                if (animator->ConsumeTrigger("Stop")) {
+                    // A scene that opens by uncovering the screen starts covered when the last one
+                    // ended covered (or when it is the first one): the fade runs on across the load.
+                    if (f.fresh && (lastSceneEndedCovered || frame <= 2)) f.level = 1;
+                    f.target = 0;
+                    f.fresh = false;
+                }
+                f.level = engine::MoveTowards(f.level, f.target, unscaledDt / kFadeSeconds);
+            }
+            lastFadeLevel = std::max(lastFadeLevel, f.level);
+            if (f.level <= 0.001f) return;  // an open curtain is neither seen nor pressed
+            ctx.alpha *= f.level;
+            ctx.curtain = true;
+        } else {
+            PoseState& st = poses[key];
+            if (animator->enabled) {
+                if (st.phase == 0) st.phase = static_cast<float>(Hash(object.name) % 1000) / 1000.0f * 6.28f;
+                st.pose = PoseOf(*animator);
+                for (const auto& p : animator->parameters())
+                    if (p.type == engine::AnimatorParameterType::Trigger && animator->ConsumeTrigger(p.name)) {
+                        st.pulseWord = PoseFor(p.name).badge;
+                        st.pulse = kPulseSeconds;
+                    }
+                st.pulse = std::max(0.0f, st.pulse - scaledDt);
+                st.phase += scaledDt;
+            }
+            // A gentle bob says the animator runs (a disabled one freezes mid-bob). It moves
+            // the picture rather than turning it: upright pictures are far cheaper to fill.
+            const float bob = 4.0f * std::sin(st.phase * 3.14159f);
+            const float since = kPulseSeconds - st.pulse;
+            const float bounce = st.pulse > 0 && since < 0.3f ? 1 + 0.08f * std::sin(since / 0.3f * 3.14159f) : 1;
+            ctx.toScreen = ctx.toScreen * Affine::Translation(0, bob) * Affine::RotationDegrees(st.pose.tiltDegrees) *
+                           Affine::Scale(bounce);
+            ctx.tint = {ctx.tint.r * st.pose.tint.r, ctx.tint.g * st.pose.tint.g, ctx.tint.b * st.pose.tint.b, 1};
+            badge = st.pose.badge;
+            if (st.pulse > 0 && !st.pulseWord.empty()) badge += (badge.empty() ? "" : " \xC2\xB7 ") + st.pulseWord;
+            badgeAlpha = ctx.alpha;
+        }
+    }
+    Bounds* inner = badge.empty() ? bounds : &subtree;
+
+    const Vector2 size = object.transform().size;
+    if (image && image->enabled)
+        DrawImage(object, *image, slider && slider->enabled, ctx, inner);
+    else if (button && ctx.blocks && size.x > 0 && size.y > 0)
+        AddHit(object, ctx.toScreen, size);  // a button without a picture is still pressable
+    if (slider && slider->enabled) DrawSlider(*slider, size, ctx, inner);
+    if (text && text->enabled) DrawText(*text, size, ctx, inner);
+    if (system && system->enabled) puffs.push_back({system, size, ctx});
+
+    for (size_t i = 0; i < object.children().size(); ++i) Walk(*object.children()[i], ctx, inner, false);
+
+    if (!badge.empty()) {
+        if (subtree.Empty()) subtree.Add(ctx.toScreen.Apply({0, 0}));
+        badges.push_back({badge, subtree, badgeAlpha});
+        if (bounds && !subtree.Empty()) {
+            bounds->minX = std::min(bounds->minX, subtree.minX);
+            bounds->maxX = std::max(bounds->maxX, subtree.maxX);
+            bounds->minY = std::min(bounds->minY, subtree.minY);
+            bounds->maxY = std::max(bounds->maxY, subtree.maxY);
+        }
+    }
+}
+
+SDL_Color Renderer::Final(Color c, const Context& ctx, bool lit) const {
+    const Color l = lit && ctx.world ? light : Color{1, 1, 1, 1};
+    return {Byte(c.r * ctx.tint.r * l.r), Byte(c.g * ctx.tint.g * l.g), Byte(c.b * ctx.tint.b * l.b),
+            Byte(c.a * ctx.alpha)};
+}
+
+void Renderer::AddHit(GameObject& object, const Affine& m, Vector2 size) {
+    if (std::fabs(m.Determinant()) < 1e-9f) return;
+    hits.push_back({engine::Weak<GameObject>(&object), m.Inverse(), size.x / 2, size.y / 2, ToPixels(m.Apply({0, 0}))});
+}
+
+void Renderer::DrawImage(GameObject& object, const engine::Image& image, bool slider, const Context& ctx,
+                         Bounds* bounds) {
+    Vector2 size = object.transform().size;
+    if (size.x <= 0 || size.y <= 0) return;
+    if (ctx.blocks) AddHit(object, ctx.toScreen, size);
+
+    Color color = image.color;
+    if (ctx.curtain) color.a = 1;  // the fade level alone says how much it covers
+    Context look = ctx;
+    if (auto* button = First<engine::Button>(object)) {
+        if (!button->interactable || !ctx.interactable) {
+            // Not pressable: washed out towards grey.
+            color = {0.55f + 0.45f * color.r * 0.5f, 0.55f + 0.45f * color.g * 0.5f, 0.55f + 0.45f * color.b * 0.5f,
+                     color.a * 0.6f};
+        } else if (isPressed && isPressed(&object)) {
+            color = {color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a};
+            look.toScreen = look.toScreen * Affine::Scale(0.95f);
+        }
+    }
+
+    const Vector2 pixels{Length(look.toScreen.ApplyLinear({size.x, 0})), Length(look.toScreen.ApplyLinear({0, size.y}))};
+    SDL_Texture* picture = image.sprite.empty()
+                               ? nullptr
+                               : PictureFor(image.sprite, std::max(1, static_cast<int>(std::lround(pixels.x))),
+                                            std::max(1, static_cast<int>(std::lround(pixels.y))));
+    if (picture) {
+        CopyRect(picture, look.toScreen, size, Final(color, look, true), bounds);
+        return;
+    }
+    if (slider) return;  // a slider's placeholder is its own track and fill
+    DrawPlaceholder(object, image.sprite, size, look, color, bounds);
+}
+
+void Renderer::DrawPlaceholder(GameObject& object, const std::string& sprite, Vector2 size, const Context& ctx,
+                               Color color, Bounds* bounds) {
+    if (sprite.empty()) {  // a plain panel, curtain or tint
+        Shape(ctx.toScreen, size, 0, Final(color, ctx, true), SDL_Color{0, 0, 0, 0}, bounds);
+        return;
+    }
+    const Color base = SpriteColor(sprite);
+    const Color c{base.r * color.r, base.g * color.g, base.b * color.b, color.a};
+    const SDL_Color fill = Final(c, ctx, true);
+    const Vector2 pixels{Length(ctx.toScreen.ApplyLinear({size.x, 0})), Length(ctx.toScreen.ApplyLinear({0, size.y}))};
+    const bool scenery = pixels.x >= 0.8f * kCanvasWidth || pixels.y >= 0.8f * kCanvasHeight;
+    const float radius = scenery ? 0 : std::min(28.0f, 0.14f * std::min(size.x, size.y));
+    Shape(ctx.toScreen, size, radius, fill, scenery ? SDL_Color{0, 0, 0, 0} : Scaled(fill, 0.55f), bounds);
+
+    // The object's name, where the placeholder is big enough to carry it and says nothing else.
+    if (scenery || pixels.x < 70 || pixels.y < 30 || HasTextNear(object) || !font || fill.a < 40) return;
+    const TextEntry* label = TextTexture(Humanize(object.name), 22, 0);
+    if (!label) return;
+    const float scale = std::min(1.0f, (pixels.x - 8) / static_cast<float>(label->width));
+    if (scale < 0.5f) return;
+    const float lw = label->width * scale, lh = label->height * scale;
+    // At the top edge: things in front (tables before people) cover the lower part.
+    const SDL_FPoint centre = ToPixels(ctx.toScreen.Apply({0, 0}));
+    const float top = centre.y - pixels.y / 2 + 6;
+    const SDL_FRect dst{std::round(centre.x - lw / 2), std::round(top), lw, lh};
+    const Uint8 a = fill.a;
+    const SDL_FRect tag{std::round(dst.x - 4), std::round(dst.y), std::round(dst.w + 8), std::round(dst.h)};
+    list.Rects(&tag, 1, SDL_Color{255, 255, 255, static_cast<Uint8>(a * 0.7f)});
+    list.Copy(label->texture, dst, 0, SDL_FLIP_NONE, SDL_Color{30, 30, 36, a});
+}
+
+void Renderer::Shape(const Affine& m, Vector2 size, float radius, SDL_Color fill, SDL_Color edge, Bounds* bounds) {
+    const float hw = size.x / 2, hh = size.y / 2;
+    SDL_FPoint pts[4 * (kCornerSegments + 1)];
+    int n = 0;
+    auto put = [&](Vector2 local) {
+        const Vector2 p = m.Apply(local);
+        if (bounds) bounds->Add(p);
+        pts[n++] = ToPixels(p);
+    };
+    if (radius <= 0.5f) {
+        put({-hw, hh});
+        put({hw, hh});
+        put({hw, -hh});
+        put({-hw, -hh});
+    } else {
+        // Corners clockwise on the screen, starting at the top left.
+        const Vector2 centres[4] = {{-hw + radius, hh - radius}, {hw - radius, hh - radius},
+                                    {hw - radius, -hh + radius}, {-hw + radius, -hh + radius}};
+        const float startDeg[4] = {180, 90, 0, 270};
+        for (int corner = 0; corner < 4; ++corner)
+            for (int s = 0; s <= kCornerSegments; ++s) {
+                const float deg = (startDeg[corner] - 90.0f * s / kCornerSegments) * engine::kDeg2Rad;
+                put({centres[corner].x + radius * std::cos(deg), centres[corner].y + radius * std::sin(deg)});
+            }
+    }
+    const bool upright = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
+    if (!upright) {
+        list.Polygon(pts, n, fill);
+    } else {
+        // Upright: rectangles, and the rounded corners as small fans, on whole pixels so
+        // that neighbouring pieces neither overlap nor leave a gap.
+        const SDL_FPoint c = ToPixels(m.Apply({0, 0}));
+        const float w = std::fabs(m.a) * size.x, h = std::fabs(m.d) * size.y;
+        const float x0 = std::round(c.x - w / 2), x1 = std::round(c.x + w / 2);
+        const float y0 = std::round(c.y - h / 2), y1 = std::round(c.y + h / 2);
+        const float r = radius <= 0.5f ? 0 : std::round(std::min(std::fabs(m.a), std::fabs(m.d)) * radius);
+        if (r < 1 || x1 - x0 < 2 * r || y1 - y0 < 2 * r) {
+            const SDL_FRect one{x0, y0, x1 - x0, y1 - y0};
+            list.Rects(&one, 1, fill);
+        } else {
+            const SDL_FRect bands[3] = {
+                {x0 + r, y0, x1 - x0 - 2 * r, y1 - y0}, {x0, y0 + r, r, y1 - y0 - 2 * r}, {x1 - r, y0 + r, r, y1 - y0 - 2 * r}};
+            list.Rects(bands, 3, fill);
+            const SDL_FPoint centres[4] = {{x0 + r, y0 + r}, {x1 - r, y0 + r}, {x1 - r, y1 - r}, {x0 + r, y1 - r}};
+            const float fromDeg[4] = {180, 270, 0, 90};  // on the screen, y down
+            for (int corner = 0; corner < 4; ++corner) {
+                SDL_FPoint fan[kCornerSegments + 2];
+                fan[0] = centres[corner];
+                for (int k = 0; k <= kCornerSegments; ++k) {
+                    const float a = (fromDeg[corner] + 90.0f * k / kCornerSegments) * engine::kDeg2Rad;
+                    fan[k + 1] = {centres[corner].x + r * std::cos(a), centres[corner].y + r * std::sin(a)};
+                }
+                list.Polygon(fan, kCornerSegments + 2, fill);
+            }
+        }
+    }
+    if (edge.a) list.Outline(pts, n, edge);
+}
+
+void Renderer::CopyRect(SDL_Texture* texture, const Affine& m, Vector2 size, SDL_Color mod, Bounds* bounds) {
+    Vector2 axisX = m.ApplyLinear({size.x, 0});
+    const Vector2 axisY = m.ApplyLinear({0, size.y});
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    if (m.Determinant() < 0) {  // mirrored: flip the picture, then turn it
+        flip = SDL_FLIP_HORIZONTAL;
+        axisX = -axisX;
+    }
+    const float w = Length(axisX), h = Length(axisY);
+    const SDL_FPoint c = ToPixels(m.Apply({0, 0}));
+    const float angle = -std::atan2(axisX.y, axisX.x) * engine::kRad2Deg;
+    if (bounds) {
+        bounds->Add(m.Apply({-size.x / 2, -size.y / 2}));
+        bounds->Add(m.Apply({size.x / 2, size.y / 2}));
+        bounds->Add(m.Apply({-size.x / 2, size.y / 2}));
+        bounds->Add(m.Apply({size.x / 2, -size.y / 2}));
+    }
+    list.Copy(texture, SDL_FRect{c.x - w / 2, c.y - h / 2, w, h}, std::fabs(angle) < 0.01f ? 0 : angle, flip, mod);
+}
+
+void Renderer::DrawSlider(const engine::Slider& slider, Vector2 size, const Context& ctx, Bounds* bounds) {
+    if (size.x <= 0 || size.y <= 0) return;
+    const float range = slider.maxValue - slider.minValue;
+    const float t = range > 0 ? std::clamp((slider.value() - slider.minValue) / range, 0.0f, 1.0f) : 0.0f;
+    const float radius = std::min(size.y / 2, 14.0f);
+    Shape(ctx.toScreen, size, radius, Final({0.12f, 0.12f, 0.15f, 0.8f}, ctx, false), Final({0, 0, 0, 0.9f}, ctx, false),
+          bounds);
+    if (t <= 0) return;
+    // Fill from green (empty) through yellow to red (full): the colour of the danger.
+    const Color fill = t < 0.5f ? Color{t * 2, 0.85f, 0.2f, 1} : Color{1, 0.85f * (1 - (t - 0.5f) * 2) + 0.1f, 0.15f, 1};
+    const float inset = std::min(4.0f, size.y * 0.15f);
+    const Vector2 inner{(size.x - 2 * inset) * t, size.y - 2 * inset};
+    const Affine at = ctx.toScreen * Affine::Translation(-size.x / 2 + inset + inner.x / 2, 0);
+    Shape(at, inner, std::min(radius, inner.x / 2), Final(fill, ctx, false), SDL_Color{0, 0, 0, 0}, nullptr);
+}
+
+void Renderer::DrawText(const engine::Text& text, Vector2 size, const Context& ctx, Bounds* bounds) {
+    if (text.text.empty() || !font) return;
+    const SDL_Color color = Final(text.color, ctx, true);
+    if (color.a == 0) return;
+    const float scale = Length(ctx.toScreen.ApplyLinear({1, 0}));
+    const int points = static_cast<int>(std::lround(text.fontSize * scale));
+    if (points < 6) return;
+    const int wrap = size.x > 0 ? static_cast<int>(std::lround(size.x * scale)) : 0;
+    const TextEntry* entry = TextTexture(StripTags(text.text), std::min(points, 400), wrap);
+    if (!entry) return;
+    // The texture is already at its size on the canvas: map it with the object's turn only.
+    const Affine unit = ctx.toScreen * Affine::Scale(1 / std::max(scale, 1e-6f));
+    CopyRect(entry->texture, unit, {static_cast<float>(entry->width), static_cast<float>(entry->height)}, color, bounds);
+}
+
+void Renderer::DrawParticles(engine::ParticleSystem& system, Vector2 size, const Context& ctx) {
+    const uint64_t key = KeyOf(system);
+    auto& view = particles[key];
+    if (!view) view = std::make_unique<ParticleView>(system.gameObject().name, Hash(system.gameObject().name) ^ static_cast<uint32_t>(key));
+    view->Step(system, size, scaledDt);
+    if (!dot) return;
+    const float scale = Length(ctx.toScreen.ApplyLinear({1, 0}));
+    const Color tint = view->Tint();
+    for (const auto& p : view->Particles()) {
+        const SDL_FPoint c = ToPixels(ctx.toScreen.Apply(p.position));
+        const float d = ParticleView::Diameter(p) * scale;
+        const SDL_Color mod = Final({tint.r, tint.g, tint.b, ParticleView::Alpha(p)}, ctx, true);
+        list.Copy(dot, SDL_FRect{c.x - d / 2, c.y - d / 2, d, d}, 0, SDL_FLIP_NONE, mod);
+    }
+}
+
+void Renderer::DrawBadge(const std::string& word, const Bounds& around, float alpha) {
+    if (!font || alpha <= 0.01f) return;
+    const TextEntry* entry = TextTexture(word, 26, 0);
+    if (!entry) return;
+    const float w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
+    // Inside the picture's top, under its name: meters and captions sit just above people.
+    const float cx = std::clamp((around.minX + around.maxX) / 2, w / 2 + 16, kCanvasWidth - w / 2 - 16);
+    float top = around.maxY - around.minY > 2 * h + 50 ? around.minY + 40 : around.minY - h - 14;
+    top = std::clamp(top, 8.0f, kCanvasHeight - h - 8);
+    const SDL_FRect dst{std::round(cx - w / 2), std::round(top), w, h};
+    const Uint8 a = Byte(alpha);
+    SDL_FPoint box[4] = {{dst.x - 12, dst.y - 4}, {dst.x + w + 12, dst.y - 4}, {dst.x + w + 12, dst.y + h + 4},
+                         {dst.x - 12, dst.y + h + 4}};
+    const SDL_FRect back{dst.x - 12, dst.y - 4, w + 24, h + 8};
+    list.Rects(&back, 1, SDL_Color{255, 255, 250, a});
+    list.Outline(box, 4, SDL_Color{40, 40, 48, a});
+    list.Copy(entry->texture, dst, 0, SDL_FLIP_NONE, SDL_Color{25, 25, 30, a});
+}
+
+SDL_Texture* Renderer::PictureFor(const std::string& sprite, int width, int height) {
+    if (options.assetDir.empty()) return nullptr;
+    auto file = spriteFiles.find(sprite);
+    if (file == spriteFiles.end()) {
+        namespace fs = std::filesystem;
+        std::string found;
+        std::error_code ec;
+        for (const char* ext : {".svg", ".png"}) {
+            fs::path p = fs::path(options.assetDir) / (sprite + ext);
+            if (fs::is_regular_file(p, ec)) {
+                found = p.string();
+                break;
+            }
+        }
+        file = spriteFiles.emplace(sprite, found).first;
+    }
+    if (file->second.empty()) return nullptr;
+    const bool svg = file->second.ends_with(".svg");
+    // An SVG is rasterised at the size it is drawn (once per scene and size); a PNG as it is.
+    const std::string key = svg ? sprite + "@" + std::to_string(width) + "x" + std::to_string(height) : sprite;
+    auto cached = images.find(key);
+    if (cached != images.end()) return cached->second;
+    SDL_Surface* surface = nullptr;
+    if (svg) {
+        if (SDL_RWops* rw = SDL_RWFromFile(file->second.c_str(), "rb")) {
+            surface = IMG_LoadSizedSVG_RW(rw, width, height);
+            SDL_RWclose(rw);
+        }
+    } else {
+        surface = IMG_Load(file->second.c_str());
+    }
+    SDL_Texture* texture = nullptr;
+    if (surface) {
+        texture = SDL_CreateTextureFromSurface(renderer, surface);
+        SDL_FreeSurface(surface);
+        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    } else {
+        engine::Log::Error("Cannot load the picture " + file->second + ": " + IMG_GetError());
+    }
+    images.emplace(key, texture);
+    return texture;
+}
+
+const Renderer::TextEntry* Renderer::TextTexture(const std::string& text, int pointSize, int wrapWidth) {
+    std::string key = text;
+    key += '\x1f';
+    key += std::to_string(pointSize);
+    key += 'w';
+    key += std::to_string(wrapWidth);
+    auto it = texts.find(key);
+    if (it != texts.end()) {
+        it->second.lastUsed = frame;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    TextEntry entry;
+    entry.lastUsed = frame;
+    if (font && TTF_SetFontSize(font, pointSize) == 0) {
+        const SDL_Color white{255, 255, 255, 255};
+        SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth))
+                                       : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+        if (s) {
+            entry.texture = SDL_CreateTextureFromSurface(renderer, s);
+            entry.width = s->w;
+            entry.height = s->h;
+            SDL_FreeSurface(s);
+            if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    it = texts.emplace(std::move(key), entry).first;
+    return it->second.texture ? &it->second : nullptr;
+}
+
+void Renderer::Tidy() {
+    // Once a second. Texts that change (the score, floating points) leave old textures behind:
+    // drop the ones not drawn for a while, never one drawn in the previous frame, whose
+    // address the comparison with that frame relies on.
+    if (frame % 60 != 0) return;
+    // Effects of objects that are gone (copies destroyed during play).
+    auto alive = [](uint64_t key) {
+        return engine::Liveness::Alive({static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key & 0xffffffffu)});
+    };
+    std::erase_if(particles, [&](const auto& entry) { return !alive(entry.first); });
+    std::erase_if(fades, [&](const auto& entry) { return !alive(entry.first); });
+    std::erase_if(poses, [&](const auto& entry) { return !alive(entry.first); });
+    if (keepTextures) return;
+    for (auto it = texts.begin(); it != texts.end();) {
+        if (it->second.lastUsed + kTextKeepFrames < frame) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+GameObject* Renderer::HitTest(float x, float y) const {
+    const Vector2 p = FromPixels(x, y);
+    for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+        GameObject* object = it->object.Get();
+        if (!object) continue;
+        const Vector2 local = it->fromScreen.Apply(p);
+        if (std::fabs(local.x) <= it->halfWidth && std::fabs(local.y) <= it->halfHeight) return object;
+    }
+    return nullptr;
+}
+
+std::optional<SDL_FPoint> Renderer::CentreOf(const GameObject* object) const {
+    for (auto it = hits.rbegin(); it != hits.rend(); ++it)
+        if (it->object.Get() == object) return it->centre;
+    return std::nullopt;
+}
+
+} // namespace sdl

@@ -1,0 +1,159 @@
+// Draws the engine's state: every shown object of the active scene (and of the objects kept
+// across loads), canvas by canvas, in hierarchy order. World canvases follow the camera (its
+// position and orthographic size); overlay canvases sit on top, unmoved. Pictures come from
+// assets/<sprite>.svg or .png when present, else a legible placeholder shape in a colour of the
+// sprite's name. Owned by the window app; knows no game class.
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/particles.h"
+#include "engine/ui.h"
+#include "platform/sdl/affine.h"
+#include "platform/sdl/draw_list.h"
+#include "platform/sdl/particle_view.h"
+#include "platform/sdl/poses.h"
+
+namespace sdl {
+
+// The canvas every scene is laid out on; the window letterboxes it.
+inline constexpr int kCanvasWidth = 1920;
+inline constexpr int kCanvasHeight = 1080;
+
+class Renderer {
+public:
+    struct Options {
+        std::string assetDir;  // empty: look for "assets" beside the program and in the working folder
+        std::string fontPath;  // empty: the packaged DejaVu Sans
+    };
+    // Whether a pointer is holding this object down (the pressed look).
+    using PressedFn = std::function<bool(const engine::GameObject*)>;
+
+    Renderer(SDL_Renderer* renderer, Options options);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Walks the engine's state for this frame: advances the particle, fade and pose state,
+    // consumes animator triggers, and records the drawing and the pointer targets.
+    void Build(engine::Engine& engine, const PressedFn& pressed);
+    // Plays the recorded drawing to the renderer's current target.
+    void Draw() const { list.Execute(renderer); }
+    const DrawList& List() const { return list; }
+    // True when this frame's drawing equals the previous frame's: nothing needs drawing again.
+    bool Unchanged() const { return unchanged; }
+
+    // The object under a point of the canvas (pixels, origin top left), topmost first; the
+    // engine then hands the press to the nearest object that takes pointer events.
+    engine::GameObject* HitTest(float x, float y) const;
+    // Where an object was drawn in the last frame: the centre of its rectangle in canvas pixels.
+    std::optional<SDL_FPoint> CentreOf(const engine::GameObject* object) const;
+
+    // A new scene: drops the pictures, texts and effects of the old one.
+    void SceneChanged();
+    // Keeps every text texture alive (the benchmark replays old frames).
+    void SetKeepTextures(bool keep) { keepTextures = keep; }
+    // Fade level of the screen curtain, 0 (clear) to 1 (covered), for tests.
+    float FadeLevel() const { return lastFadeLevel; }
+
+private:
+    struct Context {
+        Affine toScreen;            // object's local space to canvas (y up, origin centre)
+        float alpha = 1;
+        engine::Color tint{1, 1, 1, 1};
+        bool blocks = true;         // takes pointer presses (a canvas group may turn it off)
+        bool interactable = true;
+        bool world = false;         // under a world canvas: lit by the scene's light
+        bool curtain = false;       // under a fade animator: the fade level is the pictures' alpha
+    };
+    struct Hit {
+        engine::Weak<engine::GameObject> object;
+        Affine fromScreen;
+        float halfWidth, halfHeight;
+        SDL_FPoint centre;
+    };
+    struct TextEntry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        uint64_t lastUsed = 0;
+    };
+    struct FadeState {
+        float level = 0;
+        float target = 0;
+        bool fresh = true;
+    };
+    struct PoseState {
+        PoseEffect pose;
+        std::string pulseWord;   // the last trigger's word
+        float pulse = 0;         // seconds left of its bounce and word
+        float phase = 0;
+    };
+    struct Bounds {
+        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+        bool Empty() const { return minX > maxX; }
+        void Add(engine::Vector2 p);
+    };
+
+    void Walk(engine::GameObject& object, Context ctx, Bounds* bounds, bool screenRoot);
+    void DrawImage(engine::GameObject& object, const engine::Image& image, bool slider, const Context& ctx,
+                   Bounds* bounds);
+    void DrawPlaceholder(engine::GameObject& object, const std::string& sprite, engine::Vector2 size,
+                         const Context& ctx, engine::Color color, Bounds* bounds);
+    void DrawSlider(const engine::Slider& slider, engine::Vector2 size, const Context& ctx, Bounds* bounds);
+    void DrawText(const engine::Text& text, engine::Vector2 size, const Context& ctx, Bounds* bounds);
+    void DrawParticles(engine::ParticleSystem& system, engine::Vector2 size, const Context& ctx);
+    void DrawBadge(const std::string& word, const Bounds& around, float alpha);
+    struct PendingBadge {
+        std::string word;
+        Bounds around;
+        float alpha;
+    };
+    std::vector<PendingBadge> badges;  // drawn once their canvas is, so nothing in it covers them
+    struct PendingPuffs {
+        engine::ParticleSystem* system;
+        engine::Vector2 size;
+        Context ctx;
+    };
+    std::vector<PendingPuffs> puffs;   // particles float over the scenery of their canvas
+    // A rectangle of the object's local space (centred), as a polygon on the canvas.
+    void Shape(const Affine& m, engine::Vector2 size, float radius, SDL_Color fill, SDL_Color edge, Bounds* bounds);
+    void CopyRect(SDL_Texture* texture, const Affine& m, engine::Vector2 size, SDL_Color mod, Bounds* bounds);
+    void AddHit(engine::GameObject& object, const Affine& m, engine::Vector2 size);
+
+    SDL_Texture* PictureFor(const std::string& sprite, int width, int height);
+    const TextEntry* TextTexture(const std::string& text, int pointSize, int wrapWidth);
+    void Tidy();  // drops unused texts and the effects of objects that are gone
+    SDL_Color Final(engine::Color c, const Context& ctx, bool lit) const;
+
+    SDL_Renderer* renderer;
+    Options options;
+    TTF_Font* font = nullptr;
+    SDL_Texture* dot = nullptr;  // a soft round puff for particles
+    DrawList list;
+    DrawList previous;
+    bool unchanged = false;
+    std::vector<Hit> hits;
+    std::unordered_map<std::string, SDL_Texture*> images;     // "sprite@WxH"; null: no file
+    std::unordered_map<std::string, std::string> spriteFiles; // sprite -> file, or "" for none
+    std::unordered_map<std::string, TextEntry> texts;
+    std::unordered_map<uint64_t, std::unique_ptr<ParticleView>> particles;
+    std::unordered_map<uint64_t, FadeState> fades;
+    std::unordered_map<uint64_t, PoseState> poses;
+    bool keepTextures = false;
+    uint64_t frame = 0;
+    float scaledDt = 0, unscaledDt = 0;
+    engine::Color light{1, 1, 1, 1};
+    float lastFadeLevel = 0;
+    bool lastSceneEndedCovered = false;
+    PressedFn isPressed;
+};
+
+} // namespace sdl

@@ -1,0 +1,113 @@
+// Scripted play in the window. Controls are found as `simulate` finds them: by the field of
+// the scene's controller or menu that holds them, else by object name.
+#include "platform/sdl/script_player.h"
+
+#include <memory>
+
+#include "core/inspectable.h"
+#include "platform/record/trace.h"
+
+namespace sdl {
+namespace {
+
+constexpr double kTolerance = 1e-6;
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+engine::GameObject* ResolveControl(engine::Engine& engine, std::string_view name) {
+    if (Inspectable* main = FindInspectable())
+        if (engine::GameObject* control = main->ControlByField(name)) return control;
+    if (engine::Scene* scene = engine.ActiveScene())
+        if (engine::GameObject* object = scene->FindAnywhere(name)) return object;
+    return engine.PersistentScene().FindAnywhere(name);
+}
+
+std::string SceneLabel(engine::Engine& engine) {
+    engine::Scene* scene = engine.ActiveScene();
+    return scene ? "scene " + scene->name : std::string("no scene");
+}
+
+} // namespace
+
+std::optional<ScriptPlayer> ScriptPlayer::Read(std::istream& in, std::string& error) {
+    ScriptPlayer player;
+    ScriptReader reader(in);
+    for (;;) {
+        ScriptLine line = reader.Next();
+        if (auto* bad = std::get_if<ScriptError>(&line)) {
+            error = Describe(*bad);
+            return std::nullopt;
+        }
+        auto* command = std::get_if<ScriptCommand>(&line);
+        if (!command) break;
+        player.commands.push_back(std::move(*command));
+    }
+    return player;
+}
+
+bool ScriptPlayer::QueueDue(engine::Engine& engine, double frameTime, std::string& error) {
+    while (next < commands.size() && !ended && commands[next].time <= frameTime + kTolerance) {
+        const ScriptCommand& command = commands[next++];
+        if (!Queue(engine, command, error)) {
+            error = "script line " + std::to_string(command.line) + ": " + error;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScriptPlayer::Queue(engine::Engine& engine, const ScriptCommand& command, std::string& error) {
+    using Kind = ScriptCommand::Kind;
+    switch (command.kind) {
+    case Kind::Down:
+    case Kind::Up:
+    case Kind::Click: {
+        engine::GameObject* control = ResolveControl(engine, command.name);
+        if (!control) {
+            error = "no control named " + Quoted(command.name) + " in " + SceneLabel(engine);
+            return false;
+        }
+        if (command.kind != Kind::Up) engine.QueuePointerDown(control);
+        if (command.kind != Kind::Down) engine.QueuePointerUp(control);
+        if (command.kind == Kind::Click) engine.QueueClick(control);
+        return true;
+    }
+    case Kind::Key:
+        engine.QueueKey(command.name);
+        return true;
+    case Kind::Call: {
+        Inspectable* main = FindInspectable();
+        bool known = false;
+        if (main)
+            for (const std::string& n : main->OperationNames()) known = known || n == command.name;
+        if (!known) {
+            error = "unknown operation " + Quoted(command.name) + " in " + SceneLabel(engine);
+            return false;
+        }
+        engine.QueueAction([failure = callFailure, line = command.line, name = command.name, arg = command.arg] {
+            Inspectable* target = FindInspectable();
+            if ((target && target->CallOperation(name, arg)) || !failure->empty()) return;
+            *failure = "script line " + std::to_string(line) + ": operation " + Quoted(name) +
+                       (arg ? " does not accept the argument " + Quoted(*arg) : " needs an argument");
+        });
+        return true;
+    }
+    case Kind::Dump:
+        ++dumps;
+        return true;
+    case Kind::End:
+        ended = true;
+        return true;
+    }
+    return true;
+}
+
+bool ScriptPlayer::AfterFrame(engine::Engine& engine, std::ostream& out) {
+    if (dumps > 0) {
+        TraceWriter trace(out, engine);
+        for (; dumps > 0; --dumps) trace.State();
+    }
+    return ended;
+}
+
+} // namespace sdl

@@ -1,0 +1,41 @@
+// Plays a `simulate` script in the window: the same commands (down, up, click, key, call,
+// dump, end) at the same unscaled times, each applied in the input step of the first frame
+// whose time has reached it. `dump` writes the state line of the trace to standard output.
+#pragma once
+#include <istream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "platform/record/script_reader.h"
+
+namespace sdl {
+
+class ScriptPlayer {
+public:
+    // Reads the whole script. On a malformed line returns nullopt with `error` set.
+    static std::optional<ScriptPlayer> Read(std::istream& in, std::string& error);
+
+    // Queues every command due by `frameTime` into the engine. False (with `error` set) when a
+    // command names a control or operation the scene does not have.
+    bool QueueDue(engine::Engine& engine, double frameTime, std::string& error);
+    // After the frame ran: writes the states that dumps asked for; true once `end` was reached.
+    bool AfterFrame(engine::Engine& engine, std::ostream& out);
+    bool Finished() const { return next >= commands.size(); }
+    // A call that its operation refused while the frame ran.
+    const std::string& CallFailure() const { return *callFailure; }
+
+private:
+    bool Queue(engine::Engine& engine, const ScriptCommand& command, std::string& error);
+
+    std::vector<ScriptCommand> commands;
+    size_t next = 0;
+    int dumps = 0;
+    bool ended = false;
+    std::shared_ptr<std::string> callFailure = std::make_shared<std::string>();
+};
+
+} // namespace sdl

@@ -1,0 +1,417 @@
+// The window session and the real-time loop around it. A frame: events are turned into input,
+// due script lines are queued, the engine steps (and draws from its render hook, step 7 of
+// its frame), the sound follows the engine's sources, and the picture is presented.
+#include "platform/sdl/window_app.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+
+#include "engine/log.h"
+#include "engine/random.h"
+#include "platform/sdl/audio.h"
+#include "platform/sdl/draw_list.h"
+#include "platform/sdl/input.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/script_player.h"
+
+namespace sdl {
+namespace {
+
+constexpr double kFramePeriod = 1.0 / 60.0;
+constexpr double kMaxFrameTime = 0.1;  // a stall never moves the play on by more than this
+
+// Taken while the program starts up, before main: the reference for "time to the first frame".
+const auto kStartedAt = std::chrono::steady_clock::now();
+
+bool Headless(const char* driver) {
+    const std::string d = driver ? driver : "";
+    return d == "offscreen" || d == "dummy";
+}
+
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The largest 16:9 window that fits well on the screen.
+void PickWindowSize(bool headless, int& w, int& h) {
+    if (headless) {
+        w = kCanvasWidth;
+        h = kCanvasHeight;
+        return;
+    }
+    w = 1280;
+    h = 720;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const int maxW = usable.w * 85 / 100, maxH = usable.h * 85 / 100;
+        w = std::min(maxW, maxH * 16 / 9);
+        h = w * 9 / 16;
+        w = std::max(w, 640);
+        h = std::max(h, 360);
+    }
+}
+
+} // namespace
+
+GameWindow::GameWindow() = default;
+
+GameWindow::~GameWindow() {
+    // The engine goes first (its scene may write settings as it unloads), then what drew it.
+    if (engine_) {
+        engine_->onRender = nullptr;
+        engine_->onSceneStarted = nullptr;
+    }
+    input_.reset();
+    engine_.reset();
+    store.reset();
+    sound_.reset();
+    renderer_.reset();
+    if (canvasTarget) SDL_DestroyTexture(canvasTarget);
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (ttfStarted) TTF_Quit();
+    if (imgStarted) IMG_Quit();
+    if (sdlStarted) SDL_Quit();
+}
+
+int GameWindow::Open(const WindowOptions& options, const RegisterScenesFn& registerScenes, std::string& error,
+                     int width, int height) {
+    if (engine::Engine::Exists()) {
+        error = "an engine is already running in this process";
+        return 1;
+    }
+    if (!options.scriptPath.empty()) {
+        std::ifstream file(options.scriptPath);
+        if (!file) {
+            error = "cannot open the script " + options.scriptPath;
+            return 2;
+        }
+        auto player = ScriptPlayer::Read(file, error);
+        if (!player) return 2;
+        script = std::make_unique<ScriptPlayer>(std::move(*player));
+    }
+
+    // The engine and its scenes first: a bad scene is reported before any window opens.
+    // The settings store outlives the engine.
+    std::string prefs = options.prefsPath.empty() ? engine::DefaultSettingsPath() : options.prefsPath;
+    if (prefs.empty()) {
+        engine::Log::Error("No folder for the settings: they last until the game closes");
+        store = engine::SettingsStore::InMemory();
+    } else {
+        store = engine::SettingsStore::Open(prefs);
+    }
+    engine_ = std::make_unique<engine::Engine>();
+    engine_->settings = store.get();
+    const bool fixedStep = !options.screenshotPath.empty() || options.frames > 0 || options.benchFrames > 0;
+    uint64_t seed = options.seed;
+    if (seed == 0)
+        seed = fixedStep ? 1 : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    engine::Random::Seed(seed);
+    if (registerScenes) registerScenes(*engine_);
+    if (options.scene < 0 || options.scene >= engine_->SceneCount() || engine_->SceneName(options.scene).empty()) {
+        error = "--scene " + std::to_string(options.scene) + ": no scene with that build index";
+        return 2;
+    }
+
+    // Mouse and fingers take one path: the left button arrives as a finger of its own.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start the video system: ") + SDL_GetError();
+        return 1;
+    }
+    sdlStarted = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool headless = Headless(driver);
+    // Without a display SDL falls back to drawing offscreen: a game nobody can see, running
+    // for ever. Only run like that when it was asked for.
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (headless && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        error = "no display to open the window on (to run without one, set SDL_VIDEODRIVER=offscreen)";
+        return 1;
+    }
+    if (headless) {
+        // Without these, SDL draws offscreen windows through a software OpenGL: many threads,
+        // far more CPU, and pictures that differ from run to run.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start the font system: ") + TTF_GetError();
+        return 1;
+    }
+    ttfStarted = true;
+    IMG_Init(IMG_INIT_PNG);
+    imgStarted = true;
+
+    if (width <= 0 || height <= 0) PickWindowSize(headless, width, height);
+    window_ = SDL_CreateWindow("Sneaky Puff", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        return 1;
+    }
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1,
+                                      headless ? SDL_RENDERER_SOFTWARE
+                                               : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer_) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return 1;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdlRenderer_, &info);
+    // The software renderer's vsync flag does nothing: only a real one paces the loop.
+    vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE) &&
+            std::string(info.name ? info.name : "") != "software";
+    SDL_RenderSetLogicalSize(sdlRenderer_, kCanvasWidth, kCanvasHeight);
+
+    renderer_ = std::make_unique<Renderer>(sdlRenderer_, Renderer::Options{});
+    sound_ = std::make_unique<SoundOutput>();
+
+    input_ = std::make_unique<InputRouter>(
+        *engine_, *renderer_,
+        InputRouter::Hooks{[this] { ToggleFullscreen(); }, [] { SoundOutput::ToggleMute(); }});
+    engine_->onRender = [this] { RenderFrame(); };
+    engine_->onSceneStarted = [this](const engine::Scene&) {
+        renderer_->SceneChanged();
+        sound_->SceneChanged();
+        ++sceneGeneration;
+        forceRedraw = true;
+    };
+    engine_->LoadScene(options.scene);
+    return 0;
+}
+
+void GameWindow::ToggleFullscreen() {
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    forceRedraw = true;
+}
+
+void GameWindow::Frame(double dt) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) quit = true;
+        if (event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+                minimized = true;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                minimized = false;
+                forceRedraw = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                forceRedraw = true;
+                break;
+            default:
+                break;
+            }
+        }
+        input_->Handle(event);
+    }
+    if (script) {
+        std::string error;
+        if (!script->QueueDue(*engine_, engine_->unscaledTime + dt, error)) {
+            engine::Log::Error(error);
+            status = 2;
+            quit = true;
+            return;
+        }
+    }
+    drew = false;
+    engine_->Step(dt);
+    if (script) {
+        if (!script->CallFailure().empty()) {
+            engine::Log::Error(script->CallFailure());
+            status = 2;
+            quit = true;
+        }
+        if (script->AfterFrame(*engine_, std::cout)) quit = true;
+    }
+    if (drew) {
+        SDL_RenderPresent(sdlRenderer_);
+        if (presented++ == 0) {
+            firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kStartedAt).count();
+            if (onFirstPresent) onFirstPresent();
+        }
+    }
+    if (soundEnabled && !soundTried && presented > 0) {
+        soundTried = true;
+        sound_->Open();
+    }
+    sound_->Sync(*engine_);
+}
+
+void GameWindow::RenderFrame() {
+    renderer_->Build(*engine_, [this](const engine::GameObject* o) { return input_->IsPressed(o); });
+    const bool capture = !capturePath.empty();
+    if (!capture && (minimized || (renderer_->Unchanged() && !forceRedraw && !alwaysDraw))) return;
+    if (capture) {
+        if (!SaveCanvas(capturePath)) captureFailed = true;
+        capturePath.clear();
+    } else {
+        renderer_->Draw();
+    }
+    forceRedraw = false;
+    drew = true;
+}
+
+bool GameWindow::SaveCanvas(const std::string& path) {
+    // Drawn at the canvas's own size into a texture, so the file never depends on the window.
+    if (!canvasTarget) {
+        canvasTarget = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, kCanvasWidth,
+                                         kCanvasHeight);
+        if (!canvasTarget) {
+            engine::Log::Error(std::string("Cannot make the screenshot canvas: ") + SDL_GetError());
+            renderer_->Draw();
+            return false;
+        }
+    }
+    SDL_SetRenderTarget(sdlRenderer_, canvasTarget);
+    renderer_->Draw();
+    bool ok = false;
+    if (SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGB888)) {
+        if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGB888, shot->pixels, shot->pitch) == 0)
+            ok = IMG_SavePNG(shot, path.c_str()) == 0;
+        if (!ok) engine::Log::Error("Cannot write the screenshot " + path + ": " + SDL_GetError());
+        SDL_FreeSurface(shot);
+    }
+    SDL_SetRenderTarget(sdlRenderer_, nullptr);
+    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
+    SDL_RenderClear(sdlRenderer_);
+    SDL_RenderCopy(sdlRenderer_, canvasTarget, nullptr, nullptr);
+    return ok;
+}
+
+namespace {
+
+struct Figures {
+    double median = 0, p99 = 0;
+};
+Figures Summarise(std::vector<double> ms) {
+    if (ms.empty()) return {};
+    std::sort(ms.begin(), ms.end());
+    const size_t p = std::min(ms.size() - 1, static_cast<size_t>(static_cast<double>(ms.size()) * 0.99));
+    return {ms[ms.size() / 2], ms[p]};
+}
+
+// Times `frames` frames of the scene, then replays their very draw calls from the textures they
+// made, with nothing else, in a bare clear-draw-present loop: the difference is what the
+// engine, the scene walk and the drawing code cost above the pixels themselves.
+int Bench(GameWindow& game, int frames) {
+    game.SetAlwaysDraw(true);
+    game.renderer().SetKeepTextures(true);
+    const int generation = game.SceneGeneration();
+    // Said at once, so that a program timing this one from its start sees the moment.
+    game.onFirstPresent = [&game] {
+        std::printf("first frame presented %.1f ms after start-up\n", game.FirstFrameMs());
+        std::fflush(stdout);
+    };
+    std::vector<double> frameMs;
+    std::vector<DrawList> lists;
+    lists.reserve(static_cast<size_t>(frames));
+    for (int i = 0; i < frames && !game.QuitRequested(); ++i) {
+        const double t0 = ThreadSeconds();
+        game.Frame(kFramePeriod);
+        const double t1 = ThreadSeconds();
+        if (game.SceneGeneration() != generation) break;  // its textures are gone: stop here
+        frameMs.push_back((t1 - t0) * 1000);
+        lists.push_back(game.renderer().List());
+    }
+    std::vector<double> bareMs;
+    SDL_Renderer* r = game.sdlRenderer();
+    for (const DrawList& list : lists) {
+        const double t0 = ThreadSeconds();
+        list.Execute(r);
+        SDL_RenderPresent(r);
+        bareMs.push_back((ThreadSeconds() - t0) * 1000);
+    }
+    const Figures a = Summarise(frameMs), b = Summarise(bareMs);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    engine::Scene* scene = game.engine().ActiveScene();
+    size_t commands = 0;
+    for (const auto& l : lists) commands += l.size();
+    std::printf("bench: scene %d \"%s\", %zu frames at %dx%d, %s renderer, %.0f draw calls a frame\n",
+                scene ? scene->buildIndex : -1, scene ? scene->name.c_str() : "", frameMs.size(), w, h,
+                info.name ? info.name : "?", lists.empty() ? 0.0 : static_cast<double>(commands) / lists.size());
+    std::printf("frame CPU:  median %.3f ms  p99 %.3f ms\n", a.median, a.p99);
+    std::printf("bare loop:  median %.3f ms  p99 %.3f ms  (same draw calls, textures already made)\n", b.median, b.p99);
+    std::printf("ratio:      %.2f (median)\n", b.median > 0 ? a.median / b.median : 0.0);
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
+} // namespace sdl
+
+int RunWindow(const WindowOptions& options, const RegisterScenesFn& registerScenes) {
+    using namespace sdl;
+    engine::StderrLogSink log;
+    engine::Log::Attach(&log);
+    int status = 0;
+    {
+        sdl::GameWindow game;
+        std::string error;
+        status = game.Open(options, registerScenes, error);
+        if (status != 0) {
+            std::cerr << "sneakypuff play: " << error << '\n';
+        } else if (options.benchFrames > 0) {
+            status = Bench(game, options.benchFrames);
+        } else {
+            const bool fixedStep = !options.screenshotPath.empty() || options.frames > 0;
+            const int frames = options.frames > 0 ? options.frames : (options.screenshotPath.empty() ? 0 : 1);
+            const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+            Uint64 last = SDL_GetPerformanceCounter();
+            double next = 0;
+            for (int frame = 1; !game.QuitRequested(); ++frame) {
+                double dt = kFramePeriod;
+                if (!fixedStep) {
+                    const Uint64 now = SDL_GetPerformanceCounter();
+                    dt = std::clamp(static_cast<double>(now - last) * tick, 0.0, kMaxFrameTime);
+                    last = now;
+                }
+                if (frames > 0 && frame == frames && !options.screenshotPath.empty())
+                    game.CaptureNextFrame(options.screenshotPath);
+                game.Frame(dt);
+                if (frames > 0 && frame >= frames) break;
+                if (fixedStep) continue;
+                // Pace to 60 frames a second unless the display's vsync already does; a
+                // minimised window wakes ten times a second, enough to notice it coming back.
+                const double now = static_cast<double>(SDL_GetPerformanceCounter()) * tick;
+                if (game.Minimized()) {
+                    SDL_Delay(100);
+                    next = 0;
+                    continue;
+                }
+                if (game.VSync()) continue;
+                if (next == 0 || now > next + kFramePeriod) next = now;
+                next += kFramePeriod;
+                const double wait = next - now;
+                if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000));
+            }
+            if (game.CaptureFailed()) status = 1;
+            if (status == 0) status = game.ExitStatus();
+        }
+    }
+    engine::Log::Detach(&log);
+    return status;
+}

@@ -1,0 +1,120 @@
+// The game in a window: `sneakypuff play`. A resizable window "Sneaky Puff" shows the
+// 1920 x 1080 canvas letterboxed at any size (high-DPI aware, F11 or Alt+Enter for fullscreen);
+// the engine steps with the real elapsed time, at most 0.1 s a frame, paced to 60 frames a
+// second. GameWindow is one session (tests step it by hand); RunWindow runs it for a player.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/settings_store.h"
+
+namespace sdl {
+
+class Renderer;
+class SoundOutput;
+class InputRouter;
+class ScriptPlayer;
+
+} // namespace sdl
+
+struct WindowOptions {
+    int scene = 0;               // build index: 0 the menu, 1-4 the levels
+    std::string prefsPath;       // empty: the player's settings store (engine::DefaultSettingsPath)
+    std::string scriptPath;      // a simulate script to play
+    std::string screenshotPath;  // a PNG of frame `frames` (1 when frames is 0), then exit
+    int frames = 0;              // run this many frames of exactly 1/60 s, as fast as possible, then exit
+    int benchFrames = 0;         // time this many frames, then a bare loop of the same draw calls
+    uint64_t seed = 0;           // 0: from the clock (or 1 when the run is fixed-step)
+};
+
+using RegisterScenesFn = std::function<void(engine::Engine&)>;
+
+/// Runs the game in a window until the player closes it. Returns the exit status: 0, 1 when
+/// the window cannot be opened, 2 for a bad scene or script.
+int RunWindow(const WindowOptions& options, const RegisterScenesFn& registerScenes);
+
+namespace sdl {
+
+// One session of the game in a window: SDL, the window and renderer, the settings store, the
+// engine with its scenes, drawing, sound and input. Only one exists at a time (one engine).
+class GameWindow {
+public:
+    GameWindow();
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Opens everything and loads the first scene. On failure returns the exit status (1, or 2
+    // for a bad scene or script) with `error` set; 0 on success. A width of 0 picks the size.
+    int Open(const WindowOptions& options, const RegisterScenesFn& registerScenes, std::string& error,
+             int width = 0, int height = 0);
+
+    // One frame of `dt` seconds: events, script, the engine's step (which draws), sound, present.
+    void Frame(double dt);
+    bool QuitRequested() const { return quit; }
+    int ExitStatus() const { return status; }
+
+    // The next frame's canvas goes to a PNG file as well as to the window.
+    void CaptureNextFrame(std::string path) { capturePath = std::move(path); }
+    bool CaptureFailed() const { return captureFailed; }
+    // Every frame is drawn, even one that equals the last (benchmarks, screenshots).
+    void SetAlwaysDraw(bool always) { alwaysDraw = always; }
+    // Sound opens after the first presented frame, so a missing device never delays it.
+    void SetSoundEnabled(bool enabled) { soundEnabled = enabled; }
+    bool DrewLastFrame() const { return drew; }
+    bool VSync() const { return vsync; }
+    bool Minimized() const { return minimized; }
+
+    engine::Engine& engine() { return *engine_; }
+    Renderer& renderer() { return *renderer_; }
+    SoundOutput& sound() { return *sound_; }
+    InputRouter& input() { return *input_; }
+    SDL_Window* window() { return window_; }
+    SDL_Renderer* sdlRenderer() { return sdlRenderer_; }
+    uint32_t WindowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+    // Milliseconds from start-up to the first presented frame (-1 before it).
+    double FirstFrameMs() const { return firstFrameMs; }
+    // Called right after the first frame is presented.
+    std::function<void()> onFirstPresent;
+    // Incremented by every scene load (the benchmark must not replay textures of an old scene).
+    int SceneGeneration() const { return sceneGeneration; }
+
+private:
+    void RenderFrame();
+    void ToggleFullscreen();
+    bool SaveCanvas(const std::string& path);
+
+    bool sdlStarted = false, ttfStarted = false, imgStarted = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    SDL_Texture* canvasTarget = nullptr;
+    std::unique_ptr<engine::SettingsStore> store;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<SoundOutput> sound_;
+    std::unique_ptr<InputRouter> input_;
+    std::unique_ptr<ScriptPlayer> script;
+    std::string capturePath;
+    bool captureFailed = false;
+    bool alwaysDraw = false;
+    bool soundEnabled = true;
+    bool soundTried = false;
+    bool forceRedraw = true;
+    bool minimized = false;
+    bool drew = false;
+    bool vsync = false;
+    bool quit = false;
+    int status = 0;
+    int sceneGeneration = 0;
+    uint64_t presented = 0;
+    double firstFrameMs = -1;
+};
+
+} // namespace sdl

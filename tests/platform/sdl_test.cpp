@@ -1,0 +1,553 @@
+// The window front end, headless: SDL's offscreen video driver with the plain software
+// renderer and the dummy sound driver. Sessions step fixed 1/60 s frames and never sleep;
+// small windows keep the pixel work (and so the tests) fast.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "core/global.h"
+#include "core/inspectable.h"
+#include "engine/animator.h"
+#include "engine/audio.h"
+#include "engine/camera.h"
+#include "engine/log.h"
+#include "engine/particles.h"
+#include "engine/prefs.h"
+#include "engine/ui.h"
+#include "level/level_controller.h"
+#include "platform/sdl/audio.h"
+#include "platform/sdl/input.h"
+#include "platform/sdl/particle_view.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/window_app.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double kDt = 1.0 / 60.0;
+
+void UseHeadlessDrivers() {
+    // Set before SDL starts: an offscreen window without the software OpenGL, and sound that
+    // needs no device.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+}
+
+// A folder of its own for each test, removed afterwards.
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        static int counter = 0;
+        path = fs::temp_directory_path() /
+               ("sp_sdl_test_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
+        fs::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string File(const std::string& name) const { return (path / name).string(); }
+};
+
+// One game session in a small headless window.
+struct Session {
+    engine::CaptureLogSink log;  // outlives the session: the scene may log as it unloads
+    sdl::GameWindow game;
+    int status = -1;
+    std::string error;
+
+    Session(WindowOptions options, int width = 480, int height = 270,
+            const RegisterScenesFn& scenes = RegisterGameScenes) {
+        UseHeadlessDrivers();
+        Global::currentLevel = 0;
+        status = game.Open(options, scenes, error, width, height);
+    }
+    static WindowOptions At(int scene, const std::string& prefs) {
+        WindowOptions o;
+        o.scene = scene;
+        o.prefsPath = prefs;
+        o.seed = 1;
+        return o;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) game.Frame(kDt);
+    }
+    void RunUntil(double t) {
+        while (game.engine().unscaledTime + 1e-9 < t) game.Frame(kDt);
+    }
+    engine::GameObject* Obj(std::string_view name) {
+        engine::GameObject* o = game.engine().ActiveScene()->FindAnywhere(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o;
+    }
+    SDL_FPoint CentreOf(std::string_view name) {
+        auto c = game.renderer().CentreOf(Obj(name));
+        EXPECT_TRUE(c.has_value()) << name << " was not drawn";
+        return c.value_or(SDL_FPoint{-1, -1});
+    }
+    void Finger(Uint32 type, SDL_FingerID finger, SDL_FPoint canvas) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 7;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = canvas.x / sdl::kCanvasWidth;
+        e.tfinger.y = canvas.y / sdl::kCanvasHeight;
+        e.tfinger.pressure = 1;
+        e.tfinger.windowID = game.WindowId();
+        SDL_PushEvent(&e);
+    }
+    void Key(Uint32 type, SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = game.WindowId();
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+    void WindowEvent(SDL_WindowEventID what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        e.window.windowID = game.WindowId();
+        SDL_PushEvent(&e);
+    }
+    LevelController& Level() {
+        LevelController* c = RunningLevelController();
+        EXPECT_NE(c, nullptr);
+        return *c;
+    }
+};
+
+bool HasOperation(std::string_view name) {
+    Inspectable* main = FindInspectable();
+    if (!main) return false;
+    for (const std::string& n : main->OperationNames())
+        if (n == name) return true;
+    return false;
+}
+
+// ---- Pictures ------------------------------------------------------------------------------
+
+TEST(SdlFrontEnd, EverySceneDrawsAFullCanvasPictureWhateverTheWindowShape) {
+    TempDir dir;
+    for (int scene = 0; scene <= 4; ++scene) {
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        const std::string png = dir.File("scene" + std::to_string(scene) + ".png");
+        {
+            // A square window: the canvas is letterboxed in it, the picture is the canvas.
+            Session s(Session::At(scene, dir.File("prefs.db")), 400, 400);
+            ASSERT_EQ(s.status, 0) << s.error;
+            s.Frames(3);
+            s.game.CaptureNextFrame(png);
+            s.Frames(1);
+            EXPECT_FALSE(s.game.CaptureFailed());
+        }
+        SDL_Surface* loaded = IMG_Load(png.c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(shot->w, sdl::kCanvasWidth);
+        EXPECT_EQ(shot->h, sdl::kCanvasHeight);
+        // Not blank: many colours, and much of the canvas differs from its commonest colour.
+        std::map<Uint32, int> counts;
+        int samples = 0;
+        for (int y = 0; y < shot->h; y += 8)
+            for (int x = 0; x < shot->w; x += 8, ++samples)
+                ++counts[static_cast<const Uint32*>(shot->pixels)[y * (shot->pitch / 4) + x] & 0xFFFFFFu];
+        int commonest = 0;
+        for (auto& [colour, n] : counts) commonest = std::max(commonest, n);
+        EXPECT_GE(counts.size(), 8u);
+        EXPECT_GE(samples - commonest, samples / 50);
+        SDL_FreeSurface(shot);
+    }
+}
+
+// A scene of its own for the drawing rules: a camera, a world canvas with a box, an overlay
+// with a button, and a fade curtain over everything.
+void RegisterProbeScene(engine::Engine& e) {
+    e.RegisterScene(0, "Probe", [](engine::Scene& scene) {
+        using namespace engine;
+        GameObject* camera = scene.CreateObject("Main Camera");
+        camera->transform().localPosition = {0, 0, -10};
+        camera->AddComponent<Camera>()->orthographicSize = 5.05f;
+
+        GameObject* world = scene.CreateObject("WorldCanvas");
+        world->transform().localScale = {10.1f / 1080, 10.1f / 1080, 1};
+        world->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::World;
+        GameObject* content = world->AddChild("Content");
+        GameObject* box = content->AddChild("Box");
+        box->transform().localPosition = {300, 100, 0};
+        box->transform().size = {100, 100};
+        box->AddComponent<Image>()->sprite = "box";
+        GameObject* under = content->AddChild("UnderButton");
+        under->transform().localPosition = {-600, -300, 0};
+        under->transform().size = {300, 300};
+        under->AddComponent<Image>()->sprite = "under";
+
+        GameObject* overlay = scene.CreateObject("Canvas");
+        overlay->AddComponent<Canvas>()->sortingOrder = 10;
+        GameObject* button = overlay->AddChild("Btn");
+        button->transform().localPosition = {-600, -300, 0};
+        button->transform().size = {200, 100};
+        button->AddComponent<Image>()->sprite = "btn";
+        button->AddComponent<Button>();
+
+        GameObject* fade = overlay->AddChild("Fade");
+        fade->transform().size = {1920, 1080};
+        fade->AddComponent<Image>()->color = {0, 0, 0, 0};
+        fade->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+        auto* animator = fade->AddComponent<Animator>();
+        animator->DeclareTrigger("Start");
+        animator->DeclareTrigger("Stop");
+    });
+}
+
+TEST(SdlFrontEnd, WorldCanvasFollowsTheCameraZoomAndOverlaysStayPut) {
+    TempDir dir;
+    Session s(Session::At(0, dir.File("prefs.db")), 480, 270, RegisterProbeScene);
+    ASSERT_EQ(s.status, 0) << s.error;
+    s.Frames(1);
+    SDL_FPoint box = s.CentreOf("Box");
+    EXPECT_NEAR(box.x, 960 + 300, 0.5);
+    EXPECT_NEAR(box.y, 540 - 100, 0.5);
+    SDL_FPoint button = s.CentreOf("Btn");
+    EXPECT_NEAR(button.x, 960 - 600, 0.5);
+    EXPECT_NEAR(button.y, 540 + 300, 0.5);
+    // The topmost shown object takes the press (the overlay is over the world); a hidden one
+    // takes none.
+    EXPECT_EQ(s.game.renderer().HitTest(960 - 600, 540 + 300), s.Obj("Btn"));
+    s.Obj("Btn")->SetActive(false);
+    s.Frames(1);
+    EXPECT_EQ(s.game.renderer().HitTest(960 - 600, 540 + 300), s.Obj("UnderButton"));
+    s.Obj("Btn")->SetActive(true);
+
+    // Half the orthographic size: the world doubles about the screen's centre.
+    engine::Camera::main()->orthographicSize = 5.05f / 2;
+    s.Frames(1);
+    box = s.CentreOf("Box");
+    EXPECT_NEAR(box.x, 960 + 600, 0.5);
+    EXPECT_NEAR(box.y, 540 - 200, 0.5);
+    EXPECT_EQ(s.game.renderer().HitTest(960 + 600 + 90, 540 - 200 - 90), s.Obj("Box"));  // 2x its 50 half-size
+    EXPECT_EQ(s.game.renderer().HitTest(960 + 600 + 110, 540 - 200), nullptr);
+    button = s.CentreOf("Btn");
+    EXPECT_NEAR(button.x, 960 - 600, 0.5);
+    EXPECT_NEAR(button.y, 540 + 300, 0.5);
+
+    // The controller's object moving moves what hangs under it.
+    s.Obj("Content")->transform().localPosition = {-100, 0, 0};
+    s.Frames(1);
+    EXPECT_NEAR(s.CentreOf("Box").x, 960 + 400, 0.5);
+}
+
+TEST(SdlFrontEnd, FadeAnimatorCoversAndUncoversTheScreenInASecond) {
+    TempDir dir;
+    Session s(Session::At(0, dir.File("prefs.db")), 480, 270, RegisterProbeScene);
+    ASSERT_EQ(s.status, 0) << s.error;
+    s.Frames(2);
+    auto* fade = s.Obj("Fade")->GetComponent<engine::Animator>();
+    EXPECT_EQ(s.game.renderer().FadeLevel(), 0);
+    fade->SetTrigger("Start");
+    s.Frames(30);
+    EXPECT_FALSE(fade->IsTriggerSet("Start"));  // the front end took it
+    EXPECT_NEAR(s.game.renderer().FadeLevel(), 0.5, 0.02);
+    s.Frames(35);
+    EXPECT_EQ(s.game.renderer().FadeLevel(), 1);
+    // The curtain never takes a press, even while it covers the screen.
+    EXPECT_EQ(s.game.renderer().HitTest(960 - 600, 540 + 300), s.Obj("Btn"));
+    // A disabled animator freezes the curtain where it is.
+    fade->SetTrigger("Stop");
+    s.Frames(15);
+    fade->enabled = false;
+    const float frozen = s.game.renderer().FadeLevel();
+    s.Frames(30);
+    EXPECT_EQ(s.game.renderer().FadeLevel(), frozen);
+    fade->enabled = true;
+    s.Frames(60);
+    EXPECT_EQ(s.game.renderer().FadeLevel(), 0);
+}
+
+TEST(SdlFrontEnd, AnUnchangedPictureIsNotDrawnAgain) {
+    TempDir dir;
+    Session s(Session::At(1, dir.File("prefs.db")));
+    ASSERT_EQ(s.status, 0) << s.error;
+    s.Frames(2);
+    EXPECT_TRUE(s.game.DrewLastFrame());
+    // Stopped time (the pause): nothing moves, so the window keeps its last picture.
+    s.game.engine().timeScale = 0;
+    s.Frames(3);
+    EXPECT_FALSE(s.game.DrewLastFrame());
+    s.WindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    s.Frames(1);
+    EXPECT_TRUE(s.game.DrewLastFrame());
+}
+
+TEST(ParticleViewTest, EmitsAtTheRateStopsEmittingAndClears) {
+    engine::ParticleSystem system;
+    system.rateOverTime = 30;
+    sdl::ParticleView view("FartParticles", 5);
+    for (int i = 0; i < 60; ++i) view.Step(system, {100, 100}, 1 / 60.0f);
+    EXPECT_TRUE(view.Particles().empty());  // not playing yet
+    system.Play();
+    for (int i = 0; i < 30; ++i) view.Step(system, {100, 100}, 1 / 60.0f);
+    EXPECT_NEAR(static_cast<double>(view.Particles().size()), 15, 1);  // half a second at 30 a second
+    system.Stop();
+    view.Step(system, {100, 100}, 1 / 60.0f);
+    EXPECT_FALSE(view.Particles().empty());  // the puffs already out fade away
+    for (int i = 0; i < 120; ++i) view.Step(system, {100, 100}, 1 / 60.0f);
+    EXPECT_TRUE(view.Particles().empty());
+    system.Play();
+    for (int i = 0; i < 30; ++i) view.Step(system, {100, 100}, 1 / 60.0f);
+    system.Stop(engine::ParticleSystem::StopBehavior::StopEmittingAndClear);
+    view.Step(system, {100, 100}, 1 / 60.0f);
+    EXPECT_TRUE(view.Particles().empty());
+}
+
+// ---- Input ---------------------------------------------------------------------------------
+
+TEST(SdlFrontEnd, TwoFingersHoldPushAndHoldAtOnce) {
+    TempDir dir;
+    Session s(Session::At(1, dir.File("prefs.db")));
+    ASSERT_EQ(s.status, 0) << s.error;
+    s.RunUntil(1.5);  // the bar has started filling: Hold has something to hold
+    LevelController& level = s.Level();
+    ASSERT_GT(level.fartProgress, 0);
+    const SDL_FPoint push = s.CentreOf("PushBtn"), hold = s.CentreOf("HoldBtn");
+
+    s.Finger(SDL_FINGERDOWN, 1, push);
+    s.Frames(1);
+    s.Finger(SDL_FINGERDOWN, 2, hold);
+    s.Frames(1);
+    EXPECT_TRUE(level.playerFarting);
+    EXPECT_TRUE(level.playerAnimController->GetBool("HoldFart"));
+    EXPECT_TRUE(s.game.input().IsPressed(s.Obj("PushBtn")));
+    EXPECT_TRUE(s.game.input().IsPressed(s.Obj("HoldBtn")));
+
+    // Lifting Push while Hold stays down ends the push, not the hold.
+    s.Finger(SDL_FINGERUP, 1, push);
+    s.Frames(1);
+    EXPECT_FALSE(level.playerFarting);
+    EXPECT_TRUE(level.playerAnimController->GetBool("HoldFart"));
+    EXPECT_FALSE(level.holdFartStarted);
+
+    // Released over Hold: up, then the click that starts the hold period.
+    s.Finger(SDL_FINGERUP, 2, hold);
+    s.Frames(1);
+    EXPECT_TRUE(level.holdFartStarted);
+    EXPECT_EQ(s.game.input().PointersDown(), 0);
+}
+
+TEST(SdlFrontEnd, ReleasingAwayFromAButtonDoesNotClickIt) {
+    TempDir dir;
+    Session s(Session::At(1, dir.File("prefs.db")));
+    ASSERT_EQ(s.status, 0) << s.error;
+    s.RunUntil(1.5);
+    const SDL_FPoint hold = s.CentreOf("HoldBtn");
+    s.Finger(SDL_FINGERDOWN, 3, hold);
+    s.Frames(1);
+    s.Finger(SDL_FINGERUP, 3, SDL_FPoint{960, 540});
+    s.Frames(1);
+    EXPECT_FALSE(s.Level().holdFartStarted);
+    EXPECT_FALSE(s.Level().playerAnimController->GetBool("HoldFart"));  // the up still arrived
+}
+
+TEST(SdlFrontEnd, SpaceHoldsPushAndHPressesHold) {
+    TempDir dir;
+    Session s(Session::At(1, dir.File("prefs.db")));
+    ASSERT_EQ(s.status, 0) << s.error;
+    s.RunUntil(1.5);
+    s.Key(SDL_KEYDOWN, SDLK_SPACE);
+    s.Frames(20);
+    EXPECT_TRUE(s.Level().playerFarting);
+    s.Key(SDL_KEYUP, SDLK_SPACE);
+    s.Frames(1);
+    EXPECT_FALSE(s.Level().playerFarting);
+    s.Key(SDL_KEYDOWN, SDLK_h);
+    s.Key(SDL_KEYUP, SDLK_h);
+    s.Frames(1);
+    EXPECT_TRUE(s.Level().holdFartStarted);
+}
+
+TEST(SdlFrontEnd, LosingFocusPausesALevel) {
+    TempDir dir;
+    Session s(Session::At(1, dir.File("prefs.db")));
+    ASSERT_EQ(s.status, 0) << s.error;
+    s.Frames(2);
+    if (!HasOperation("PauseGame")) GTEST_SKIP() << "the level has no PauseGame yet";
+    // Not while the pause button is away (the end panels, a tutorial).
+    engine::GameObject* pause = FindInspectable()->ControlByField("pauseBtn");
+    ASSERT_NE(pause, nullptr);
+    pause->SetActive(false);
+    s.WindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    s.Frames(2);
+    EXPECT_EQ(s.game.engine().timeScale, 1);
+    pause->SetActive(true);
+    s.WindowEvent(SDL_WINDOWEVENT_RESTORED);
+    s.WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    s.Frames(2);
+    EXPECT_EQ(s.game.engine().timeScale, 0);
+    // It stays paused when the window comes back.
+    s.WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    s.Frames(2);
+    EXPECT_EQ(s.game.engine().timeScale, 0);
+}
+
+// ---- Sound ---------------------------------------------------------------------------------
+
+void RegisterSpeakerScene(engine::Engine& e) {
+    e.RegisterScene(0, "Speaker", [](engine::Scene& scene) {
+        auto* source = scene.CreateObject("Speaker")->AddComponent<engine::AudioSource>();
+        source->clip = engine::AudioClip::Get("probe_chime", 0.5f);
+    });
+}
+
+TEST(SdlFrontEnd, SoundFollowsPlayPauseStopOneShotsAndTheClipsLength) {
+    TempDir dir;
+    Session s(Session::At(0, dir.File("prefs.db")), 480, 270, RegisterSpeakerScene);
+    ASSERT_EQ(s.status, 0) << s.error;
+    s.Frames(1);
+    ASSERT_TRUE(s.game.sound().Available());
+    auto* source = s.Obj("Speaker")->GetComponent<engine::AudioSource>();
+    sdl::SoundOutput& sound = s.game.sound();
+
+    source->Play();
+    s.Frames(1);
+    EXPECT_EQ(sound.OwnedChannels(), 1);
+    EXPECT_EQ(sound.PlayingChannels(), 1);
+    // The placeholder is exactly as long as the clip.
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    Mix_Chunk* chunk = sound.ChunkOf(source->clip);
+    ASSERT_NE(chunk, nullptr);
+    EXPECT_EQ(chunk->alen, static_cast<Uint32>(std::lround(0.5 * frequency)) * static_cast<Uint32>(channels) * 2);
+
+    source->Pause();
+    s.Frames(1);
+    EXPECT_EQ(sound.OwnedChannels(), 1);
+    EXPECT_EQ(sound.PlayingChannels(), 0);
+    source->UnPause();
+    source->PlayOneShot(engine::AudioClip::Get("probe_shot", 0.3f));
+    source->PlayOneShot(engine::AudioClip::Get("probe_shot", 0.3f));
+    s.Frames(1);
+    EXPECT_EQ(sound.OwnedChannels(), 3);
+    EXPECT_EQ(sound.PlayingChannels(), 3);
+    source->Stop();  // cuts the one-shots too
+    s.Frames(1);
+    EXPECT_EQ(sound.OwnedChannels(), 0);
+
+    // A clip that is not looping ends with the engine's clip; a looping one goes on.
+    source->Play();
+    s.Frames(36);
+    EXPECT_EQ(sound.OwnedChannels(), 0);
+    source->loop = true;
+    source->Play();
+    s.Frames(45);
+    EXPECT_EQ(sound.OwnedChannels(), 1);
+    EXPECT_EQ(sound.PlayingChannels(), 1);
+
+    // Muted: silent, still in step.
+    engine::PlayerPrefs::SetInt("Muted", 1);
+    s.Frames(1);
+    const int channel = sound.ClipChannelOf(*source);
+    ASSERT_GE(channel, 0);
+    EXPECT_EQ(Mix_Volume(channel, -1), 0);
+    // A destroyed source stops sounding.
+    engine::Destroy(s.Obj("Speaker"));
+    s.Frames(2);
+    EXPECT_EQ(sound.OwnedChannels(), 0);
+}
+
+TEST(SdlFrontEnd, MuteIsKeptAcrossARestart) {
+    TempDir dir;
+    const std::string prefs = dir.File("prefs.db");
+    {
+        Session s(Session::At(1, prefs));
+        ASSERT_EQ(s.status, 0) << s.error;
+        s.Frames(2);
+        EXPECT_FALSE(sdl::SoundOutput::Muted());
+        s.Key(SDL_KEYDOWN, SDLK_m);
+        s.Frames(1);
+        EXPECT_TRUE(sdl::SoundOutput::Muted());
+    }
+    Session again(Session::At(1, prefs));
+    ASSERT_EQ(again.status, 0) << again.error;
+    again.Frames(2);
+    EXPECT_TRUE(sdl::SoundOutput::Muted());
+    // The level's background loop is playing, silently.
+    auto* background = again.Obj("Background")->GetComponent<engine::AudioSource>();
+    const int channel = again.game.sound().ClipChannelOf(*background);
+    ASSERT_GE(channel, 0);
+    EXPECT_EQ(Mix_Volume(channel, -1), 0);
+    again.Key(SDL_KEYDOWN, SDLK_m);
+    again.Frames(1);
+    EXPECT_FALSE(sdl::SoundOutput::Muted());
+    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME);
+}
+
+// ---- Scripts and the program ---------------------------------------------------------------
+
+TEST(SdlFrontEnd, PlaysASimulateScriptInTheWindow) {
+    TempDir dir;
+    const std::string script = dir.File("push.txt");
+    std::ofstream(script) << "# push for half a second\n1.5 down PushBtn\n2.0 up PushBtn\n2.1 end\n";
+    WindowOptions options = Session::At(1, dir.File("prefs.db"));
+    options.scriptPath = script;
+    {
+        Session s(options);
+        ASSERT_EQ(s.status, 0) << s.error;
+        s.RunUntil(1.6);
+        EXPECT_TRUE(s.Level().playerFarting);
+        while (!s.game.QuitRequested() && s.game.engine().unscaledTime < 3) s.Frames(1);
+        EXPECT_TRUE(s.game.QuitRequested());
+        EXPECT_EQ(s.game.ExitStatus(), 0);
+        EXPECT_FALSE(s.Level().playerFarting);
+    }
+    {
+        std::ofstream(script) << "1 down NoSuchButton\n";
+        Session bad(options);
+        ASSERT_EQ(bad.status, 0) << bad.error;
+        bad.RunUntil(1.1);
+        EXPECT_TRUE(bad.game.QuitRequested());
+        EXPECT_EQ(bad.game.ExitStatus(), 2);
+        EXPECT_TRUE(bad.log.Contains("script line 1: no control named \"NoSuchButton\" in scene Level1"));
+    }
+    std::ofstream(script) << "soon down PushBtn\n";
+    Session unreadable(options);
+    EXPECT_EQ(unreadable.status, 2);
+    EXPECT_NE(unreadable.error.find("script line 1"), std::string::npos) << unreadable.error;
+}
+
+TEST(SdlFrontEnd, TheGameStartsDrawsTenFramesAndExitsWithoutASoundDevice) {
+    TempDir dir;
+    const char* fromCtest = std::getenv("SP_SNEAKYPUFF");
+    const std::string program = fromCtest ? fromCtest : std::string(SP_BINARY_DIR) + "/sneakypuff";
+    const std::string err = dir.File("stderr.txt");
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=no-such-driver '" +
+                                program + "' play --scene 1 --frames 10 --prefs '" + dir.File("prefs.db") + "' 2>'" +
+                                err + "'";
+    const int rc = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 0);
+    std::ifstream in(err);
+    std::stringstream text;
+    text << in.rdbuf();
+    size_t lines = 0;
+    for (size_t at = 0; (at = text.str().find("No sound device", at)) != std::string::npos; ++at) ++lines;
+    EXPECT_EQ(lines, 1u) << text.str();
+}
+
+} // namespace
