@@ -1,6 +1,5 @@
-// The `sneakypuff` command: parses the command line and hands over to the simulation. Until the
-// window front end exists, `play` (and no subcommand at all) runs the headless simulation of the
-// scene instead and says so on standard error.
+// The `sneakypuff` command: parses the command line and hands over to the game in a window
+// (`play`, also when no command is given) or to the headless simulation (`simulate`).
 #include <CLI/CLI.hpp>
 
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "platform/record/simulation.h"
+#include "platform/sdl/window_app.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -44,11 +44,17 @@ int main(int argc, char** argv) {
                                 "or 60 without a script)");
     simulateCommand->add_option("script", scriptPath, "Script file, or - for standard input");
 
-    int playScene = 1;
-    std::optional<std::string> playPrefs;
-    CLI::App* playCommand = app.add_subcommand("play", "Play the game (default when no command is given)");
-    playCommand->add_option("--scene", playScene, "Build index: 0 the menu, 1-4 the levels")->capture_default_str();
-    playCommand->add_option("--prefs", playPrefs, "Settings store file (default: a fresh one in memory)");
+    WindowOptions play;
+    CLI::App* playCommand = app.add_subcommand("play", "Play the game in a window (default when no command is given)");
+    playCommand->add_option("--scene", play.scene, "Build index: 0 the menu, 1-4 the levels")->capture_default_str();
+    playCommand->add_option("--prefs", play.prefsPath, "Settings store file (default: the player's own)");
+    playCommand->add_option("--script", play.scriptPath, "Play a simulate script in the window");
+    playCommand->add_option("--screenshot", play.screenshotPath, "Write a PNG of frame --frames (default 1), then exit");
+    playCommand->add_option("--frames", play.frames, "Run this many frames of exactly 1/60 s, then exit")
+        ->check(CLI::Range(1, 100000000));
+    playCommand->add_option("--bench-frames", play.benchFrames,
+                            "Time this many frames beside a bare loop of the same draw calls, then exit")
+        ->check(CLI::Range(1, 100000000));
 
     try {
         app.parse(argc, argv);
@@ -82,11 +88,5 @@ int main(int argc, char** argv) {
         return RunSimulation(simulate, script, std::cout, std::cerr, RegisterGameScenes);
     }
 
-    SimulationOptions play;
-    play.scene = playScene;
-    play.prefsPath = playPrefs;
-    play.duration = 60;
-    std::cerr << "sneakypuff: the window is not built yet; running the headless simulation of scene " << play.scene
-              << " for 60 s instead\n";
-    return RunSimulation(play, nullptr, std::cout, std::cerr, RegisterGameScenes);
+    return RunWindow(play, RegisterGameScenes);
 }
