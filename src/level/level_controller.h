@@ -271,6 +271,45 @@ public:
     // What simulate sees of these (onlookers_state.cpp).
     void WriteOnlookersState(JsonWriter& out) const;
 
+    // ---- Scoring, specials, end of play, navigation --------------------------------------
+    // Scoring and the level-complete hand-over (src/scoring/score.cpp).
+    void IncreaseScore();
+    void LevelComplete();  // the tail of ReleaseScore when the target is reached
+    Routine PlaySomeAnim();
+    // Game over and the freeze both endings share (game_over.cpp).
+    void Reset();
+    Routine LoadAdvertisment();
+    bool gameOverRan = false;  // GameOver has run in this play
+    // The blast (fart_blast.cpp).
+    Routine ShakeObject(engine::GameObject* objectToShake, float totalShakeDuration, float decreasePoint,
+                        bool objectIs2D);
+    // The ultra fart (ultra_fart.cpp).
+    void DullScene(engine::Color _color);
+    Routine DecreaseFartBarValue();
+    Routine StopUltraFartAfterDelay();
+    // Food and bird (food_and_bird.cpp).
+    Routine ShowFood();
+    void ActivateRawFoodGameOver();
+    void RemoveRawFoodFromScreen();
+    void ActivateBirdPressed();
+    void Set();
+    void ResetBirdTut();
+    // Pause and the ways out of a level (src/menu/level_navigation.cpp).
+    void PauseGame();
+    void ResumeGame();
+    void RestartGame();
+    void GoBackToMainMenu();
+    void LoadNextLevel();
+    void HTPCPressed();
+    void Share();
+    std::string MyEscapeURL(std::string url);
+    Routine LoadScene();
+    Routine FadeCanvasGroup(engine::CanvasGroup* cg, float start, float end, float lerpTime);
+    // The sound sources PauseGame pauses and ResumeGame resumes, in order.
+    std::vector<engine::AudioSource*> PauseList() const;
+    // What simulate sees of these (play_end_state.cpp).
+    void WritePlayEndState(JsonWriter& out) const;
+
     // What simulate and tests see (level_inspect.cpp).
     engine::GameObject* ControlByField(std::string_view field) const override;
     bool CallOperation(std::string_view name, const std::optional<std::string>& arg) override;
@@ -314,6 +353,19 @@ private:
     const OnlookerRow* OnlookerAt(int index) const;       // the one a customerIndex names at a detection
     const OnlookerRow* BustingOnlooker(int index) const;  // the one a busting operation names
     void Busted(int index);
+
+    // ---- Scoring, specials, end of play, navigation: shared steps ------------------------
+    // The watching onlooker looks away (the ultra fart and the bird).
+    void StopTheWatcher();
+    // A tutorial stops a running push without scoring it; `particles`: its clouds stop too.
+    void InterruptPushForTutorial(bool particles);
+    // A tutorial ends: time runs again, the overlay goes, the controls come back, the key is stored.
+    void CloseTutorial(const char* key);
+    void RestartShowFood();
+    void RestartShowBird();
+    bool AnyMeterAboveZero() const;
+    void UltraFartScenery(bool on);
+    void SetAllPlayerBools(bool value);
 };
 
 // Levels 1 (restaurant) and 2 (pools); `level` selects which.

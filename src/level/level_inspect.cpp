@@ -21,6 +21,17 @@ const Operation kOperations[] = {
     {"HoldFart", &LevelController::HoldFart},
     {"UnHoldFart", &LevelController::UnHoldFart},
     {"HoldButtonClicked", &LevelController::HoldButtonClicked},
+    // Scoring, specials, end of play, navigation.
+    {"PauseGame", &LevelController::PauseGame},
+    {"ResumeGame", &LevelController::ResumeGame},
+    {"RestartGame", &LevelController::RestartGame},
+    {"GoBackToMainMenu", &LevelController::GoBackToMainMenu},
+    {"HTPCPressed", &LevelController::HTPCPressed},
+    {"Share", &LevelController::Share},
+    {"IncreaseScore", &LevelController::IncreaseScore},
+    {"Set", &LevelController::Set},
+    {"ResetBirdTut", &LevelController::ResetBirdTut},
+    {"ActivateBirdPressed", &LevelController::ActivateBirdPressed},
 };
 } // namespace
 
@@ -138,6 +149,9 @@ void LevelController::WriteState(JsonWriter& out) const {
         if (p.type == AnimatorParameterType::Bool) out.Field(p.name, p.value);
     out.EndObject().EndObject();
     out.Field("scoreText", scoreText ? scoreText->text : std::string());
+
+    // Scoring, specials, end of play, navigation.
+    WritePlayEndState(out);
 
     // Onlookers react.
     WriteOnlookersState(out);

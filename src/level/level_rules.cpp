@@ -2,6 +2,8 @@
 // own way; read a row to see how the levels differ on one point.
 #include "level/level_rules.h"
 
+#include "services/google_play_games_manager.h"
+
 namespace {
 
 // clang-format off
@@ -17,7 +19,13 @@ const LevelRules kRules[4] = {
      .mediumClip = false, .resetsMediumClip = false, .playsFartOnlyIfSilent = false,
      .hidesBurpEffect = true, .hidesAnimatorEffect = true, .holdPeriodClearsHold = true,
      .checksSuspicionRecovery = false, .gameOverFigure = false,
-     .closeIn = {{-2, 1.2f}, {2, 1.2f}, {}, {}}, .closeInWaitress = {0, 1.2f}},
+     .closeIn = {{-2, 1.2f}, {2, 1.2f}, {}, {}}, .closeInWaitress = {0, 1.2f},
+     .leaderboard = GPGSIds::leaderboard_eating_out, .showsInterstitial = true, .hasNextLevel = true,
+     .rawFood = false, .foodTutorial = true, .rawFoodTutorial = false, .birdTutorial = false,
+     .foodShowTime = 1.8f, .ultraFartHandBackDelay = 1.5f, .ultraFartCloudAtOnce = false,
+     .movesCloudInUltraFart = true, .ultraFartCloudPosition = {20, -65, -1},
+     .cloudPositionAfterUltraFart = {20, -192.5f, -1}, .blastSpeed = 1500,
+     .hasToiletCharacters = false},
     // level 2: the pools
     {.level = 2, .someValue = 5, .requiredHoldTime = 1.5f, .multipleValue = 50,
      .characterTargetPos = {20, 600, 0}, .firstWatchDelay = 2, .supervisorWatchesFromStart = false,
@@ -29,7 +37,12 @@ const LevelRules kRules[4] = {
      .mediumClip = true, .resetsMediumClip = false, .playsFartOnlyIfSilent = false,
      .hidesBurpEffect = true, .hidesAnimatorEffect = true, .holdPeriodClearsHold = true,
      .checksSuspicionRecovery = false, .gameOverFigure = true,
-     .closeIn = {{-2, -2}, {2, -2}, {}, {}}, .closeInWaitress = {0, 0}},
+     .closeIn = {{-2, -2}, {2, -2}, {}, {}}, .closeInWaitress = {0, 0},
+     .leaderboard = GPGSIds::leaderboard_the_pools, .showsInterstitial = true, .hasNextLevel = true,
+     .rawFood = true, .foodTutorial = false, .rawFoodTutorial = true, .birdTutorial = false,
+     .foodShowTime = 1.8f, .ultraFartHandBackDelay = 0, .ultraFartCloudAtOnce = true,
+     .movesCloudInUltraFart = false, .ultraFartCloudPosition = {}, .cloudPositionAfterUltraFart = {},
+     .blastSpeed = 1500, .hasToiletCharacters = false},
     // level 3: the zoo
     {.level = 3, .someValue = 10, .requiredHoldTime = 1.2f, .multipleValue = 50,
      .characterTargetPos = {20, 600, 0}, .firstWatchDelay = 2, .supervisorWatchesFromStart = false,
@@ -41,7 +54,13 @@ const LevelRules kRules[4] = {
      .mediumClip = true, .resetsMediumClip = true, .playsFartOnlyIfSilent = true,
      .hidesBurpEffect = false, .hidesAnimatorEffect = true, .holdPeriodClearsHold = false,
      .checksSuspicionRecovery = true, .gameOverFigure = false,
-     .closeIn = {{-3, 0}, {2, 0}, {-1.5f, 0}, {1.5f, 0}}, .closeInWaitress = {}},
+     .closeIn = {{-3, 0}, {2, 0}, {-1.5f, 0}, {1.5f, 0}}, .closeInWaitress = {},
+     .leaderboard = GPGSIds::leaderboard_the_zoo, .showsInterstitial = false, .hasNextLevel = true,
+     .rawFood = true, .foodTutorial = false, .rawFoodTutorial = false, .birdTutorial = true,
+     .foodShowTime = 1.25f, .ultraFartHandBackDelay = 0, .ultraFartCloudAtOnce = false,
+     .movesCloudInUltraFart = true, .ultraFartCloudPosition = {32, -40, -1},
+     .cloudPositionAfterUltraFart = {32, -50, -1}, .blastSpeed = 1500,
+     .hasToiletCharacters = false},
     // level 4: the office
     {.level = 4, .someValue = 8, .requiredHoldTime = 1.5f, .multipleValue = 100,
      .characterTargetPos = {0, 1000, 0}, .firstWatchDelay = 4, .supervisorWatchesFromStart = true,
@@ -53,7 +72,12 @@ const LevelRules kRules[4] = {
      .mediumClip = true, .resetsMediumClip = true, .playsFartOnlyIfSilent = true,
      .hidesBurpEffect = false, .hidesAnimatorEffect = false, .holdPeriodClearsHold = false,
      .checksSuspicionRecovery = true, .gameOverFigure = true,
-     .closeIn = {{-1, -1}, {}, {}, {}}, .closeInWaitress = {}},
+     .closeIn = {{-1, -1}, {}, {}, {}}, .closeInWaitress = {},
+     .leaderboard = GPGSIds::leaderboard_the_job, .showsInterstitial = false, .hasNextLevel = false,
+     .rawFood = true, .foodTutorial = false, .rawFoodTutorial = false, .birdTutorial = false,
+     .foodShowTime = 1, .ultraFartHandBackDelay = 0, .ultraFartCloudAtOnce = false,
+     .movesCloudInUltraFart = false, .ultraFartCloudPosition = {}, .cloudPositionAfterUltraFart = {},
+     .blastSpeed = 2500, .hasToiletCharacters = true},
 };
 // clang-format on
 

@@ -51,6 +51,24 @@ struct LevelRules {
     // and for the waitress (levels 1-2).
     engine::Vector2 closeIn[4];
     engine::Vector2 closeInWaitress;
+
+    // Scoring, specials, end of play, navigation. (Where the watch comes back after an ultra
+    // fart is the start-up's: firstWatchDelay, and in level 4 the supervisor's default watch.)
+    const char* leaderboard;      // where a lost online play's score goes
+    bool showsInterstitial;       // a lost play asks for an advert
+    bool hasNextLevel;            // completing it stores the next level and offers Next Level
+    bool rawFood;                 // the food may come raw (its own listener each time)
+    bool foodTutorial;            // the first food freezes play until it is tapped
+    bool rawFoodTutorial;         // the first raw food freezes play until tapped or dismissed
+    bool birdTutorial;            // the first bird freezes play until it is tapped
+    float foodShowTime;           // seconds the food stays untapped
+    float ultraFartHandBackDelay; // level 1 climbs back down before the controls return
+    bool ultraFartCloudAtOnce;    // level 2: clouds and sound at the tap, not 1.1 s later
+    bool movesCloudInUltraFart;   // the cloud moves up for the ultra fart, and back after
+    engine::Vector3 ultraFartCloudPosition;
+    engine::Vector3 cloudPositionAfterUltraFart;
+    float blastSpeed;             // the player's picture after the blast, units per second
+    bool hasToiletCharacters;     // the noisy toilets the supervisor turns to
 };
 
 // The rules of a level (1 to 4; anything else reads as level 1).

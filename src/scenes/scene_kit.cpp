@@ -5,6 +5,8 @@
 #include "engine/camera.h"
 #include "level/button_pressed.h"
 #include "menu/scene_widgets.h"
+#include "scoring/move_up_and_fade.h"
+#include "services/firebase_manager.h"
 
 namespace scenes {
 
@@ -186,6 +188,8 @@ Stage BuildStage(Scene& scene, std::string controllerObjectName) {
 
     // The close-in after a bust moves this object in world units from (0, 0, 0).
     stage.content = Node(stage.worldCanvas, std::move(controllerObjectName), {}, kCanvasSize);
+
+    scene.CreateObject("FirebaseManager")->AddComponent<FirebaseManager>();
     return stage;
 }
 
@@ -244,6 +248,7 @@ void BuildBird(const Stage& stage, LevelController& c, int level, std::string sp
     const Vector3 start = RulesFor(level).birdDefaultPos;
     Button* bird = PressButton(stage.content, "Bird", std::move(sprite), start.XY(), size);
     bird->gameObject().transform().localPosition = start;
+    WireClick(bird, &c, &LevelController::ActivateBirdPressed);
     c.objectToMove = Hidden(&bird->gameObject());
     c.birdFlapAudioSource = SoundSource(stage.sounds, "BirdFlap", Clip("bird_flap", 0.8f), true);
     c.birdClickedAudioClip = Clip("bird_clicked", 0.7f);
@@ -280,9 +285,13 @@ void BuildPlayDisplays(GameObject* overlay, LevelController& c, const HudOptions
     c.fiveHundredScorePanelText =
         &Label(scoreDisplay, "FiveHundredText", "Reach 500 points", {0, 45}, {300, 44}, 30)->gameObject();
     c.scoreText = RichLabel(scoreDisplay, "ScoreText", "0", {0, -35}, {280, 80}, 64);
-    c.scoreTextPrefabParent = &Node(ui, "ScorePopups", {780, 440})->transform();
+    // Beside the in-play controls rather than under them, so that a tutorial hiding the
+    // controls does not stop a floating text halfway through its fade.
+    c.scoreTextPrefabParent = &Node(overlay, "ScorePopups", {780, 440})->transform();
 
-    c.pauseBtn = &PressButton(ui, "PauseBtn", "btn_pause", {-870, 460}, {120, 120})->gameObject();
+    Button* pause = PressButton(ui, "PauseBtn", "btn_pause", {-870, 460}, {120, 120});
+    WireClick(pause, &c, &LevelController::PauseGame);
+    c.pauseBtn = &pause->gameObject();
     c.holdBtn = PushHoldButton(ui, "HoldBtn", "btn_hold", {-740, -360}, {300, 300});
     WireClick(c.holdBtn, &c, &LevelController::HoldButtonClicked);
     c.pushBtn = PushHoldButton(ui, "PushBtn", "btn_push", {740, -360}, {300, 300});
@@ -303,7 +312,7 @@ void BuildTuningPanel(GameObject* overlay, LevelController& c) {
     AddPicture(panel, "panel_small");
     c.minValue = TextField(panel, "MinValue", {-140, 20}, {220, 70});
     c.maxValue = TextField(panel, "MaxValue", {140, 20}, {220, 70});
-    PressButton(panel, "SetBtn", "btn_small", {0, -60}, {200, 70}, "Set");
+    WireClick(PressButton(panel, "SetBtn", "btn_small", {0, -60}, {200, 70}, "Set"), &c, &LevelController::Set);
 }
 
 // Templates copied at run time; their holder is hidden so that only the copies are live.
@@ -311,6 +320,7 @@ void BuildTemplates(GameObject* overlay, LevelController& c) {
     GameObject* templates = Hidden(Node(overlay, "Templates"));
     Text* points = Label(templates, "ScoreTextPrefab", "+0", {}, {200, 70}, 56);
     points->color = kScoreYellow;
+    points->gameObject().AddComponent<MoveUpAndFade>();
     c.scoreTextPrefab = &points->gameObject().transform();
 }
 
@@ -352,10 +362,14 @@ void BuildLevelCompletePanel(GameObject* overlay, LevelController& c, int level)
 
 void BuildPausePanel(GameObject* overlay, LevelController& c) {
     GameObject* panel = Panel(overlay, "PausePanel", "Paused");
-    PressButton(panel, "ResumeBtn", "btn_wide", {0, 120}, {420, 120}, "Resume");
-    PressButton(panel, "RestartBtn", "btn_wide", {0, -20}, {420, 120}, "Restart");
-    PressButton(panel, "MainMenuBtn", "btn_wide", {0, -160}, {420, 120}, "Menu");
+    WireClick(PressButton(panel, "ResumeBtn", "btn_wide", {0, 120}, {420, 120}, "Resume"), &c,
+              &LevelController::ResumeGame);
+    WireClick(PressButton(panel, "RestartBtn", "btn_wide", {0, -20}, {420, 120}, "Restart"), &c,
+              &LevelController::RestartGame);
+    WireClick(PressButton(panel, "MainMenuBtn", "btn_wide", {0, -160}, {420, 120}, "Menu"), &c,
+              &LevelController::GoBackToMainMenu);
     Button* howToPlay = PressButton(panel, "HowToPlayBtn", "btn_help", {400, -300}, {120, 120});
+    WireClick(howToPlay, &c, &LevelController::HTPCPressed);
     // The how-to-play page is the panel's own; the game stays paused while it shows.
     GameObject* page = Hidden(&Picture(panel, "HowToPlayPage", "how_to_play", {}, {1200, 800})->gameObject());
     Button* close = PressButton(page, "CloseBtn", "btn_close", {540, 340}, {100, 100});

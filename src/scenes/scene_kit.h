@@ -109,7 +109,8 @@ struct Stage {
     GameObject* worldCanvas = nullptr;  // "WorldCanvas": zoomed and moved with the camera
     GameObject* content = nullptr;      // the controller's object: the place and its people
 };
-// Camera (orthographic size 5.05), the world canvas and, under it, the controller's object.
+// Camera (orthographic size 5.05), the world canvas and, under it, the controller's object;
+// beside them the analytics hook holder.
 Stage BuildStage(engine::Scene& scene, std::string controllerObjectName);
 
 // The sources and clips every level plays; `background` names the level's ambient loop.

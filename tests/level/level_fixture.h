@@ -20,11 +20,16 @@ struct LevelFixture {
     engine::CaptureLogSink log;
     engine::Engine engine;
 
-    explicit LevelFixture(int level, uint64_t seed = 1, bool signedIn = false) {
+    // `tutorialsSeen`: the three first-time tutorials count as seen, so that none freezes the
+    // play unless a test asks for it.
+    explicit LevelFixture(int level, uint64_t seed = 1, bool signedIn = false, bool tutorialsSeen = true) {
         engine::Random::Seed(seed);
         Global::currentLevel = 0;
         GooglePlayGamesManager::isConnectedToGooglePlayServices = signedIn;
         engine.settings = store.get();
+        if (tutorialsSeen)
+            for (const char* key : {"FirstTimeLoaded", "FirstTimeRawFoodLoaded", "FirstTimeBirdLoaded"})
+                store->SetInt(key, 1);
         RegisterGameScenes(engine);
         engine.LoadScene(level);
     }

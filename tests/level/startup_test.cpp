@@ -98,11 +98,11 @@ TEST(StartUpEdges, LevelTwoWaitressHeadsForTheXOfASeatAtHerOwnHeight) {
 
 TEST(StartUpEdges, TutorialFlagsFollowTheStoredSettings) {
     {
-        LevelFixture f(1);
+        LevelFixture f(1, 1, false, /*tutorialsSeen=*/false);
         EXPECT_TRUE(f.c().firstTimeFoodAppear);
         EXPECT_TRUE(f.c().firstTimeRawFoodAppear);
     }
-    LevelFixture f(4);
+    LevelFixture f(4, 1, false, /*tutorialsSeen=*/false);
     EXPECT_TRUE(f.c().firstTimeBirdAppear);
     f.store->SetInt("FirstTimeBirdLoaded", 1);
     f.engine.QueueAction([] { engine::SceneManager::LoadScene(4); });

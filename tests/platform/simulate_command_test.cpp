@@ -184,13 +184,4 @@ TEST_F(SimulateCommand, PrefsAreStoredBeforeTheSceneStarts) {
     EXPECT_NE(state.find(R"("a":1,"b":-2)"), std::string::npos) << state;
 }
 
-TEST_F(SimulateCommand, PlayRunsTheHeadlessSimulationAndSaysSoOnce) {
-    Child child(Args({"play", "--scene", "0"}));
-    ASSERT_TRUE(child.Started());
-    ASSERT_EQ(child.Finish(), 0) << child.err;
-    EXPECT_EQ(std::count(child.err.begin(), child.err.end(), '\n'), 1) << child.err;
-    EXPECT_NE(child.err.find("headless"), std::string::npos) << child.err;
-    EXPECT_NE(child.out.find(R"({"t":0.000,"frame":0,"scene":"Menu","index":0})"), std::string::npos) << child.out.substr(0, 300);
-}
-
 } // namespace

@@ -11,6 +11,7 @@
 #include "core/inspectable.h"
 #include "engine/random.h"
 #include "engine/settings_store.h"
+#include "platform/record/recording_services.h"
 #include "platform/record/script_reader.h"
 #include "platform/record/trace.h"
 #include "services/google_play_games_manager.h"
@@ -93,6 +94,7 @@ int Simulation::Run(const std::function<void(engine::Engine&)>& registerScenes) 
         TraceWriter trace(out, *engine);
         TraceLogSink sink(trace);
         ServiceTraceScope services(trace);
+        RecordingServices recording;  // every platform call becomes a "service" line
         engine->onSceneStarted = [&trace](const engine::Scene& scene) { trace.Scene(scene); };
         engine->LoadScene(options.scene);  // no frame is running: loads at once, at time 0
 

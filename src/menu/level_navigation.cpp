@@ -1,0 +1,90 @@
+// The ways out of a level and the pause: pause and resume with each level's list of sounds,
+// restart, back to the menu after the fade, the next level (through the menu), the pause
+// panel's how-to-play, share, and the general alpha fade the end of play uses.
+#include "engine/engine.h"
+#include "engine/scheduler.h"
+#include "level/level_controller.h"
+#include "menu/url_escape.h"
+#include "services/build_settings.h"
+#include "services/firebase_manager.h"
+#include "services/platform_services.h"
+
+using namespace engine;
+
+namespace {
+constexpr int kMenuScene = 0;
+constexpr float kFadeOutTime = 1;
+
+FirebaseManager* Analytics() { return FirebaseManager::Instance.Get(); }
+} // namespace
+
+std::vector<AudioSource*> LevelController::PauseList() const {
+    std::vector<AudioSource*> list;
+    if (rules().hasBird) list.push_back(birdFlapAudioSource);
+    if (rules().hasToiletCharacters) list.push_back(toiletCharsAudioSource[static_cast<size_t>(toiletCharIndex)]);
+    list.insert(list.end(), {bgAudioSource, aboutToBlowAudioSource, holdFartAudioSource});
+    return list;
+}
+
+void LevelController::PauseGame() {
+    Time::SetTimeScale(0);
+    pausePanel->SetActive(true);
+    // A source that is not playing stays as it is, so resuming leaves it silent.
+    for (AudioSource* source : PauseList()) source->Pause();
+}
+
+void LevelController::ResumeGame() {
+    Time::SetTimeScale(1);
+    pausePanel->SetActive(false);
+    for (AudioSource* source : PauseList()) source->UnPause();
+}
+
+void LevelController::RestartGame() {
+    if (FirebaseManager* analytics = Analytics()) analytics->RestartButtonClickedEvent();
+    // The time scale outlives the scene: a restart from the pause panel must not start frozen.
+    Time::SetTimeScale(1);
+    SceneManager::LoadScene(SceneManager::GetActiveSceneName());
+}
+
+void LevelController::GoBackToMainMenu() {
+    // Paused or not, the fade and its wait must run.
+    Time::SetTimeScale(1);
+    invokeIsRepeating = false;
+    CancelInvoke("FillIncomingFartBar");
+    pushBtn->interactable = false;
+    holdBtn->interactable = false;
+    StartCoroutine("LoadScene", LoadScene());
+}
+
+LevelController::Routine LevelController::LoadScene() {
+    fadeInOutAnim->SetTrigger("Start");
+    co_await WaitForSeconds(kFadeOutTime);
+    SceneManager::LoadScene(kMenuScene);
+}
+
+// Completing a level stored the next one, which the menu preselects.
+void LevelController::LoadNextLevel() { GoBackToMainMenu(); }
+
+void LevelController::HTPCPressed() {
+    if (FirebaseManager* analytics = Analytics()) analytics->LogHowToPlayPauseMenuClickedEvent();
+}
+
+void LevelController::Share() {
+    if (FirebaseManager* analytics = Analytics()) analytics->LogShareButtonClickedEvent();
+    PlatformServices::Sharing().ShareText(build_settings::StoreListingAddress());
+}
+
+std::string LevelController::MyEscapeURL(std::string url) { return EscapeURLWithSpacesAsPercent20(url); }
+
+LevelController::Routine LevelController::FadeCanvasGroup(CanvasGroup* cg, float start, float end, float lerpTime) {
+    const double began = Time::timeAsDouble();
+    for (;;) {
+        const double elapsed = Time::timeAsDouble() - began;
+        // Reaches the end in the frame in which lerpTime has passed, as the routines' waits do.
+        const bool done = elapsed + Scheduler::kEpsilon >= lerpTime;
+        const float p = done ? 1.0f : static_cast<float>(elapsed / lerpTime);
+        cg->alpha = start + (end - start) * Clamp01(p);
+        if (done) co_return;
+        co_await WaitForEndOfFrame();
+    }
+}

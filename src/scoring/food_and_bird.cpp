@@ -1,0 +1,254 @@
+// The distractions: food that shows up at a random spot now and then (good food starts the
+// ultra fart, raw food ends the play in a blast), the bird of levels 3 and 4 that calms the
+// onlookers down, the first-time tutorials that freeze play until the player acts, and the
+// two operations of the tuning panel.
+#include <charconv>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/random.h"
+#include "level/level_controller.h"
+
+using namespace engine;
+
+namespace {
+constexpr Color kDim{0.5f, 0.5f, 0.5f, 1};
+constexpr float kBirdTutorialDelay = 0.8f;
+
+// A whole number typed into a field, spaces around it allowed; nullopt for anything else.
+std::optional<int> WholeNumber(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+} // namespace
+
+// ---- Tutorials -------------------------------------------------------------------------
+
+void LevelController::InterruptPushForTutorial(bool particles) {
+    if (!playerFarting) return;
+    if (particles) {
+        fartParticles->Stop();
+        fartGasParticles->Stop();
+    }
+    fartAudioSource->Stop();
+    aboutToBlowAudioSource->Stop();
+    playerAnimController->enabled = true;
+    playerAnimController->SetBool("IsFarting", false);
+    playerFarting = false;
+}
+
+void LevelController::CloseTutorial(const char* key) {
+    Time::SetTimeScale(1);
+    foodObjBlocker->SetActive(false);
+    if (foodObjBlockerBtn) foodObjBlockerBtn->SetActive(false);
+    UICanvas->SetActive(true);
+    PlayerPrefs::SetInt(key, 1);
+}
+
+// ---- Food ------------------------------------------------------------------------------
+
+void LevelController::ShowFoodAfterDelay() { StartCoroutine("ShowFood", ShowFood()); }
+
+void LevelController::RestartShowFood() {
+    StopCoroutine("ShowFood");
+    StartCoroutine("ShowFood", ShowFood());
+}
+
+LevelController::Routine LevelController::ShowFood() {
+    if (gameOver) co_return;
+    const LevelRules& r = rules();
+    if (!ultrafartStarted) {
+        _audio->PlayOneShot(foodAppearAudioClip);
+        const size_t spawn = static_cast<size_t>(Random::Range(0, static_cast<int>(foodObjSpawnPoints.size())));
+        const Vector3 at = foodObjSpawnPoints[spawn]->localPosition;
+        GameObject* item = foodObj;
+        bool raw = false;
+        if (r.rawFood) {
+            // Good food in 51 draws of 100 (0 to 50), raw food in the other 49.
+            raw = Random::Range(0, 100) > 50;
+            auto* button = foodObjBtn->GetComponent<Button>();
+            button->RemoveAllListeners();
+            if (raw) {
+                item = rawFoodObj;
+                button->AddListener([this] { ActivateRawFoodGameOver(); });
+            } else {
+                button->AddListener([this] { ActivateUltraFartMove(); });
+            }
+        }
+        item->transform().localPosition = at;
+        item->SetActive(true);
+        foodObjBtn->transform().localPosition = at;
+        foodObjBtn->SetActive(true);
+
+        if (r.foodTutorial && firstTimeFoodAppear) {
+            // Waits, with play frozen, for the tap on the food (ActivateUltraFartMove).
+            InterruptPushForTutorial(true);
+            Time::SetTimeScale(0);
+            foodObjBlocker->SetActive(true);
+            UICanvas->SetActive(false);
+        } else if (r.rawFoodTutorial && raw && firstTimeRawFoodAppear) {
+            // Waits for a tap on the raw food or on the overlay's dismiss button.
+            InterruptPushForTutorial(false);
+            Time::SetTimeScale(0);
+            auto* dismiss = foodObjBlockerBtn->GetComponent<Button>();
+            dismiss->RemoveAllListeners();
+            dismiss->AddListener([this] { RemoveRawFoodFromScreen(); });
+            foodObjBlocker->SetActive(true);
+            foodObjBlockerBtn->SetActive(true);
+            UICanvas->SetActive(false);
+        } else {
+            co_await WaitForSeconds(r.foodShowTime);
+            if (foodObj->activeSelf() || rawFoodObj->activeSelf()) {
+                foodObj->SetActive(false);
+                rawFoodObj->SetActive(false);
+                foodObjBtn->SetActive(false);
+            }
+        }
+    }
+    co_await WaitForSeconds(static_cast<float>(Random::Range(6, 50)));
+    if (!gameOver) RestartShowFood();
+}
+
+void LevelController::ActivateRawFoodGameOver() {
+    // The food button goes with the end of play, but a bust may still be on its way to it.
+    if (gameOver) return;
+    if (firstTimeRawFoodAppear) {
+        CloseTutorial("FirstTimeRawFoodLoaded");
+        firstTimeRawFoodAppear = false;
+    }
+    _audio->PlayOneShot(rawFoodClickedAudioClip);
+    rawFoodObj->SetActive(false);
+    foodObjBtn->SetActive(false);
+    // The same end as a blown-out bar: the onlookers freeze, the player is carried off in a blast.
+    BlowOut();
+}
+
+void LevelController::RemoveRawFoodFromScreen() {
+    if (!firstTimeRawFoodAppear) return;
+    CloseTutorial("FirstTimeRawFoodLoaded");
+    firstTimeRawFoodAppear = false;
+    rawFoodObj->SetActive(false);
+    foodObjBtn->SetActive(false);
+}
+
+// ---- Bird ------------------------------------------------------------------------------
+
+void LevelController::ShowBirdAfterDelay() { StartCoroutine("ShowBird", ShowBird()); }
+
+void LevelController::RestartShowBird() {
+    StopCoroutine("ShowBird");
+    StartCoroutine("ShowBird", ShowBird());
+}
+
+bool LevelController::AnyMeterAboveZero() const {
+    for (const Meter& m : meters)
+        if (Slider* slider = this->*m.slider; slider && slider->value() > 0) return true;
+    return false;
+}
+
+LevelController::Routine LevelController::ShowBird() {
+    if (gameOver) co_return;
+    // The bird comes only to someone already suspicious, and never over the food or the ultra fart.
+    if (ultrafartStarted || foodObj->activeSelf() || !AnyMeterAboveZero()) {
+        co_await WaitForSeconds(static_cast<float>(Random::Range(4, 10)));
+        if (!gameOver) RestartShowBird();
+        co_return;
+    }
+    birdFlapAudioSource->Play();
+    Transform& bird = objectToMove->transform();
+    if (Random::Range(0, 100) <= 50) {
+        bird.localPosition = defaultPos;
+        targetPosToMoveObj = targetPos;
+        bird.localScale = {1, 1, 1};
+    } else {
+        bird.localPosition = targetPos;
+        targetPosToMoveObj = defaultPos;
+        bird.localScale = {-1, 1, 1};  // faces the other way
+    }
+    objectToMove->SetActive(true);
+    startMove = true;
+
+    if (firstTimeBirdAppear && rules().birdTutorial) {
+        co_await WaitForSeconds(kBirdTutorialDelay);
+        if (!gameOver) {
+            // Frozen mid-flight until the player taps the bird (ActivateBirdPressed).
+            InterruptPushForTutorial(true);
+            foodObjBlocker->SetActive(true);
+            Time::SetTimeScale(0);
+            birdFlapAudioSource->Stop();
+            UICanvas->SetActive(false);
+        }
+    }
+    co_await WaitForSeconds(static_cast<float>(Random::Range(15, 40)));
+    if (!gameOver) RestartShowBird();
+}
+
+void LevelController::ActivateBirdPressed() {
+    if (gameOver || !rules().hasBird) return;
+    customerWatching = false;
+    decreaseSusBarStarted = true;
+    if (playerFarting) {
+        UnPushFart();
+        // That push's points may have completed the level: there is nobody left to calm.
+        if (gameOver) return;
+    }
+    birdFlapAudioSource->Stop();
+    _audio->PlayOneShot(birdClickedAudioClip);
+    if (firstTimeBirdAppear) {
+        CloseTutorial("FirstTimeBirdLoaded");
+        firstTimeBirdAppear = false;
+    }
+    startMove = false;
+    objectToMove->transform().localPosition = defaultPos;
+    SetAllPlayerBools(false);
+    StopCoroutine("ReActiveFillingFartBar");
+    StopCoroutine(moveRandomHeadCoroutine);
+    StopTheWatcher();
+    pushBtn->interactable = false;
+    holdBtn->interactable = false;
+    invokeIsRepeating = false;
+    CancelInvoke("FillIncomingFartBar");
+    StopCoroutine(fillIncomingBarCoroutine);
+    greatTextAnim->SetActive(false);
+    amazingTextAnim->SetActive(false);
+    aboutToBlow->SetActive(false);
+    aboutToBlowAudioSource->Stop();
+    holdFartAudioSource->Stop();
+    DullScene(kDim);
+    playerAnimController->SetBool("HoldFart", false);
+    StartCoroutine("StartDecreasingSuspicionSlider", StartDecreasingSuspicionSlider());
+}
+
+// ---- Tuning panel ----------------------------------------------------------------------
+
+void LevelController::Set() {
+    std::optional<int> low, high;
+    if (rules().hasWaitress) {
+        low = WholeNumber(minValue->text);
+        high = WholeNumber(maxValue->text);
+        if (!low || !high || *low >= *high) {
+            // A typing slip leaves the food as it was.
+            Log::Error("Set: the food delay needs two whole numbers of seconds, the minimum below the maximum (got \"" +
+                       minValue->text + "\" and \"" + maxValue->text + "\"); the food schedule is unchanged");
+            return;
+        }
+    }
+    StopCoroutine("ShowFood");
+    CancelInvoke("ShowFoodAfterDelay");
+    // Levels 3 and 4 only stop the food, for the rest of the scene.
+    if (low && high)
+        Invoke("ShowFoodAfterDelay", &LevelController::ShowFoodAfterDelay, static_cast<float>(Random::Range(*low, *high)));
+}
+
+void LevelController::ResetBirdTut() {
+    if (!rules().hasBird) return;
+    PlayerPrefs::DeleteAll();
+    firstTimeBirdAppear = true;
+}

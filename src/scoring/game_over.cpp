@@ -1,0 +1,83 @@
+// Game over and the freeze that both endings share: the leaderboard report of an online
+// play, the advert, the game-over panel with its two ways out, and Reset, which stops every
+// control and timed step of play.
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "level/level_controller.h"
+#include "services/ads_manager.h"
+#include "services/google_play_games_manager.h"
+#include "services/platform_services.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kPressureBarFade = 0.3f;
+constexpr float kAdvertDelay = 0.5f;
+} // namespace
+
+void LevelController::GameOver() {
+    // Two endings can meet in one play (a busting verdict still running when the bar blows
+    // out, say); the play is lost once: one report, one advert, one set of listeners.
+    if (gameOverRan) return;
+    gameOverRan = true;
+
+    if (GooglePlayGamesManager::isConnectedToGooglePlayServices)
+        PlatformServices::GameServices().ReportScore(score, rules().leaderboard, [](bool) {});
+    StartCoroutine("LoadAdvertisment", LoadAdvertisment());
+    Reset();
+    gameOverPanel->SetActive(true);
+    if (GameObject* again = gameOverPanel->Find("PlayAgainBtn"))
+        if (auto* button = again->GetComponent<Button>())
+            button->AddListener([] { SceneManager::LoadScene(SceneManager::GetActiveSceneName()); });
+    if (GameObject* menu = gameOverPanel->Find("BackToMainMenuBtn"))
+        if (auto* button = menu->GetComponent<Button>()) button->AddListener([this] { GoBackToMainMenu(); });
+    Log::Info("Game Over");
+}
+
+LevelController::Routine LevelController::LoadAdvertisment() {
+    co_await WaitForSeconds(kAdvertDelay);
+    if (rules().showsInterstitial) AdsManager::ShowInterstitial();
+}
+
+void LevelController::Reset() {
+    const LevelRules& r = rules();
+    foodObj->SetActive(false);
+    foodObjBtn->SetActive(false);
+    aboutToBlow->SetActive(false);
+    aboutToBlowAudioSource->Stop();
+    if (r.hasWaitress) waitressWatching = false;
+
+    pauseBtn->SetActive(false);
+    pushBtn->gameObject().SetActive(false);
+    holdBtn->gameObject().SetActive(false);
+    if (Transform* display = scoreText->transform().parent()) display->gameObject().SetActive(false);
+    StartCoroutine(FadeCanvasGroup(pressureBar, pressureBar->alpha, 0, kPressureBarFade));
+
+    invokeIsRepeating = false;
+    gameOver = true;
+    CancelInvoke("FillIncomingFartBar");
+    CancelInvoke("IncreseFartRateByTIme");
+    playerFarting = false;
+    playerAnimController->SetTrigger("GetCaught");
+    if (r.hasWaitress) {
+        moveWaitress = false;
+        StopCoroutine("StartMoveWithDelay");
+    }
+    StopCoroutine(moveRandomHeadCoroutine);
+    if (r.hasToiletCharacters) {
+        // The toilet character acting at the end falls silent.
+        const size_t i = static_cast<size_t>(toiletCharIndex);
+        toiletCharsAudioSource[i]->Pause();
+        toiletCharAnims[i]->SetBool("DoAnticipation", false);
+        toiletCharAnims[i]->SetBool("DoFart", false);
+    }
+    StopCoroutine(fillIncomingBarCoroutine);
+
+    holdFartAudioSource->Stop();
+    if (r.hasWaitress) fartInfoTextObj->SetActive(false);
+    fartParticles->Stop();
+    fartGasParticles->Stop();
+    if (r.bubblesInsteadOfParticles) fartBubbleAnim->SetActive(false);
+}

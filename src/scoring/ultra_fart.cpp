@@ -1,0 +1,225 @@
+// The ultra fart: five safe seconds after the good food. The scene dims, nobody watches, the
+// controls rest and the bar drains instead of filling; then play is handed back and the ultra
+// fart scores as one long push. The per-level scenery (level 1's kitchen and climb onto the
+// table, level 2's water and waves) is in UltraFartScenery; the rest is one timeline.
+#include <algorithm>
+#include <string_view>
+
+#include "engine/prefs.h"
+#include "level/level_controller.h"
+
+using namespace engine;
+
+namespace {
+constexpr Color kDim{0.5f, 0.5f, 0.5f, 1};
+constexpr Color kNormal{1, 1, 1, 1};
+constexpr float kUltraFartDuration = 5;
+constexpr float kCloudDelay = 1.1f;
+constexpr float kDrainShare = 0.8f;  // of decreaseBy, every second
+constexpr float kTailAfterScore = 2.1f;
+
+void Tint(Component* target, Color color) {
+    if (!target) return;
+    if (auto* image = target->gameObject().GetComponent<Image>()) image->color = color;
+}
+void Tint(GameObject* target, Color color) {
+    if (!target) return;
+    if (auto* image = target->GetComponent<Image>()) image->color = color;
+}
+// An object and its direct children, shown or hidden as one piece of scenery.
+void ShowWithChildren(GameObject* object, bool shown) {
+    object->SetActive(shown);
+    for (auto& child : object->children()) child->SetActive(shown);
+}
+} // namespace
+
+void LevelController::SetAllPlayerBools(bool value) {
+    for (const auto& p : playerAnimController->parameters())
+        if (p.type == AnimatorParameterType::Bool) playerAnimController->SetBool(p.name, value);
+}
+
+void LevelController::StopTheWatcher() {
+    customerWatching = false;
+    if (rules().hasToiletCharacters) {
+        const size_t i = static_cast<size_t>(toiletCharIndex);
+        toiletCharsAudioSource[i]->Pause();
+        toiletCharAnims[i]->SetBool("DoAnticipation", false);
+        toiletCharAnims[i]->SetBool("DoFart", false);
+        supervisorAnimController->SetBool("LookBack", false);
+        supervisorCharacterSlider->gameObject().SetActive(false);
+        return;
+    }
+    ShowMeterOf(customerIndex, false);
+    OnlookerAnimator(customerIndex)->SetBool("TurnHead", false);
+}
+
+void LevelController::ActivateUltraFartMove() {
+    if (gameOver) return;
+    if (firstTimeFoodAppear) {
+        // The tap on the food closes the food tutorial.
+        CloseTutorial("FirstTimeLoaded");
+        firstTimeFoodAppear = false;
+    }
+    if (playerFarting) {
+        UnPushFart();
+        // That push's points may have completed the level: nothing is left to start.
+        if (gameOver) return;
+    }
+    foodObj->SetActive(false);
+    foodObjBtn->SetActive(false);
+    SetAllPlayerBools(false);
+    if (rules().hasWaitress) {
+        waitressAnimController->enabled = false;
+        moveWaitress = false;
+    }
+    StopCoroutine("ReActiveFillingFartBar");
+    StopCoroutine(moveRandomHeadCoroutine);
+    StopTheWatcher();
+    if (rules().hasWaitress) StopCoroutine("StartMoveWithDelay");
+
+    playerAnimController->SetBool("UltimateFartStart", true);
+    ultrafartStarted = true;
+    pushBtn->interactable = false;
+    holdBtn->interactable = false;
+    startTime = Time::time();
+    invokeIsRepeating = false;
+    CancelInvoke("FillIncomingFartBar");
+    StopCoroutine(fillIncomingBarCoroutine);
+    greatTextAnim->SetActive(false);
+    amazingTextAnim->SetActive(false);
+    aboutToBlow->SetActive(false);
+    aboutToBlowAudioSource->Stop();
+    holdFartAudioSource->Stop();
+    DullScene(kDim);
+    playerAnimController->SetBool("HoldFart", false);
+    UltraFartScenery(true);
+    StartCoroutine("StopUltraFartAfterDelay", StopUltraFartAfterDelay());
+    StartCoroutine("DecreaseFartBarValue", DecreaseFartBarValue());
+}
+
+void LevelController::UltraFartScenery(bool on) {
+    switch (rules().level) {
+    case 1:
+        if (on) {
+            _audio->PlayOneShot(climbUpTableAudioClip);
+            for (Image* image : imagesToDisableOnHold) image->enabled = true;
+        }
+        kitchen->enabled = !on;
+        break;
+    case 2:
+        // The swimmers are lifted out of the water as pictures of their own, and waves sweep
+        // the pool toys away.
+        if (on) _audio->PlayOneShot(ultraFartAudioClip);
+        if (Transform* water = characters[2]->Find("WaterBlank")) water->gameObject().SetActive(!on);
+        for (Transform* seated : sittingCharacter) seated->gameObject().SetActive(!on);
+        for (GameObject* picture : charactersUltraFartImage) picture->SetActive(on);
+        for (GameObject* wave : ultraFartWaves) wave->SetActive(on);
+        for (GameObject* element : elementsToDisableUltraFart) ShowWithChildren(element, !on);
+        if (on)
+            fartBubbleAnim->SetActive(false);
+        else
+            wavesOnWaterAfterUltraFart->SetActive(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void LevelController::DullScene(Color _color) {
+    switch (rules().level) {
+    case 1:
+        for (Transform* seated : sittingCharacter) {
+            Transform* person = seated->Find("Girl");
+            if (!person) person = seated->Find("BlackMan");
+            if (person) Tint(&person->gameObject(), _color);
+        }
+        Tint(&waitressObj->gameObject(), _color);
+        break;
+    case 2:
+        for (GameObject* picture : charactersUltraFartImage) Tint(picture, _color);
+        Tint(&waitressObj->gameObject(), _color);
+        break;
+    case 3:
+        for (Transform* seated : sittingCharacter) {
+            Transform* picture = seated->Find("Family");
+            if (!picture) picture = seated->Find("Croc");
+            const std::string_view name = seated->gameObject().name;
+            if (!picture && (name.find("Lion") != std::string_view::npos || name.find("Gorilla") != std::string_view::npos))
+                picture = seated;
+            if (picture) Tint(&picture->gameObject(), _color);
+        }
+        break;
+    default:
+        Tint(supervisorAnimController, _color);
+        break;
+    }
+    for (Transform* extra : extraObjs) {
+        Tint(&extra->gameObject(), _color);
+        for (auto& child : extra->gameObject().children()) Tint(child.get(), _color);
+    }
+}
+
+LevelController::Routine LevelController::DecreaseFartBarValue() {
+    const LevelRules& r = rules();
+    if (r.ultraFartCloudAtOnce) {
+        fartGasParticles->rateOverTime = 100;
+        fartParticles->rateOverTime = 50;
+        fartGasParticles->Play();
+        fartParticles->Play();
+        co_await WaitForSeconds(kCloudDelay);
+    } else {
+        fartGasParticles->rateOverTime = 0;
+        fartGasParticles->Play();
+        co_await WaitForSeconds(kCloudDelay);
+        _audio->PlayOneShot(ultraFartAudioClip);
+        if (r.movesCloudInUltraFart) fartParticles->transform().localPosition = r.ultraFartCloudPosition;
+        fartParticles->rateOverTime = 50;
+        fartGasParticles->rateOverTime = 100;
+        fartParticles->Play();
+    }
+    while (ultrafartStarted && !gameOver) {
+        fartProgress = std::max(0.0f, fartProgress - kDrainShare * decreaseBy);
+        fartProgressBar->SetValue(fartProgress);
+        co_await WaitForSeconds(1);
+    }
+}
+
+LevelController::Routine LevelController::StopUltraFartAfterDelay() {
+    co_await WaitForSeconds(kUltraFartDuration);
+    // On a steady frame clock the wait ends exactly 5 s after the tap, where the score table
+    // turns from 60 to 50 and rounding alone would pick the award; the first frame past the
+    // five seconds makes it the 60 of an ultra fart every time.
+    co_await NextFrame();
+    const LevelRules& r = rules();
+    ultrafartStarted = false;
+    fartParticles->Stop();
+    fartGasParticles->Stop(r.ultraFartCloudAtOnce ? ParticleSystem::StopBehavior::StopEmittingAndClear
+                                                  : ParticleSystem::StopBehavior::StopEmitting);
+    UltraFartScenery(false);
+    if (r.hasWaitress) {
+        waitressAnimController->enabled = true;
+        moveWaitress = true;
+    }
+    DullScene(kNormal);
+    if (r.ultraFartHandBackDelay > 0) co_await WaitForSeconds(r.ultraFartHandBackDelay);
+
+    playerAnimController->SetBool("UltimateFartStart", false);
+    pushBtn->interactable = true;
+    holdBtn->interactable = true;
+    ScheduleFilling();
+    fartParticles->Stop(ParticleSystem::StopBehavior::StopEmittingAndClear);
+    if (r.movesCloudInUltraFart) fartParticles->transform().localPosition = r.cloudPositionAfterUltraFart;
+    ReleaseScore(true);
+    // The award may have completed the level; a finished level starts no watch again.
+    if (!gameOver) {
+        if (r.supervisorWatchesFromStart) {
+            _audio->PlayOneShot(dangerWhenSomeoneSeeYou);
+            customerWatching = true;
+            supervisorCharacterSlider->gameObject().SetActive(true);
+        }
+        moveRandomHeadCoroutine = StartCoroutine(MoveRandomHead(r.firstWatchDelay));
+    }
+    co_await WaitForSeconds(kTailAfterScore);
+    // The waves the ultra fart left on the water (level 2) settle.
+    if (wavesOnWaterAfterUltraFart) wavesOnWaterAfterUltraFart->SetActive(false);
+}
