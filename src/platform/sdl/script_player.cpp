@@ -92,6 +92,8 @@ bool ScriptPlayer::Queue(engine::Engine& engine, const ScriptCommand& command, s
         });
         return true;
     }
+    case Kind::FrameTime:  // the window keeps its own frame time
+        return true;
     case Kind::Dump:
         ++dumps;
         return true;

@@ -1,0 +1,529 @@
+// The random-play monkey. It is a simulate script that writes itself: RunSimulation reads it one
+// frame at a time through a stream, and each frame's lines are made only after the previous frame
+// has run (each batch ends with a dump, which makes simulate run the frame before it reads on).
+// Between frames the monkey looks at the live scene to check the rules and to choose what to
+// press next; the trace (service calls, scene starts) and the log come back to it as they are
+// written. Because the run is nothing but a simulate script, the script it records replays it.
+#include "platform/record/monkey.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <streambuf>
+#include <string_view>
+#include <vector>
+
+#include "core/inspectable.h"
+#include "engine/log.h"
+#include "engine/ui.h"
+#include "level/level_controller.h"
+
+namespace {
+
+using engine::GameObject;
+
+// splitmix64: the monkey's own generator, apart from the game's so that the replay (which has no
+// monkey) draws the same game numbers.
+class MonkeyRandom {
+public:
+    explicit MonkeyRandom(uint64_t seed) : state(seed ^ 0x6d6f6e6b6579ull) {}
+    uint64_t Next() {
+        uint64_t z = (state += 0x9e3779b97f4a7c15ull);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    }
+    double Unit() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }  // [0, 1)
+    size_t Below(size_t n) { return static_cast<size_t>(Unit() * static_cast<double>(n)); }
+    bool Chance(double p) { return Unit() < p; }
+
+private:
+    uint64_t state;
+};
+
+// Shortest text that reads back to the same double: script times must land on the very frame.
+std::string Exact(double v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+// Error lines the game writes on purpose (failures of outside services, a refused shake).
+bool ExpectedError(std::string_view line) {
+    static constexpr std::string_view kPrefixes[] = {
+        "Interstitial ad is not ready yet.",
+        "No interestitial ad",
+        "interstitial ad failed to load an ad with error : ",
+        "Interstitial ad failed to open full screen content with error : ",
+        "decreasePoint must be less than totalShakeDuration...Exiting",
+        "Psot Score level 1 failed",
+        "Psot Score level 2 failed",
+    };
+    for (std::string_view p : kPrefixes)
+        if (line.substr(0, p.size()) == p) return true;
+    // A failed sign-in ends with the outcome's name.
+    for (std::string_view outcome : {std::string_view("InternalError"), std::string_view("Canceled")})
+        if (line.size() >= outcome.size() && line.substr(line.size() - outcome.size()) == outcome) return true;
+    return false;
+}
+
+// Operations that take an argument, with the arguments a player's buttons can give them.
+struct ArgumentChoice {
+    std::string_view operation;
+    std::vector<std::string_view> values;
+};
+const std::vector<ArgumentChoice>& KnownArguments() {
+    static const std::vector<ArgumentChoice> table = {
+        {"SelectLevel", {"0", "1", "2", "3"}},
+    };
+    return table;
+}
+
+constexpr std::string_view kKeys[] = {"c", "escape", "space"};
+
+bool IsLevelScene(int buildIndex) { return buildIndex >= 1 && buildIndex <= 4; }
+
+// The object a script line's control name reaches, in simulate's order: the field of the
+// controller or menu, the first object of that name in the active scene, then among the objects
+// kept across loads, then a path from a root.
+GameObject* Resolve(engine::Engine& engine, std::string_view name) {
+    if (Inspectable* inspectable = FindInspectable())
+        if (GameObject* control = inspectable->ControlByField(name)) return control;
+    if (engine::Scene* scene = engine.ActiveScene())
+        if (GameObject* object = scene->FindAnywhere(name)) return object;
+    if (GameObject* object = engine.PersistentScene().FindAnywhere(name)) return object;
+    if (name.find('/') == std::string_view::npos) return nullptr;
+    if (engine::Scene* scene = engine.ActiveScene())
+        if (GameObject* object = scene->Find(name)) return object;
+    return engine.PersistentScene().Find(name);
+}
+
+class Monkey;
+
+// The script stream: asks the monkey for the next frame's lines whenever simulate reads past
+// the last batch.
+class ScriptSource : public std::streambuf {
+public:
+    explicit ScriptSource(Monkey& monkey) : monkey(monkey) {}
+
+protected:
+    int_type underflow() override;
+
+private:
+    Monkey& monkey;
+    std::string batch;
+};
+
+// The trace stream: hands each complete line to the monkey.
+class TraceTap : public std::streambuf {
+public:
+    TraceTap(Monkey& monkey, std::ostream* copy) : monkey(monkey), copy(copy) {}
+
+protected:
+    int_type overflow(int_type ch) override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+
+private:
+    void Take(char c);
+    Monkey& monkey;
+    std::ostream* copy;
+    std::string line;
+};
+
+class Monkey final : public engine::LogSink {
+public:
+    Monkey(const SimulationOptions& options, int64_t budget, std::ostream* replay)
+        : options(options), budget(budget), replay(replay), random(options.seed) {}
+
+    // The next frame's lines, or empty at the end of the run.
+    std::string NextBatch();
+    void TraceLine(std::string_view line);
+    void Write(engine::Severity severity, std::string_view line) override;
+
+    MonkeyResult result;
+
+private:
+    struct Control {
+        engine::Weak<GameObject> object;
+        std::string name;
+        double weight = 0;  // of being chosen, this frame
+    };
+    // How this play presses: drawn afresh at every scene start, so that some plays are long and
+    // calm and others a storm of navigation.
+    struct Mood {
+        double eventsPerFrame = 0.3;
+        double callShare = 0.05;
+        double hiddenWeight = 1;
+    };
+
+    void Violation(std::string message);
+    void CheckFrame();
+    void Refresh();
+    void CollectControls(std::vector<Control>& out);
+    void CollectFrom(GameObject& object, std::string& path, std::vector<Control>& out);
+    std::string Event(double time);  // one random input line, or empty when there is nothing to do
+    void Record(const std::string& line);
+    void NewPlay(int buildIndex);
+    void DrawMood();
+
+    const SimulationOptions& options;
+    const int64_t budget;
+    std::ostream* replay;
+    MonkeyRandom random;
+    Mood mood;
+    uint64_t moodFrame = 0;
+    bool started = false;
+    bool finished = false;
+    double frameTime = 0;  // of the frame about to run
+    int unreachable = 0;  // in the last collection of controls
+    std::vector<Control> controls;
+    std::vector<engine::Weak<engine::Slider>> sliders;
+    engine::Weak<LevelController> level;
+    int scenesStarted = 0;
+    int refreshedScene = -1;
+    uint64_t refreshedFrame = 0;
+
+    // The play under way: one load of a scene.
+    int playScene = -1;
+    int32_t lastScore = 0;
+    bool sawGameOver = false;
+    std::map<std::string, int, std::less<>> servicesThisPlay;
+    int gameOverLines = 0;
+};
+
+int ScriptSource::underflow() {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    batch = monkey.NextBatch();
+    if (batch.empty()) return traits_type::eof();
+    setg(batch.data(), batch.data(), batch.data() + batch.size());
+    return traits_type::to_int_type(*gptr());
+}
+
+void TraceTap::Take(char c) {
+    if (c != '\n') {
+        line += c;
+        return;
+    }
+    monkey.TraceLine(line);
+    if (copy) *copy << line << '\n';
+    line.clear();
+}
+
+TraceTap::int_type TraceTap::overflow(int_type ch) {
+    if (!traits_type::eq_int_type(ch, traits_type::eof())) Take(traits_type::to_char_type(ch));
+    return traits_type::not_eof(ch);
+}
+
+std::streamsize TraceTap::xsputn(const char* s, std::streamsize n) {
+    for (std::streamsize i = 0; i < n; ++i) Take(s[i]);
+    return n;
+}
+
+void Monkey::Violation(std::string message) {
+    if (!result.passed) return;  // the first one is the one to replay
+    result.passed = false;
+    result.violation = std::move(message);
+    result.violationFrame = engine::Engine::Exists() ? engine::Engine::Current().frameCount : 0;
+}
+
+void Monkey::Record(const std::string& line) {
+    if (replay) *replay << line << '\n';
+}
+
+void Monkey::NewPlay(int buildIndex) {
+    playScene = buildIndex;
+    lastScore = 0;
+    sawGameOver = false;
+    servicesThisPlay.clear();
+    gameOverLines = 0;
+    DrawMood();
+}
+
+void Monkey::DrawMood() {
+    moodFrame = engine::Engine::Current().frameCount;
+    static constexpr double kRates[] = {0.6, 0.3, 0.1};
+    static constexpr double kCalls[] = {0.2, 0.03, 0.003};
+    static constexpr double kHidden[] = {1, 0.1};
+    mood.eventsPerFrame = kRates[random.Below(3)];
+    mood.callShare = kCalls[random.Below(3)];
+    mood.hiddenWeight = kHidden[random.Below(2)];
+}
+
+// Trace lines arrive while the frame runs; only scene starts and service calls matter here.
+void Monkey::TraceLine(std::string_view line) {
+    if (line.find("\"state\":") != std::string_view::npos) return;  // the monkey's own dumps
+    if (size_t at = line.find(",\"scene\":\""); at != std::string_view::npos) {
+        size_t nameStart = at + 10;
+        std::string name(line.substr(nameStart, line.find('"', nameStart) - nameStart));
+        int index = -1;
+        if (size_t i = line.find("\"index\":"); i != std::string_view::npos) {
+            std::string_view digits = line.substr(i + 8);
+            std::from_chars(digits.data(), digits.data() + digits.size(), index);
+        }
+        ++result.sceneLoads[name];
+        ++scenesStarted;
+        // Leaving a level by any way (menu, next level, restart, play again) runs at full speed.
+        const float timeScale = engine::Engine::Current().timeScale;
+        if (IsLevelScene(playScene) && timeScale != 1.0f)
+            Violation("the time scale is " + Exact(timeScale) + " as scene " + name + " starts after level " +
+                      std::to_string(playScene));
+        NewPlay(index);
+        return;
+    }
+    if (size_t at = line.find("\"service\":{\"op\":\""); at != std::string_view::npos) {
+        size_t opStart = at + 17;
+        std::string op(line.substr(opStart, line.find('"', opStart) - opStart));
+        int count = ++servicesThisPlay[op];
+        const bool oncePerPlay = op == "reportScore" || op == "showInterstitial";
+        if (IsLevelScene(playScene) && oncePerPlay && count > 1)
+            Violation("service \"" + op + "\" called " + std::to_string(count) + " times in one play of level " +
+                      std::to_string(playScene));
+    }
+}
+
+void Monkey::Write(engine::Severity severity, std::string_view line) {
+    if (line == "Game Over" && ++gameOverLines > 1 && IsLevelScene(playScene))
+        Violation("\"Game Over\" logged " + std::to_string(gameOverLines) + " times in one play of level " +
+                  std::to_string(playScene));
+    if (severity == engine::Severity::Error && !ExpectedError(line))
+        Violation("unexpected error in the log: " + std::string(line));
+}
+
+// What the checks and the choices look at is found again after each scene start, and now and
+// then for what play creates.
+void Monkey::Refresh() {
+    engine::Engine& engine = engine::Engine::Current();
+    const uint64_t frame = engine.frameCount;
+    if (refreshedScene == scenesStarted && frame < refreshedFrame + 120) return;
+    refreshedScene = scenesStarted;
+    refreshedFrame = frame;
+    controls.clear();
+    CollectControls(controls);
+    sliders.clear();
+    std::vector<engine::Component*> components;
+    if (engine::Scene* scene = engine.ActiveScene()) scene->CollectComponents(components);
+    engine.PersistentScene().CollectComponents(components);
+    for (engine::Component* c : components)
+        if (auto* slider = dynamic_cast<engine::Slider*>(c)) sliders.emplace_back(slider);
+    level = dynamic_cast<LevelController*>(FindInspectable());
+}
+
+void Monkey::CheckFrame() {
+    engine::Engine& engine = engine::Engine::Current();
+    if (int orphans = engine.scheduler().OrphanCount())
+        Violation(std::to_string(orphans) + " routines or timed invocations outlive their component");
+    Refresh();
+    // Every slider within its range (a NaN fails both comparisons).
+    for (const engine::Weak<engine::Slider>& weak : sliders)
+        if (engine::Slider* slider = weak.Get())
+            if (!(slider->value() >= slider->minValue && slider->value() <= slider->maxValue))
+                Violation("slider " + slider->gameObject().name + " at " + Exact(slider->value()) + " outside [" +
+                          Exact(slider->minValue) + ", " + Exact(slider->maxValue) + "]");
+
+    LevelController* level = this->level.Get();
+    if (!level || !IsLevelScene(playScene)) return;
+    if (level->fartProgressBar &&
+        !(level->fartProgress >= 0 && level->fartProgress <= level->fartProgressBar->maxValue))
+        Violation("fartProgress " + Exact(level->fartProgress) + " outside [0, " +
+                  Exact(level->fartProgressBar->maxValue) + "]");
+    if (level->score < lastScore)
+        Violation("the score fell from " + std::to_string(lastScore) + " to " + std::to_string(level->score));
+    lastScore = level->score;
+    if (sawGameOver && !level->gameOver) Violation("gameOver went back to false");
+    sawGameOver = sawGameOver || level->gameOver;
+}
+
+void Monkey::CollectFrom(GameObject& object, std::string& path, std::vector<Control>& out) {
+    const size_t before = path.size();
+    if (!path.empty()) path += '/';
+    path += object.name;
+    bool pressable = false;
+    for (const auto& c : object.components()) pressable = pressable || c->HandlesPointer();
+    if (pressable) {
+        engine::Engine& engine = engine::Engine::Current();
+        const bool spaced = object.name.find_first_of(" \t") != std::string::npos ||
+                            path.find_first_of(" \t") != std::string::npos;
+        std::string name;
+        if (object.name.find_first_of(" \t") == std::string::npos && !object.name.empty() &&
+            Resolve(engine, object.name) == &object)
+            name = object.name;
+        else if (!spaced && Resolve(engine, path) == &object)
+            name = path;
+        if (name.empty())
+            ++unreachable;
+        else
+            out.push_back({&object, std::move(name), 0});
+    }
+    for (const auto& child : object.children()) CollectFrom(*child, path, out);
+    path.resize(before);
+}
+
+void Monkey::CollectControls(std::vector<Control>& out) {
+    engine::Engine& engine = engine::Engine::Current();
+    std::string path;
+    unreachable = 0;
+    if (engine::Scene* scene = engine.ActiveScene())
+        for (const auto& root : scene->roots()) CollectFrom(*root, path, out);
+    for (const auto& root : engine.PersistentScene().roots()) CollectFrom(*root, path, out);
+    result.unreachableControls = std::max(result.unreachableControls, unreachable);
+}
+
+std::string Monkey::Event(double time) {
+    const std::string at = Exact(time) + ' ';
+    double roll = random.Unit();
+    if (roll < 0.02) return at + "key " + std::string(kKeys[random.Below(std::size(kKeys))]);
+    if (roll < 0.02 + mood.callShare) {
+        Inspectable* inspectable = FindInspectable();
+        std::vector<std::string> names = inspectable ? inspectable->OperationNames() : std::vector<std::string>{};
+        if (!names.empty()) {
+            const std::string& op = names[random.Below(names.size())];
+            for (const ArgumentChoice& known : KnownArguments())
+                if (known.operation == op)
+                    return at + "call " + op + ' ' + std::string(known.values[random.Below(known.values.size())]);
+            return at + "call " + op;
+        }
+    }
+    for (Control& c : controls) {
+        GameObject* object = c.object.Get();
+        c.weight = !object ? 0.0 : object->activeInHierarchy() ? 1.0 : mood.hiddenWeight;
+    }
+    double total = 0;
+    for (const Control& c : controls) total += c.weight;
+    if (total <= 0) return {};
+    double pick = random.Unit() * total;
+    const Control* chosen = nullptr;
+    for (const Control& c : controls) {
+        if (c.weight <= 0) continue;
+        chosen = &c;
+        pick -= c.weight;
+        if (pick < 0) break;
+    }
+    double kind = random.Unit();
+    const char* verb = kind < 0.4 ? "down" : kind < 0.8 ? "up" : "click";
+    return at + verb + ' ' + chosen->name;
+}
+
+std::string Monkey::NextBatch() {
+    if (finished) return {};
+    engine::Engine& engine = engine::Engine::Current();
+    // Each read after the first comes once the frame before it has run: check that frame.
+    if (started) CheckFrame();
+    if (engine.frameCount >= moodFrame + 3000) DrawMood();
+    result.frames = engine.frameCount;
+    result.playSeconds = engine.unscaledTime;
+    if (!result.passed || result.events >= budget) {
+        finished = true;
+        if (!result.passed)
+            Record("# the monkey stopped after frame " + std::to_string(result.violationFrame) + ": " + result.violation);
+        return {};
+    }
+    std::string batch;
+    auto add = [&](const std::string& line) {
+        Record(line);
+        batch += line;
+        batch += '\n';
+    };
+    // A frame of 1/240 s to 0.1 s.
+    auto drawFrameTime = [&] { return 1.0 / 240 + random.Unit() * (0.1 - 1.0 / 240); };
+    if (!started) {
+        started = true;
+        frameTime = drawFrameTime();
+        add("0 dt " + Exact(frameTime));
+        return batch;
+    }
+    // This frame's input, then the length of the next frame, stamped with this frame's end: simulate
+    // holds that line back until this frame has run, and only then reads further, which brings it
+    // back here for the next frame.
+    const double end = engine.unscaledTime + frameTime;  // exactly as simulate adds it up
+    int count = 0;
+    while (count < 4 && result.events < budget && random.Chance(count == 0 ? mood.eventsPerFrame : 0.3)) {
+        std::string line = Event(end);
+        if (line.empty()) break;
+        add(line);
+        ++count;
+        ++result.events;
+    }
+    frameTime = drawFrameTime();
+    add(Exact(end) + " dt " + Exact(frameTime));
+    return batch;
+}
+
+} // namespace
+
+MonkeyResult RunMonkey(const SimulationOptions& options, int64_t events, std::ostream* replay,
+                       const std::function<void(engine::Engine&)>& registerScenes, std::ostream* trace) {
+    Monkey monkey(options, events, replay);
+    ScriptSource source(monkey);
+    TraceTap tap(monkey, trace);
+    std::istream script(&source);
+    std::ostream traced(&tap);
+    std::ostringstream err;
+    SimulationOptions run = options;
+    run.duration.reset();  // the run ends with the script
+    engine::Log::Attach(&monkey);
+    int status = 0;
+    try {
+        status = RunSimulation(run, &script, traced, err, registerScenes);
+    } catch (const std::exception& e) {
+        monkey.result.passed = false;
+        monkey.result.violation = std::string("exception: ") + e.what();
+    }
+    engine::Log::Detach(&monkey);
+    if (status != 0 && monkey.result.passed) {
+        monkey.result.passed = false;
+        std::string message = err.str();
+        while (!message.empty() && message.back() == '\n') message.pop_back();
+        monkey.result.violation = "simulate stopped with status " + std::to_string(status) + ": " + message;
+        monkey.result.violationFrame = monkey.result.frames;
+    }
+    return monkey.result;
+}
+
+int RunMonkeyCommand(const SimulationOptions& options, int64_t events, const std::string& replayPath,
+                     std::ostream& out, std::ostream& err,
+                     const std::function<void(engine::Engine&)>& registerScenes) {
+    std::ofstream file;
+    std::ostringstream inMemory;
+    std::ostream* replay = &inMemory;
+    if (!replayPath.empty()) {
+        file.open(replayPath);
+        if (!file) {
+            err << "sneakypuff simulate: cannot write the replay script " << replayPath << '\n';
+            return 2;
+        }
+        replay = &file;
+    }
+    const std::string command = "sneakypuff simulate --scene " + std::to_string(options.scene) + " --seed " +
+                                std::to_string(options.seed) + (options.fps != 60 ? " --fps " + Exact(options.fps) : "") +
+                                (options.signedIn ? " --signed-in" : "");
+    *replay << "# replays " << command << " --monkey " << events << "\n";
+    const auto began = std::chrono::steady_clock::now();
+    MonkeyResult result = RunMonkey(options, events, replay, registerScenes);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    replay->flush();
+
+    out << "monkey: seed " << options.seed << ", scene " << options.scene << ": " << result.events << " events in "
+        << result.frames << " frames, " << Exact(std::round(result.playSeconds)) << " s of play; scenes started:";
+    for (const auto& [name, count] : result.sceneLoads) out << ' ' << name << ' ' << count;
+    if (result.unreachableControls > 0)
+        out << "; " << result.unreachableControls << " controls a script cannot name (left out)";
+    out << '\n';
+    err << "monkey: " << Exact(std::round(wall * 100) / 100) << " s of wall time\n";
+    if (result.passed) {
+        out << "monkey: every rule held\n";
+        return 0;
+    }
+    out << "monkey: VIOLATION at frame " << result.violationFrame << " (seed " << options.seed
+        << "): " << result.violation << '\n';
+    if (!replayPath.empty()) {
+        out << "monkey: replay with: " << command << ' ' << replayPath << '\n';
+    } else {
+        out << "monkey: replay with: " << command << " SCRIPT, where SCRIPT is:\n" << inMemory.str();
+    }
+    return 1;
+}
