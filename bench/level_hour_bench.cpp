@@ -16,6 +16,8 @@ void PlayOneHour(int level) {
     auto store = engine::SettingsStore::InMemory();
     engine::Engine engine;
     engine.settings = store.get();
+    // A returning player: the tutorials, which stop the clock until tapped, were seen before.
+    for (const char* key : {"FirstTimeLoaded", "FirstTimeRawFoodLoaded", "FirstTimeBirdLoaded"}) store->SetInt(key, 1);
     RegisterGameScenes(engine);
     engine.LoadScene(level);
     constexpr int kFrames = 216000;
