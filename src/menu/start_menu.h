@@ -1,7 +1,117 @@
-// The main menu. For now only the process-wide flag that a completed level raises: the menu
-// asks for an in-app review the next time it starts, and clears the flag.
+// The main menu: an open book whose page lists the four levels, with start and how-to-play
+// buttons, the story and online modes, share and review, and a small ant walking its path
+// across the page. Selects and starts a level, signs in for online play and asks for an
+// in-app review after a level has been completed.
 #pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
-struct StartMenu {
+#include "core/inspectable.h"
+#include "engine/animator.h"
+#include "engine/audio.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/ui.h"
+#include "services/google_play_games_manager.h"
+#include "services/review_flow.h"
+
+// The menu scene's one controller; the scene sets its public fields. Only one lives at a
+// time: a second one created while the first is alive stands aside.
+class StartMenu : public engine::ComponentOf<StartMenu>, public Inspectable {
+public:
+    using Routine = engine::Routine;
+
+    static inline engine::Weak<StartMenu> Instance;
+    // Set by a level's completion; the menu clears it when it asks for the review.
     static inline bool canReviewApp = false;
+
+    // ---- Scene data ----------------------------------------------------------------------
+    engine::Button* startGameButton = nullptr;
+    engine::Animator* fadeInOutAnim = nullptr;
+    std::vector<engine::Transform*> wayPoints;   // the ant's path, in order
+    engine::Transform* antObj = nullptr;
+    std::string htpSprite;                       // the how-to-play picture
+    engine::Image* windlogImg = nullptr;         // the book page
+    std::vector<engine::GameObject*> objsToDisable;  // menu-page content hidden on the how-to-play page
+    engine::GameObject* menuBtn = nullptr;       // back from the how-to-play page
+    engine::GameObject* htpBtn = nullptr;
+    engine::AudioClip* pageTurnAudioClip = nullptr;
+    // Level entries, index 0 to 3 = levels 1 to 4. Each entry's parent carries the selection
+    // frame (an image) and a child "Img", the picture shown for the selected level.
+    std::vector<engine::Transform*> levels;
+    engine::Image* storyModeBtnBG = nullptr;
+    engine::Image* onlineModeBtnBG = nullptr;
+    std::vector<engine::Button*> buttons;        // made non-interactive while a sign-in runs
+
+    // ---- State ---------------------------------------------------------------------------
+    int32_t waypointNumber = 0;
+    bool moveAnt = false;
+    engine::Quaternion targetRotation;
+    bool rotateObj = false;
+    std::string defaultWindlogSprite;
+    bool canClick = true;  // false while a page change runs
+    engine::AudioSource* menuAudioSource = nullptr;
+    int32_t levelToLoad = 1;
+    int32_t selectedLevelIndex = 0;
+    std::shared_ptr<ReviewManager> _reviewManager;
+    std::optional<PlayReviewInfo> _playReviewInfo;
+
+    // ---- Lifecycle -----------------------------------------------------------------------
+    void Awake() override;
+    void Start() override;
+    void Update() override;  // the ant
+
+    // ---- Operations the scene binds to its buttons ---------------------------------------
+    void SelectLevel(int levelIndex);
+    void HTPClicked();
+    void MenuBtnClicked();
+    void SelectOtherLevels();
+    void Share();
+    void LeaveReview();
+    void StoryModeClicked();
+    void OnlineModeClicked();
+    void PostScoreLevel1();
+    void PostScoreLevel2();
+
+    // What simulate and tests see (start_menu_inspect.cpp).
+    engine::GameObject* ControlByField(std::string_view field) const override;
+    bool CallOperation(std::string_view name, const std::optional<std::string>& arg) override;
+    std::vector<std::string> OperationNames() const override;
+    void WriteState(JsonWriter& out) const override;
+
+    const char* TypeName() const override { return "StartMenu"; }
+
+private:
+    void OnStartGameButtonClick();
+    void PlayGame();
+    void ChangeDir(engine::Vector3 worldPos);
+    void SelectLevelStart(int index);
+    void LoginPlayGamesServices();
+    void GPGCallBack();
+    std::string MyEscapeURL(std::string url) const;
+    Routine LoadScene();
+    Routine LoadHTP();
+    Routine LoadMenu();
+    Routine SelectLevelAnim(int index);
+    Routine RequestAndLoadPlayReview();
+
+    // The ant's walk and turn, one frame of each (menu_ant.cpp).
+    void WalkAnt();
+    void TurnAnt();
+    void SetButtonsInteractable(bool interactable);
+    // The advertising client's initialisation and the sign-in component.
+    void StartServices();
+    // The sign-in with its outcome: the callback, then the signed-in flag and the display.
+    // Stands in for the sign-in component's Authenticate(GPGCallBack).
+    void AuthenticateForOnlinePlay();
+    void PlayPageTurn();
+    // The selection frame and the "Img" picture of an entry, through the entry's parent.
+    engine::Image* FrameOf(int index) const;
+    engine::GameObject* PictureOf(int index) const;
+    // A stand-in created while another menu was alive does nothing at all.
+    bool standsAside = false;
 };

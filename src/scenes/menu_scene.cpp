@@ -1,13 +1,58 @@
-// The main menu, for now a placeholder page: the title, a Start button and the fade. The
-// open book with its level list, modes, share and review buttons and the walking ant come
-// with the menu's own component.
+// The main menu: an open book. Its left page lists the four levels, each with a selection
+// frame, and the selected level's picture shows on the right page above the Start button, the
+// two modes and the share and review buttons. How-to-play turns the page to the rules. An ant
+// walks the page's margin once per visit.
 #include "engine/camera.h"
+#include "menu/start_menu.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
+#include "services/firebase_manager.h"
 
 namespace scenes {
 
 using namespace engine;
+
+namespace {
+
+constexpr const char* kLevelNames[] = {"Eating out", "The pools", "The zoo", "The job"};
+constexpr float kListX = -430;
+constexpr float kListTop = 220;
+constexpr float kListStep = 160;
+// Where every level's picture shows, on the right page.
+constexpr Vector2 kPicturePlace{430, 200};
+
+// The ant's walk, in page coordinates: along the bottom margin and up the right edge.
+constexpr Vector2 kAntStart{-720, -430};
+constexpr Vector2 kAntPath[] = {{-300, -445}, {100, -420}, {500, -450}, {730, -320}, {750, 90}, {700, 400}};
+
+// Scene wiring of a button to an operation of the menu, held weakly.
+void WireMenu(Button* button, StartMenu* menu, void (StartMenu::*operation)()) {
+    Weak<StartMenu> target(menu);
+    button->persistentListeners.push_back([target, operation] {
+        if (StartMenu* m = target.Get()) (m->*operation)();
+    });
+}
+
+void WireLevel(Button* button, StartMenu* menu, int levelIndex) {
+    Weak<StartMenu> target(menu);
+    button->persistentListeners.push_back([target, levelIndex] {
+        if (StartMenu* m = target.Get()) m->SelectLevel(levelIndex);
+    });
+}
+
+// A mode button with its highlight behind the label; returns the highlight.
+Image* ModeButton(GameObject* page, StartMenu* menu, std::string name, std::string caption, Vector2 position,
+                  void (StartMenu::*operation)(), bool lit) {
+    Button* button = PressButton(page, std::move(name), "btn_mode", position, {260, 100});
+    Image* highlight = Picture(&button->gameObject(), "BG", "btn_mode_lit", {}, {260, 100});
+    highlight->enabled = lit;
+    Label(&button->gameObject(), "Label", std::move(caption), {}, {230, 60}, 36);
+    WireMenu(button, menu, operation);
+    menu->buttons.push_back(button);
+    return highlight;
+}
+
+} // namespace
 
 void BuildMenu(Scene& scene) {
     GameObject* camera = scene.CreateObject("Main Camera");
@@ -18,12 +63,82 @@ void BuildMenu(Scene& scene) {
     canvas->transform().size = kCanvasSize;
     canvas->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::Overlay;
 
-    Picture(canvas, "Background", "menu_book", {}, kCanvasSize);
-    Label(canvas, "Title", "Sneaky Puff", {0, 300}, {1200, 160}, 120);
-    Button* start = PressButton(canvas, "StartBtn", "btn_start", {0, -200}, {420, 150}, "Start");
-    // Until the menu can select a level, Start opens the first one.
-    start->persistentListeners.push_back([] { SceneManager::LoadScene(1); });
-    BuildFade(canvas);
+    // The menu's own object carries the page-turn sound.
+    GameObject* menuObject = scene.CreateObject("StartMenu");
+    auto* menu = menuObject->AddComponent<StartMenu>();
+    menuObject->AddComponent<AudioSource>();
+    menu->pageTurnAudioClip = Clip("page_turn", 0.6f);
+    scene.CreateObject("FirebaseManager")->AddComponent<FirebaseManager>();
+
+    // The book; its page shows the menu or the rules.
+    Image* book = Picture(canvas, "Book", "book_menu_page", {}, kCanvasSize);
+    menu->windlogImg = book;
+    menu->htpSprite = "book_how_to_play_page";
+    GameObject* page = &book->gameObject();
+
+    GameObject* title = &Label(page, "Title", "Sneaky Puff", {kListX, 410}, {700, 110}, 90)->gameObject();
+
+    // The list of levels: each entry's parent is its selection frame and holds the picture
+    // that the right page shows while that level is selected.
+    GameObject* list = Node(page, "LevelList");
+    for (int i = 0; i < 4; ++i) {
+        const std::string number = std::to_string(i + 1);
+        const Vector2 place{kListX, kListTop - kListStep * static_cast<float>(i)};
+        GameObject* slot = Node(list, "Level" + number, place, {600, 150});
+        AddPicture(slot, "level_frame")->enabled = false;
+        Button* entry = PressButton(slot, "Entry", "level_entry_" + number, {}, {560, 130}, kLevelNames[i]);
+        WireLevel(entry, menu, i);
+        menu->levels.push_back(&entry->gameObject().transform());
+        menu->buttons.push_back(entry);
+        Hidden(&Picture(slot, "Img", "level_picture_" + number, kPicturePlace - place, {560, 320})->gameObject());
+    }
+    Button* levelsBtn = PressButton(page, "LevelsBtn", "btn_wide", {kListX, -420}, {360, 110}, "Levels");
+    WireMenu(levelsBtn, menu, &StartMenu::SelectOtherLevels);
+    menu->buttons.push_back(levelsBtn);
+
+    // The right page.
+    Button* start = PressButton(page, "StartBtn", "btn_start", {430, -110}, {420, 130}, "Start");
+    menu->startGameButton = start;  // its click is added by the menu when it starts
+    menu->buttons.push_back(start);
+    menu->storyModeBtnBG = ModeButton(page, menu, "StoryModeBtn", "Story", {280, -260}, &StartMenu::StoryModeClicked, true);
+    menu->onlineModeBtnBG =
+        ModeButton(page, menu, "OnlineModeBtn", "Online", {580, -260}, &StartMenu::OnlineModeClicked, false);
+    Button* share = PressButton(page, "ShareBtn", "btn_share", {330, -400}, {110, 110});
+    WireMenu(share, menu, &StartMenu::Share);
+    menu->buttons.push_back(share);
+    Button* review = PressButton(page, "ReviewBtn", "btn_review", {530, -400}, {110, 110});
+    WireMenu(review, menu, &StartMenu::LeaveReview);
+    menu->buttons.push_back(review);
+
+    // The page corner: how-to-play on the menu page, back on the rules page.
+    Button* htp = PressButton(page, "HowToPlayBtn", "btn_help", {770, 420}, {110, 110});
+    WireMenu(htp, menu, &StartMenu::HTPClicked);
+    menu->htpBtn = &htp->gameObject();
+    menu->buttons.push_back(htp);
+    Button* back = PressButton(page, "BackBtn", "btn_back", {770, 420}, {110, 110});
+    WireMenu(back, menu, &StartMenu::MenuBtnClicked);
+    menu->menuBtn = Hidden(&back->gameObject());
+
+    menu->objsToDisable = {title,
+                           list,
+                           &levelsBtn->gameObject(),
+                           &start->gameObject(),
+                           menu->storyModeBtnBG->gameObject().parent(),
+                           menu->onlineModeBtnBG->gameObject().parent(),
+                           &share->gameObject(),
+                           &review->gameObject()};
+
+    // The ant and its waypoints share one parent: it walks by local positions and turns by
+    // world ones. It stays on the page whichever face the page shows.
+    GameObject* path = Node(page, "AntPath");
+    for (size_t i = 0; i < std::size(kAntPath); ++i)
+        menu->wayPoints.push_back(&Node(path, "WayPoint" + std::to_string(i + 1), kAntPath[i])->transform());
+    menu->antObj = &Picture(path, "Ant", "ant", kAntStart, {46, 60})->gameObject().transform();
+
+    // Place for the advertising object that lives across scene loads (AdsManager): it belongs
+    // in the first scene, so that it exists before the first game over.
+
+    menu->fadeInOutAnim = BuildFade(canvas);
 }
 
 } // namespace scenes

@@ -11,6 +11,7 @@
 #include "core/inspectable.h"
 #include "engine/random.h"
 #include "engine/settings_store.h"
+#include "platform/record/recording_menu_services.h"
 #include "platform/record/recording_services.h"
 #include "platform/record/script_reader.h"
 #include "platform/record/trace.h"
@@ -95,6 +96,7 @@ int Simulation::Run(const std::function<void(engine::Engine&)>& registerScenes) 
         TraceLogSink sink(trace);
         ServiceTraceScope services(trace);
         RecordingServices recording;  // every platform call becomes a "service" line
+        RecordingMenuServices menuServices;
         engine->onSceneStarted = [&trace](const engine::Scene& scene) { trace.Scene(scene); };
         engine->LoadScene(options.scene);  // no frame is running: loads at once, at time 0
 
