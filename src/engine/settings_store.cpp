@@ -60,6 +60,10 @@ bool MeansBadFile(int code) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT: return true;
+    // Our statements are fixed and sound, so a plain error while reading a file comes from what
+    // the file holds: a format number this SQLite does not support, a schema that needs a
+    // collation or module we lack. Such a file is not ours to keep using.
+    case SQLITE_ERROR: return true;
     case SQLITE_IOERR: return code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ;
     default: return false;
     }

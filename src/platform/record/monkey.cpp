@@ -137,8 +137,7 @@ private:
 
 class Monkey final : public engine::LogSink {
 public:
-    Monkey(const SimulationOptions& options, int64_t budget, std::ostream* replay)
-        : options(options), budget(budget), replay(replay), random(options.seed) {}
+    Monkey(uint64_t seed, int64_t budget, std::ostream* replay) : budget(budget), replay(replay), random(seed) {}
 
     // The next frame's lines, or empty at the end of the run.
     std::string NextBatch();
@@ -171,7 +170,6 @@ private:
     void NewPlay(int buildIndex);
     void DrawMood();
 
-    const SimulationOptions& options;
     const int64_t budget;
     std::ostream* replay;
     MonkeyRandom random;
@@ -457,7 +455,7 @@ std::string Monkey::NextBatch() {
 
 MonkeyResult RunMonkey(const SimulationOptions& options, int64_t events, std::ostream* replay,
                        const std::function<void(engine::Engine&)>& registerScenes, std::ostream* trace) {
-    Monkey monkey(options, events, replay);
+    Monkey monkey(options.seed, events, replay);
     ScriptSource source(monkey);
     TraceTap tap(monkey, trace);
     std::istream script(&source);

@@ -9,13 +9,16 @@
 
 namespace {
 
+// A carriage return separates like a space wherever it is, so "up Btn\r \n" names "Btn" too.
+bool Separator(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
 std::vector<std::string_view> Tokens(std::string_view text) {
     std::vector<std::string_view> tokens;
     size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        while (i < text.size() && Separator(text[i])) ++i;
         size_t start = i;
-        while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
+        while (i < text.size() && !Separator(text[i])) ++i;
         if (i > start) tokens.push_back(text.substr(start, i - start));
     }
     return tokens;
