@@ -30,7 +30,10 @@ void LevelController::GameOver() {
     gameOverPanel->SetActive(true);
     if (GameObject* again = gameOverPanel->Find("PlayAgainBtn"))
         if (auto* button = again->GetComponent<Button>())
-            button->AddListener([] { SceneManager::LoadScene(SceneManager::GetActiveSceneName()); });
+            button->AddListener([] {
+                Time::SetTimeScale(1);  // a pause in the very frame of the bust must not freeze the next play
+                SceneManager::LoadScene(SceneManager::GetActiveSceneName());
+            });
     if (GameObject* menu = gameOverPanel->Find("BackToMainMenuBtn"))
         if (auto* button = menu->GetComponent<Button>()) button->AddListener([this] { GoBackToMainMenu(); });
     Log::Info("Game Over");
