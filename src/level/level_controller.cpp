@@ -41,6 +41,11 @@ Transform* LevelController::PlayerPicture() const {
 }
 
 // Runs when the scene starts (the scene's objects are all in place by then).
+// The time scale outlives the scene. Each way out sets it to 1, but a pause in the same frame
+// (two thumbs), or in the frame the menu's fade ends, would set it back to 0 before the load
+// and leave the next scene frozen; so the level's end itself restores it.
+void LevelController::OnDestroy() { Time::SetTimeScale(1); }
+
 void LevelController::Awake() {
     // GameManager serves two levels: its scene value picks the rules.
     rules_ = &RulesFor(level);

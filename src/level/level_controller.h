@@ -200,6 +200,7 @@ public:
 
     // ---- Start-up (runs when the scene starts) -------------------------------------------
     void Awake() override;
+    void OnDestroy() override;  // the level ends: the next scene runs at full speed
     void StartGame();
     Routine StartWithDelay();
 

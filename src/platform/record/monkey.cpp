@@ -455,7 +455,10 @@ std::string Monkey::NextBatch() {
 
 MonkeyResult RunMonkey(const SimulationOptions& options, int64_t events, std::ostream* replay,
                        const std::function<void(engine::Engine&)>& registerScenes, std::ostream* trace) {
-    Monkey monkey(options.seed, events, replay);
+    // Runs from another scene or sign-in draw other input, not the same input from elsewhere.
+    const uint64_t monkeySeed = options.seed ^ (static_cast<uint64_t>(options.scene) << 40) ^
+                                (options.signedIn ? 0x5157ull << 48 : 0);
+    Monkey monkey(monkeySeed, events, replay);
     ScriptSource source(monkey);
     TraceTap tap(monkey, trace);
     std::istream script(&source);
