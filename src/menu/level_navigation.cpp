@@ -22,7 +22,8 @@ std::vector<AudioSource*> LevelController::PauseList() const {
     std::vector<AudioSource*> list;
     if (rules().hasBird) list.push_back(birdFlapAudioSource);
     if (rules().hasToiletCharacters) list.push_back(toiletCharsAudioSource[static_cast<size_t>(toiletCharIndex)]);
-    list.insert(list.end(), {bgAudioSource, aboutToBlowAudioSource, holdFartAudioSource});
+    // One by one: g++ 12 at -O3 warns falsely about an initializer-list insert here.
+    for (AudioSource* source : {bgAudioSource, aboutToBlowAudioSource, holdFartAudioSource}) list.push_back(source);
     return list;
 }
 
