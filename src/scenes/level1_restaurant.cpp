@@ -88,7 +88,7 @@ void BuildRestaurant(Scene& scene) {
     auto* voices = stage.sounds->AddComponent<AudioManager>();
     voices->blackManAudio = SoundSource(stage.sounds, "BlackManVoice", nullptr);
     voices->ladyAudio = SoundSource(stage.sounds, "LadyVoice", nullptr);
-    gm->climbUpTableAudioClip = Clip("climb_up_table", 1.5f);
+    gm->climbUpTableAudioClip = Clip("climb_up_table");
     gm->maleSounds = VoiceLines("man", 6, 6);
     gm->femaleSounds = VoiceLines("woman", 6, 6);
     gm->waitressSounds = VoiceLines("waitress", 6, 6);

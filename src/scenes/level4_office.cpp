@@ -30,7 +30,7 @@ void BuildOffice(Scene& scene) {
         GameObject* occupant =
             &Picture(cubicle, "ToiletCharacter", "toilet_worker_" + number, {0, 150}, {180, 200})->gameObject();
         gm->toiletCharAnims.push_back(Animate(occupant, kToiletCharacterParams));
-        gm->toiletCharsAudioSource.push_back(SoundSource(occupant, "Noise", Clip("toilet_noise_" + number, 5.5f)));
+        gm->toiletCharsAudioSource.push_back(SoundSource(occupant, "Noise", Clip("toilet_noise_" + number)));
     }
 
     // The supervisor; his meter shows from the moment he starts watching.

@@ -2,6 +2,10 @@
 // levels have in common (stage, sounds, fart effects, food, bird, overlay and panels).
 #include "scenes/scene_kit.h"
 
+#include <algorithm>
+
+#include "audio/clips.h"
+#include "audio/voice_lines.h"
 #include "engine/camera.h"
 #include "level/button_pressed.h"
 #include "menu/scene_widgets.h"
@@ -131,18 +135,14 @@ Animator* Animate(GameObject* object, const AnimatorParams& params) {
 
 // ---- Sound ---------------------------------------------------------------------------------
 
+// The face, the caption and the routines that wait for a clip all end with the sound itself.
+AudioClip* Clip(std::string_view name) { return AudioClip::Get(name, std::max(0.0f, audio::ClipLength(name))); }
+
 AudioClip* Clip(std::string_view name, float seconds) { return AudioClip::Get(name, seconds); }
 
 std::vector<AudioClip*> VoiceLines(std::string_view speaker, int remarks, int verdicts) {
     std::vector<AudioClip*> lines;
-    for (int i = 0; i < remarks + verdicts; ++i) {
-        const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
-        // Lengths vary a little so that routines waiting for a line's end are exercised.
-        const bool remark = i < remarks;
-        const int step = (remark ? i : i - remarks) % 6;
-        const float seconds = (remark ? 0.8f : 1.5f) + 0.2f * static_cast<float>(step);
-        lines.push_back(Clip(std::string(speaker) + "_voice_" + number, seconds));
-    }
+    for (int i = 0; i < remarks + verdicts; ++i) lines.push_back(Clip(audio::VoiceClipName(speaker, i)));
     return lines;
 }
 
@@ -197,22 +197,22 @@ void BuildLevelSounds(const Stage& stage, LevelController& c, std::string_view b
     GameObject* sounds = stage.sounds;
     c._audio = SoundSource(sounds, "Effects", nullptr);
     // The clip the source holds at start is the one every push starts from.
-    c.fartAudioSource = SoundSource(sounds, "Fart", Clip("fart_default", 2.5f));
-    c.mediumFartAudio = Clip("fart_medium", 3.0f);
-    c.hugeFartAudio = Clip("fart_huge", 4.0f);
-    c.holdFartAudioSource = SoundSource(sounds, "HoldFart", Clip("hold_strain", 3.0f));
-    c.aboutToBlowAudioSource = SoundSource(sounds, "AboutToBlow", Clip("about_to_blow", 1.2f));
+    c.fartAudioSource = SoundSource(sounds, "Fart", Clip("fart_default"));
+    c.mediumFartAudio = Clip("fart_medium");
+    c.hugeFartAudio = Clip("fart_huge");
+    c.holdFartAudioSource = SoundSource(sounds, "HoldFart", Clip("hold_strain"));
+    c.aboutToBlowAudioSource = SoundSource(sounds, "AboutToBlow", Clip("about_to_blow"));
     // The ambient loop plays from the scene's start.
-    c.bgAudioSource = SoundSource(sounds, "Background", Clip(background, 48.0f), true);
+    c.bgAudioSource = SoundSource(sounds, "Background", Clip(background), true);
     c.bgAudioSource->Play();
 
-    c.dangerWhenSomeoneSeeYou = Clip("danger_sting", 0.6f);
-    c.ultraFartAudioClip = Clip("ultra_fart", 4.5f);
-    c.hundredPerCentFartAudioClip = Clip("fart_blow_out", 3.5f);
-    c.levelCompleteAudioClip = Clip("level_complete", 2.5f);
-    c.thudAudioClip = Clip("panel_thud", 0.4f);
-    c.foodAppearAudioClip = Clip("food_appear", 0.5f);
-    c.rawFoodClickedAudioClip = Clip("raw_food_eaten", 1.0f);
+    c.dangerWhenSomeoneSeeYou = Clip("danger_sting");
+    c.ultraFartAudioClip = Clip("ultra_fart");
+    c.hundredPerCentFartAudioClip = Clip("fart_blow_out");
+    c.levelCompleteAudioClip = Clip("level_complete");
+    c.thudAudioClip = Clip("panel_thud");
+    c.foodAppearAudioClip = Clip("food_appear");
+    c.rawFoodClickedAudioClip = Clip("raw_food_eaten");
 }
 
 void BuildFartEffects(GameObject* player, LevelController& c, Vector3 cloudPosition) {
@@ -250,8 +250,8 @@ void BuildBird(const Stage& stage, LevelController& c, int level, std::string sp
     bird->gameObject().transform().localPosition = start;
     WireClick(bird, &c, &LevelController::ActivateBirdPressed);
     c.objectToMove = Hidden(&bird->gameObject());
-    c.birdFlapAudioSource = SoundSource(stage.sounds, "BirdFlap", Clip("bird_flap", 0.8f), true);
-    c.birdClickedAudioClip = Clip("bird_clicked", 0.7f);
+    c.birdFlapAudioSource = SoundSource(stage.sounds, "BirdFlap", Clip("bird_flap"), true);
+    c.birdClickedAudioClip = Clip("bird_clicked");
 }
 
 GameObject* BuildCaptionBubble(const Stage& stage) {

@@ -86,9 +86,13 @@ engine::Animator* Animate(GameObject* object, const AnimatorParams& params);
 
 // ---- Sound ---------------------------------------------------------------------------------
 
+// One of the game's synthesised sounds, as long as the synthesiser makes it (a name it does
+// not make has no length: a scene error the scene tests catch).
+engine::AudioClip* Clip(std::string_view name);
+// A clip the synthesiser does not make, of a given length.
 engine::AudioClip* Clip(std::string_view name, float seconds);
-// A speaker's voice lines "<speaker>_voice_NN": `remarks` short remarks (0.8 to 1.8 s) followed
-// by `verdicts` longer verdicts (1.5 to 2.5 s), in the order the game indexes them.
+// A speaker's voice lines "<speaker>_voice_NN": `remarks` remarks followed by `verdicts`
+// verdicts, in the order the game indexes them, each as long as its spoken line.
 std::vector<engine::AudioClip*> VoiceLines(std::string_view speaker, int remarks, int verdicts);
 engine::AudioSource* SoundSource(GameObject* parent, std::string name, engine::AudioClip* clip, bool loop = false);
 

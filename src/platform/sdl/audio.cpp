@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "audio/clips.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "platform/sdl/assets.h"
@@ -138,9 +139,15 @@ Mix_Chunk* SoundOutput::ChunkFor(const engine::AudioClip& clip) {
         }
     }
     if (!entry.chunk && format == AUDIO_S16SYS) {
-        // Made in the device's own layout and played in place: a 48-second loop costs its
-        // samples once, without the copies a WAV's conversion would make.
-        entry.pcm = PlaceholderPcm(clip.name, clip.length, frequency, channels);
+        // Made in the device's own layout and played in place: a long loop costs its samples
+        // once, without the copies a WAV's conversion would make. Our own sounds are fitted
+        // to the engine's length of the clip, which the scene took from the synthesiser.
+        if (audio::Knows(clip.name)) {
+            const auto frames = static_cast<size_t>(std::llround(static_cast<double>(clip.length) * frequency));
+            entry.pcm = audio::ForDevice(audio::Cached(clip.name), frequency, channels, frames);
+        } else {
+            entry.pcm = PlaceholderPcm(clip.name, clip.length, frequency, channels);
+        }
         if (!entry.pcm.empty())
             entry.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(entry.pcm.data()),
                                             static_cast<Uint32>(entry.pcm.size() * sizeof(int16_t)));

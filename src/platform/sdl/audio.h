@@ -1,8 +1,9 @@
 // Sound through SDL2_mixer, played from the engine's sound sources once a frame: each source's
 // clip gets a mixer channel of its own, each one-shot a free channel owned by its source, and
 // play, pause, resume, stop (which cuts the one-shots) and looping follow the engine's state.
-// Clips are assets/<name>.wav or .ogg when present, else placeholder tones of the clip's exact
-// length. The stored setting "Muted" silences everything. Owned by the window app.
+// Clips are assets/<name>.wav or .ogg when present, else the game's synthesised sound of that
+// name, else placeholder tones; either of the last two is exactly the clip's length. The
+// stored setting "Muted" silences everything. Owned by the window app.
 #pragma once
 #include <SDL_mixer.h>
 
@@ -61,7 +62,7 @@ private:
     struct ChunkEntry {
         Mix_Chunk* chunk = nullptr;
         float length = -1;
-        std::vector<int16_t> pcm;  // a placeholder's samples, which the chunk plays in place
+        std::vector<int16_t> pcm;  // made samples (ours or a placeholder), which the chunk plays in place
     };
 
     void Follow(engine::AudioSource& source, SourceState& state, int volume);
