@@ -171,6 +171,7 @@ struct Attempt {
     std::unique_ptr<SettingsStore::Connection> connection;
     std::map<std::string, int, std::less<>> values;
     bool readOnly = false;
+    bool carryValues = false;  // NotOurs, but its values were read: the fresh store takes them
 };
 
 Attempt Fail(Verdict verdict, std::string cause) {
@@ -205,6 +206,12 @@ bool SettingsTableIsOurs(sqlite3* db, int& code) {
     if (code != SQLITE_DONE) return false;
     code = SQLITE_OK;
     return seen == std::size(kExpected);
+}
+
+bool FolderWritable(const std::string& file) {
+    const auto slash = file.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash == 0 ? 1 : slash);
+    return ::access(folder.c_str(), W_OK) == 0;
 }
 
 // Opens path and decides whether it holds our settings. Ok carries the loaded values and a
@@ -273,6 +280,15 @@ Attempt TryOpen(const std::string& path) {
         if (code != SQLITE_DONE) return Fail(db.get(), code);
     }
 
+    if (attempt.readOnly && ::access(path.c_str(), W_OK) == 0 && FolderWritable(path)) {
+        // SQLite opens a file read-only when its header asks for a newer format to write it
+        // (or is damaged so): the disk would take our writes, this file never will. It goes
+        // aside like any unusable file, and its settings live on in the fresh one.
+        Attempt aside = Fail(Verdict::NotOurs, "opens read-only though the disk is writable (a newer or damaged header)");
+        aside.values = std::move(attempt.values);
+        aside.carryValues = true;
+        return aside;
+    }
     if (attempt.readOnly) {
         if (fresh) return Fail(Verdict::Unusable, "the file is read-only");
     } else {
@@ -343,15 +359,25 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path) {
         std::string moved;
         if (!MoveAside(path, moved, cause)) {
             Log::Error(first + " and could not be moved aside (" + cause + ")" + inMemory);
+            if (attempt.carryValues) store->values = std::move(attempt.values);
             return store;
         }
+        std::map<std::string, int, std::less<>> carried;
+        if (attempt.carryValues) carried = std::move(attempt.values);
         attempt = TryOpen(path);
         if (attempt.verdict != Verdict::Ok) {
             Log::Error(first + "; moved it to " + moved + ", but a fresh store could not be made (" +
                        attempt.cause + ")" + inMemory);
+            store->values = std::move(carried);
             return store;
         }
-        Log::Error(first + "; moved it to " + moved + " and started a fresh one");
+        Log::Error(first + "; moved it to " + moved + " and started a fresh one" +
+                   (carried.empty() ? "" : " with its " + std::to_string(carried.size()) + " settings"));
+        store->values = std::move(attempt.values);
+        store->path = path;
+        store->connection = std::move(attempt.connection);
+        for (const auto& [key, value] : carried) store->SetInt(key, value);
+        return store;
     } else if (attempt.verdict == Verdict::Unusable) {
         Log::Error("Settings store " + path + " cannot be opened (" + attempt.cause + ")" + inMemory);
         return store;

@@ -11,6 +11,9 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/settings_store.h"
@@ -34,12 +37,12 @@ protected:
     }
     // Opens the store, expects the bad file moved aside with one error line naming why, and a
     // working store on disk in its place.
-    void ExpectMovedAsideFor(const std::string& why) {
+    void ExpectMovedAsideFor(const std::string& why, const std::vector<std::pair<std::string, int>>& kept = {}) {
         CaptureLogSink log;
         {
             auto store = SettingsStore::Open(path);
             EXPECT_TRUE(store->Persistent());
-            EXPECT_TRUE(store->All().empty());
+            EXPECT_EQ(store->All(), kept);
             store->SetInt("Muted", 1);
         }
         EXPECT_TRUE(fs::exists(path + ".corrupt-1"));
@@ -47,7 +50,14 @@ protected:
         EXPECT_EQ(log.lines[0].severity, Severity::Error);
         EXPECT_NE(log.lines[0].text.find("moved it to"), std::string::npos) << log.lines[0].text;
         EXPECT_NE(log.lines[0].text.find(why), std::string::npos) << log.lines[0].text;
-        EXPECT_EQ(SettingsStore::Open(path)->GetInt("Muted"), 1);
+        auto reopened = SettingsStore::Open(path);
+        EXPECT_EQ(reopened->GetInt("Muted"), 1);
+        for (const auto& [key, value] : kept) EXPECT_EQ(reopened->GetInt(key, -1), value) << key;
+    }
+    void SetHeaderBytes(size_t offset, std::string_view bytes) {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(offset));
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     fs::path dir;
     std::string path;
@@ -56,12 +66,21 @@ protected:
 TEST_F(SettingsStoreFindings, AFileOfAnUnsupportedFormatIsMovedAside) {
     SettingsStore::Open(path)->SetInt("LastPlayedLevel", 2);
     // Offset 44 holds the schema format number, 1 to 4; the fuzzer's file had 0xdf72a7eb.
-    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(44);
-    const char format[4] = {'\xdf', '\x72', '\xa7', '\xeb'};
-    file.write(format, 4);
-    file.close();
+    SetHeaderBytes(44, "\xdf\x72\xa7\xeb");
     ExpectMovedAsideFor("unsupported file format");
+}
+
+// SQLite opens a file read-only when its header's write version (offset 18) is newer than it
+// knows: the settings could be read at every launch but never saved again. The fuzzer's file
+// had 254 there.
+TEST_F(SettingsStoreFindings, AFileThatOpensReadOnlyOnAWritableDiskIsMovedAsideWithItsSettings) {
+    {
+        auto store = SettingsStore::Open(path);
+        store->SetInt("LastPlayedLevel", 3);
+        store->SetInt("FirstTimeLoaded", 1);
+    }
+    SetHeaderBytes(18, "\xfe");
+    ExpectMovedAsideFor("opens read-only though the disk is writable", {{"FirstTimeLoaded", 1}, {"LastPlayedLevel", 3}});
 }
 
 TEST_F(SettingsStoreFindings, AFileWhoseSchemaNeedsACollationWeLackIsMovedAside) {

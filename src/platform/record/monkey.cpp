@@ -276,6 +276,7 @@ void Monkey::TraceLine(std::string_view line) {
     if (size_t at = line.find("\"service\":{\"op\":\""); at != std::string_view::npos) {
         size_t opStart = at + 17;
         std::string op(line.substr(opStart, line.find('"', opStart) - opStart));
+        ++result.services[op];
         int count = ++servicesThisPlay[op];
         const bool oncePerPlay = op == "reportScore" || op == "showInterstitial";
         if (IsLevelScene(playScene) && oncePerPlay && count > 1)
@@ -285,6 +286,7 @@ void Monkey::TraceLine(std::string_view line) {
 }
 
 void Monkey::Write(engine::Severity severity, std::string_view line) {
+    if (line == "Game Over") ++result.gameOvers;
     if (line == "Game Over" && ++gameOverLines > 1 && IsLevelScene(playScene))
         Violation("\"Game Over\" logged " + std::to_string(gameOverLines) + " times in one play of level " +
                   std::to_string(playScene));
@@ -513,6 +515,8 @@ int RunMonkeyCommand(const SimulationOptions& options, int64_t events, const std
     for (const auto& [name, count] : result.sceneLoads) out << ' ' << name << ' ' << count;
     if (result.unreachableControls > 0)
         out << "; " << result.unreachableControls << " controls a script cannot name (left out)";
+    out << '\n' << "monkey: " << result.gameOvers << " game overs; services called:";
+    for (const auto& [op, count] : result.services) out << ' ' << op << ' ' << count;
     out << '\n';
     err << "monkey: " << Exact(std::round(wall * 100) / 100) << " s of wall time\n";
     if (result.passed) {

@@ -22,6 +22,8 @@ struct MonkeyResult {
     uint64_t frames = 0;
     double playSeconds = 0;         // unscaled time played
     std::map<std::string, int> sceneLoads;  // by scene name, the first one included
+    int gameOvers = 0;                      // "Game Over" lines
+    std::map<std::string, int> services;    // platform service calls by operation
     int unreachableControls = 0;    // most controls at once that a script cannot name (left out)
 };
 
