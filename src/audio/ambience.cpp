@@ -87,10 +87,12 @@ void AddPianoChord(std::vector<float>& loop, float at, std::initializer_list<flo
         const size_t begin = FramesFor(at + strum);
         const size_t length = FramesFor(2.9);
         const float kEnv = DecayPerSample(0.9f), kTine = DecayPerSample(0.25f);
+        const size_t attack = FramesFor(0.004);
         float env = gain, tine = 1.2f, phase = 0;
         for (size_t i = 0; i < length; ++i) {
             const float m = tine * Sine(phase);
-            AddWrapped(loop, begin + i, env * Smooth(0, 0.004f, Seconds(i)) * Sine(phase + m / kTwoPi));
+            const float strike = i < attack ? static_cast<float>(i) / static_cast<float>(attack) : 1.0f;
+            AddWrapped(loop, begin + i, env * strike * Sine(phase + m / kTwoPi));
             env *= kEnv;
             tine *= kTine;
             phase += hz / kRate;

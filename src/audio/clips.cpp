@@ -13,7 +13,8 @@
 namespace audio {
 namespace {
 
-constexpr float kVoicePeak = 0.75f;
+// Every voice equally loud, whatever its pitch; its occasional sharp peaks rounded off.
+constexpr float kVoiceLoudness = 0.15f, kVoiceKnee = 0.6f, kVoiceCeiling = 0.92f;
 
 const Recipe* FindRecipe(std::string_view name) {
     for (auto table : {EffectRecipes(), AmbienceRecipes()})
@@ -48,7 +49,7 @@ std::vector<int16_t> Synthesize(std::string_view name) {
     }
     if (const VoiceLine line = FindVoiceLine(name); line.cast) {
         std::vector<float> out = SpeakLine(TimbreOf(line.cast->speaker), line.text, seed);
-        return ToPcm16(out, kVoicePeak);
+        return ToPcm16Loudness(out, kVoiceLoudness, kVoiceKnee, kVoiceCeiling);
     }
     return {};
 }

@@ -179,6 +179,25 @@ inline std::vector<int16_t> ToPcm16(std::vector<float>& x, float peak) {
     return out;
 }
 
+// Scales a buffer to a loudness (its RMS) and converts to 16-bit; the rare peaks above `knee`
+// are rounded off smoothly so that nothing reaches `ceiling`. Voices of very different pitch
+// come out equally loud this way, where scaling by the peak would leave the deep ones quiet.
+inline std::vector<int16_t> ToPcm16Loudness(std::vector<float>& x, float rms, float knee, float ceiling) {
+    double energy = 0;
+    for (float v : x) energy += static_cast<double>(v) * v;
+    const float actual = x.empty() ? 0.0f : static_cast<float>(std::sqrt(energy / static_cast<double>(x.size())));
+    const float gain = actual > 1e-9f ? rms / actual : 0.0f;
+    const float room = ceiling - knee;
+    std::vector<int16_t> out(x.size());
+    for (size_t i = 0; i < x.size(); ++i) {
+        float y = x[i] * gain;
+        const float a = std::fabs(y);
+        if (a > knee) y = std::copysign(knee + room * std::tanh((a - knee) / room), y);
+        out[i] = Round16(std::clamp(y, -1.0f, 1.0f) * 32767.0f);
+    }
+    return out;
+}
+
 // Short fades at both ends, so that a clip starts and stops without a click.
 inline void FadeEnds(std::vector<float>& x, float inSeconds = 0.004f, float outSeconds = 0.02f) {
     const size_t in = std::min(x.size() / 2, FramesFor(inSeconds));

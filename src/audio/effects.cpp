@@ -316,8 +316,8 @@ void LevelComplete(std::vector<float>& out, Rng& rng) {
     AddBrass(out, 0.28f, 0.13f, 659, 0.5f);
     AddBrass(out, 0.42f, 0.34f, 784, 0.55f, 2.5f, 0.008f);
     AddBrass(out, 0.78f, 0.14f, 659, 0.45f);
-    for (float hz : {523.0f, 659.0f, 784.0f, 1047.0f}) AddBrass(out, 0.94f, 1.5f, hz, 0.32f, 2, 0.01f);
-    AddBrass(out, 0.94f, 1.5f, 131, 0.4f, 1.5f);
+    for (float hz : {523.0f, 659.0f, 784.0f, 1047.0f}) AddBrass(out, 0.94f, 1.5f, hz, 0.2f, 2, 0.01f);
+    AddBrass(out, 0.94f, 1.5f, 131, 0.25f, 1.5f);
     AddThump(out, 0.94f, 120, 60, 0.5f, 0.12f, rng);
     constexpr float kSparkle[] = {2093, 1568, 2637, 1319, 2093, 3136};
     for (int k = 0; k < 6; ++k) AddBell(out, 1.0f + 0.17f * static_cast<float>(k), kSparkle[k], 0.12f, 0.2f);
@@ -539,7 +539,7 @@ const Recipe kEffects[] = {
     {"fart_default",   2.2,  0.9f, false,  DefaultFart},
     {"fart_medium",    2.6,  0.9f, false,  MediumFart},
     {"fart_huge",      3.6,  0.92f, false, HugeFart},
-    {"fart_blow_out",  3.45, 0.95f, false, BlowOut},
+    {"fart_blow_out",  3.45, 0.92f, false, BlowOut},
     {"ultra_fart",     4.5,  0.9f, false,  UltraFart},
     {"hold_strain",    3.0,  0.6f, false,  HoldStrain},
     {"about_to_blow",  1.2,  0.5f, false,  AboutToBlow},

@@ -52,6 +52,11 @@ void AddNoiseBurst(std::vector<float>& out, float at, float attack, float decay,
                    Rng& rng);
 
 // Adds `x` at frame `i` of a loop, wrapping past its end to its start.
-inline void AddWrapped(std::vector<float>& out, size_t i, float x) { out[i % out.size()] += x; }
+inline void AddWrapped(std::vector<float>& out, size_t i, float x) {
+    const size_t n = out.size();
+    if (i >= n) i -= n;
+    if (i >= n) i %= n;  // only an event longer than the loop gets here
+    out[i] += x;
+}
 
 } // namespace audio

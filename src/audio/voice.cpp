@@ -99,6 +99,17 @@ std::vector<Group> VowelGroups(const std::string& w) {
         }
         size_t j = i + 1;
         while (j < w.size() && IsVowelAt(w, j)) ++j;
+        // Two syllables in one group: "se-ri-ous", "ra-di-o" (but "-tion", "-cious" are one),
+        // and "go-ing", "say-ing".
+        const char before = i > 0 ? w[i - 1] : 0;
+        if (j - i >= 2 && w[i] == 'i' && (w[i + 1] == 'o' || w[i + 1] == 'a') && i > 0 &&
+            before != 't' && before != 's' && before != 'c' && before != 'x') {
+            groups.push_back({i, i + 1});
+            i = i + 1;
+        } else if (j - i >= 2 && w[j - 1] == 'i' && w.compare(j, 2, "ng") == 0) {
+            groups.push_back({i, j - 1});
+            i = j - 1;
+        }
         groups.push_back({i, j});
         i = j;
     }
@@ -462,7 +473,7 @@ Targets TargetsAt(const Segment& s, float u) {
         t.noiseQ = 1.2f;
         break;
     case Kind::Snap:
-        t.noise = u < 0.12f ? 1.4f : 0.0f;
+        t.noise = u < 0.12f ? 0.6f : 0.0f;
         t.noiseHz = 1700;
         t.noiseQ = 5;
         break;
