@@ -18,7 +18,8 @@ void BuildZoo(Scene& scene) {
     GameObject* enclosures = Node(place, "Enclosures");
     Picture(enclosures, "Trees", "zoo_trees", {0, 330}, {1920, 300});
     Picture(enclosures, "Fence", "zoo_fence", {0, -380}, {1920, 200});
-    Image* speaker = Picture(place, "LoudSpeaker", "loudspeaker", {780, 400}, {160, 160});
+    // Up on the left among the trees, clear of the score display in the corner.
+    Image* speaker = Picture(place, "LoudSpeaker", "loudspeaker", {-600, 330}, {160, 160});
     // Silent until a verdict is announced.
     gm->loudSpeakerAnim = Animate(&speaker->gameObject(), kNoParams);
     gm->loudSpeakerAnim->enabled = false;

@@ -21,7 +21,8 @@ void BuildOffice(Scene& scene) {
     flicker->flickerLight = tube->AddComponent<Light>();
 
     // Three cubicles at the back; whoever is inside makes the noise the supervisor turns to.
-    GameObject* toilets = Node(place, "Toilets", {480, 250}, {800, 420});
+    // Low enough that the heads over the doors stay clear of the score display.
+    GameObject* toilets = Node(place, "Toilets", {520, 130}, {800, 420});
     for (int i = 0; i < 3; ++i) {
         const std::string number = std::to_string(i + 1);
         GameObject* cubicle = &Picture(toilets, "Cubicle" + number, "cubicle_door",

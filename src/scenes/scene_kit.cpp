@@ -335,7 +335,7 @@ GameObject* Panel(GameObject* overlay, std::string name, std::string title) {
 void BuildGameOverPanel(GameObject* overlay, LevelController& c) {
     GameObject* panel = Panel(overlay, "GameOverPanel", "Busted!");
     GameObject* score = Node(panel, "ScorePanel", {0, 80}, {520, 170});
-    AddPicture(score, "score_panel");
+    AddPicture(score, "score_panel_wide");
     RichLabel(score, "Text", "0", {}, {480, 120}, 80);
     // Their click actions are added when the play ends.
     PressButton(panel, "PlayAgainBtn", "btn_wide", {-220, -220}, {360, 130}, "Play again");
@@ -347,7 +347,7 @@ void BuildGameOverPanel(GameObject* overlay, LevelController& c) {
 void BuildLevelCompletePanel(GameObject* overlay, LevelController& c, int level) {
     GameObject* panel = Panel(overlay, "LevelCompletePanel", "Level complete!");
     GameObject* score = Hidden(Node(panel, "ScorePanel", {0, 110}, {520, 170}));
-    AddPicture(score, "score_panel");
+    AddPicture(score, "score_panel_wide");
     RichLabel(score, "Text", "500", {}, {480, 120}, 80);
     Hidden(&Picture(panel, "ImpressiveImgText", "text_impressive", {0, -50}, {640, 130})->gameObject());
     if (level == 4) {

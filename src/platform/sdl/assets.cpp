@@ -14,7 +14,9 @@ std::string FindAssetDir() {
     if (char* base = SDL_GetBasePath()) {
         fs::path b(base);
         SDL_free(base);
-        candidates = {b / "assets", b / ".." / "assets", b / ".." / ".." / "assets"};
+        // Beside the program, or up to three folders above it: build/<preset>/ and the test
+        // programs one level further down both find the repository's own.
+        candidates = {b / "assets", b / ".." / "assets", b / ".." / ".." / "assets", b / ".." / ".." / ".." / "assets"};
     }
     candidates.emplace_back("assets");
     std::error_code ec;

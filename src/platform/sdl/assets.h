@@ -1,5 +1,5 @@
 // Where the game's pictures and sounds are found at run time: "assets" beside the program, one
-// or two folders above it (the build tree), or in the working folder.
+// to three folders above it (the build tree, its test programs), or in the working folder.
 #pragma once
 #include <string>
 

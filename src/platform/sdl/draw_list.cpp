@@ -7,16 +7,21 @@ namespace sdl {
 namespace {
 bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 bool SameRect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+char opaqueMark;  // its address tags the opaque textures
 template <class T>
 bool SameMemory(const std::vector<T>& a, const std::vector<T>& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 bool SameCommand(const DrawCommand& a, const DrawCommand& b) {
     return a.kind == b.kind && a.blend == b.blend && a.flip == b.flip && a.texture == b.texture &&
-           SameColor(a.color, b.color) && SameRect(a.dst, b.dst) && a.angle == b.angle && a.first == b.first &&
+           SameColor(a.color, b.color) && SameRect(a.dst, b.dst) && SameRect(a.src, b.src) && a.angle == b.angle &&
+           a.first == b.first &&
            a.count == b.count;
 }
 } // namespace
+
+void MarkOpaque(SDL_Texture* texture) { SDL_SetTextureUserData(texture, &opaqueMark); }
 
 void DrawList::Clear() {
     commands.clear();
@@ -70,7 +75,8 @@ void DrawList::Rects(const SDL_FRect* r, int n, SDL_Color color) {
     commands.push_back(c);
 }
 
-void DrawList::Copy(SDL_Texture* texture, SDL_FRect dst, float angle, SDL_RendererFlip flip, SDL_Color mod) {
+void DrawList::Copy(SDL_Texture* texture, SDL_FRect dst, float angle, SDL_RendererFlip flip, SDL_Color mod,
+                    SDL_Rect src) {
     if (!texture || mod.a == 0 || dst.w <= 0 || dst.h <= 0) return;
     DrawCommand c;
     c.kind = DrawCommand::Kind::Copy;
@@ -79,6 +85,7 @@ void DrawList::Copy(SDL_Texture* texture, SDL_FRect dst, float angle, SDL_Render
     c.angle = angle;
     c.flip = flip;
     c.color = mod;
+    c.src = src;
     commands.push_back(c);
 }
 
@@ -104,13 +111,18 @@ void DrawList::Execute(SDL_Renderer* renderer) const {
             SDL_RenderFillRectsF(renderer, rects.data() + c.first, c.count);
             break;
         case DrawCommand::Kind::Copy:
+        {
             SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
             SDL_SetTextureAlphaMod(c.texture, c.color.a);
+            const bool solid = c.color.a == 255 && SDL_GetTextureUserData(c.texture) == &opaqueMark;
+            SDL_SetTextureBlendMode(c.texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            const SDL_Rect* src = c.src.w > 0 && c.src.h > 0 ? &c.src : nullptr;
             if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
-                SDL_RenderCopyF(renderer, c.texture, nullptr, &c.dst);
+                SDL_RenderCopyF(renderer, c.texture, src, &c.dst);
             else
-                SDL_RenderCopyExF(renderer, c.texture, nullptr, &c.dst, c.angle, nullptr, c.flip);
+                SDL_RenderCopyExF(renderer, c.texture, src, &c.dst, c.angle, nullptr, c.flip);
             break;
+        }
         }
     }
 }

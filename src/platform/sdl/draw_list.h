@@ -18,10 +18,15 @@ struct DrawCommand {
     SDL_Texture* texture = nullptr;  // Copy; Geometry when textured
     SDL_Color color{255, 255, 255, 255};  // Copy: colour and alpha modulation; Lines: the colour
     SDL_FRect dst{};                 // Copy
+    SDL_Rect src{};                  // Copy: the part of the texture; empty: all of it
     float angle = 0;                 // Copy: degrees clockwise about the centre of dst
     int first = 0;                   // Geometry: first index; Lines: first point; Rects: first rect
     int count = 0;                   // Geometry: index count; Lines: point count; Rects: rect count
 };
+
+// A texture whose every pixel is opaque: copied without blending (about twice as fast in
+// software) unless it is drawn translucent.
+void MarkOpaque(SDL_Texture* texture);
 
 class DrawList {
 public:
@@ -33,7 +38,8 @@ public:
     // Axis-aligned rectangles in one colour: the software renderer fills these many times
     // faster than triangles.
     void Rects(const SDL_FRect* rects, int n, SDL_Color color);
-    void Copy(SDL_Texture* texture, SDL_FRect dst, float angle, SDL_RendererFlip flip, SDL_Color mod);
+    void Copy(SDL_Texture* texture, SDL_FRect dst, float angle, SDL_RendererFlip flip, SDL_Color mod,
+              SDL_Rect src = {});
 
     // Clears the target and plays every command.
     void Execute(SDL_Renderer* renderer) const;

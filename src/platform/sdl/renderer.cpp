@@ -15,6 +15,7 @@
 #include "engine/particles.h"
 #include "engine/ui.h"
 #include "platform/sdl/assets.h"
+#include "platform/sdl/svg_raster.h"
 
 namespace sdl {
 namespace {
@@ -25,6 +26,13 @@ using engine::Vector2;
 
 constexpr float kFadeSeconds = 1.0f;        // a full fade out or in
 constexpr float kPulseSeconds = 1.2f;       // how long a trigger's word shows
+// A picture made for one size serves sizes it is at most this much smaller or larger than;
+// beyond that a new one is rasterised. Pulses, pressed buttons and most of a zoom reuse one.
+constexpr float kReuseBelow = 0.9f, kReuseAbove = 1.5f;
+// The fart bar's about-to-blow threshold, 235 of its 300: from this fraction of a slider on
+// its fill flashes. Busted meters flash past the same fraction, when the bust is near.
+constexpr float kDangerFraction = 235.0f / 300.0f;
+constexpr float kDangerFlashHz = 4.0f;
 constexpr uint64_t kTextKeepFrames = 120;   // an unused text texture lives this long
 constexpr int kCornerSegments = 4;
 constexpr SDL_Color kBackdrop{24, 24, 30, 255};
@@ -201,9 +209,13 @@ Renderer::~Renderer() {
 }
 
 void Renderer::SceneChanged() {
-    for (auto& [key, texture] : images)
+    FinishPictures();
+    for (auto& [sprite, sizes] : rasters)
+        for (const Raster& r : sizes) SDL_DestroyTexture(r.texture);
+    rasters.clear();
+    for (auto& [sprite, texture] : bitmaps)
         if (texture) SDL_DestroyTexture(texture);
-    images.clear();
+    bitmaps.clear();
     for (auto& [key, entry] : texts) SDL_DestroyTexture(entry.texture);
     texts.clear();
     particles.clear();
@@ -222,6 +234,7 @@ void Renderer::Build(engine::Engine& engine, const PressedFn& pressed) {
     isPressed = pressed;
     scaledDt = static_cast<float>(engine.deltaTime);
     unscaledDt = static_cast<float>(engine.unscaledDeltaTime);
+    clock += scaledDt;
     Tidy();
     list.Clear();
     list.SetClearColor(kBackdrop);
@@ -310,6 +323,7 @@ void Renderer::Build(engine::Engine& engine, const PressedFn& pressed) {
         badges.clear();
     }
 
+    FinishPictures();
     unchanged = list == previous;
     previous = list;
 }
@@ -348,6 +362,7 @@ void Renderer::Walk(GameObject& object, Context ctx, Bounds* bounds, bool screen
 
     Bounds subtree;
     std::string badge;
+    const std::string* shownSprite = nullptr;  // a pose's picture instead of the image's own
     float badgeAlpha = 1;
     if (animator) {
         const uint64_t key = KeyOf(*animator);
@@ -373,26 +388,56 @@ void Renderer::Walk(GameObject& object, Context ctx, Bounds* bounds, bool screen
             ctx.curtain = true;
         } else {
             PoseState& st = poses[key];
+            const std::string current = image ? image->sprite : std::string();
+            if (st.phase == 0) {
+                st.phase = static_cast<float>(Hash(object.name) % 1000) / 1000.0f * 6.28f;
+                st.rest = st.lastSprite = st.shown = current;
+                st.loops = animator->parameters().empty();
+            }
+            // The game setting a picture itself (a lifted leg, a turned head) is shown as it is.
+            const bool setByGame = current != st.lastSprite;
+            st.lastSprite = current;
             if (animator->enabled) {
-                if (st.phase == 0) st.phase = static_cast<float>(Hash(object.name) % 1000) / 1000.0f * 6.28f;
-                st.pose = PoseOf(*animator);
+                if (setByGame && st.loops) st.rest = current;
                 for (const auto& p : animator->parameters())
                     if (p.type == engine::AnimatorParameterType::Trigger && animator->ConsumeTrigger(p.name)) {
-                        st.pulseWord = PoseFor(p.name).badge;
-                        st.pulse = kPulseSeconds;
+                        const PoseEffect e = PoseFor(p.name);
+                        if (e.sticky) {
+                            st.sticky = p.name;
+                        } else {
+                            st.pulseName = p.name;
+                            st.pulseWord = e.badge;
+                            st.pulse = kPulseSeconds;
+                        }
                     }
                 st.pulse = std::max(0.0f, st.pulse - scaledDt);
                 st.phase += scaledDt;
+                if (st.loops) {
+                    // Frames "<rest>_f2", "<rest>_f3"... in turn, the rest picture first.
+                    int frames = 1;
+                    while (frames < 8 && HasPicture(st.rest + "_f" + std::to_string(frames + 1))) ++frames;
+                    const int at = static_cast<int>(st.phase / kLoopFrameSeconds) % frames;
+                    st.look = {at == 0 ? st.rest : st.rest + "_f" + std::to_string(at + 1), 0, {1, 1, 1, 1}, {}};
+                } else {
+                    st.look = LookOf(*animator, st.rest, st.sticky, st.pulse > 0 ? st.pulseName : std::string(),
+                                     [this](const std::string& sprite) { return HasPicture(sprite); });
+                }
+                st.shown = st.look.sprite;
+            } else if (setByGame || st.loops) {
+                // Disabled: frozen in its last pose, unless the game puts a picture of its own
+                // (a loop stops on its rest picture).
+                st.shown = current;
             }
             // A gentle bob says the animator runs (a disabled one freezes mid-bob). It moves
             // the picture rather than turning it: upright pictures are far cheaper to fill.
-            const float bob = 4.0f * std::sin(st.phase * 3.14159f);
+            const float bob = st.loops ? 0.0f : 3.0f * std::sin(st.phase * 3.14159f);
             const float since = kPulseSeconds - st.pulse;
-            const float bounce = st.pulse > 0 && since < 0.3f ? 1 + 0.08f * std::sin(since / 0.3f * 3.14159f) : 1;
-            ctx.toScreen = ctx.toScreen * Affine::Translation(0, bob) * Affine::RotationDegrees(st.pose.tiltDegrees) *
+            const float bounce = st.pulse > 0 && since < 0.3f ? 1 + 0.06f * std::sin(since / 0.3f * 3.14159f) : 1;
+            ctx.toScreen = ctx.toScreen * Affine::Translation(0, bob) * Affine::RotationDegrees(st.look.tiltDegrees) *
                            Affine::Scale(bounce);
-            ctx.tint = {ctx.tint.r * st.pose.tint.r, ctx.tint.g * st.pose.tint.g, ctx.tint.b * st.pose.tint.b, 1};
-            badge = st.pose.badge;
+            ctx.tint = {ctx.tint.r * st.look.tint.r, ctx.tint.g * st.look.tint.g, ctx.tint.b * st.look.tint.b, 1};
+            shownSprite = &st.shown;
+            badge = st.look.badge;
             if (st.pulse > 0 && !st.pulseWord.empty()) badge += (badge.empty() ? "" : " \xC2\xB7 ") + st.pulseWord;
             badgeAlpha = ctx.alpha;
         }
@@ -400,11 +445,12 @@ void Renderer::Walk(GameObject& object, Context ctx, Bounds* bounds, bool screen
     Bounds* inner = badge.empty() ? bounds : &subtree;
 
     const Vector2 size = object.transform().size;
-    if (image && image->enabled)
-        DrawImage(object, *image, slider && slider->enabled, ctx, inner);
-    else if (button && ctx.blocks && size.x > 0 && size.y > 0)
+    const bool sliding = slider && slider->enabled;
+    if (image && image->enabled && !sliding)
+        DrawImage(object, *image, shownSprite ? *shownSprite : image->sprite, ctx, inner);
+    else if (((button && ctx.blocks) || sliding) && size.x > 0 && size.y > 0)
         AddHit(object, ctx.toScreen, size);  // a button without a picture is still pressable
-    if (slider && slider->enabled) DrawSlider(*slider, size, ctx, inner);
+    if (sliding) DrawSlider(object, *slider, image && image->enabled ? image : nullptr, size, ctx, inner);
     if (text && text->enabled) DrawText(*text, size, ctx, inner);
     if (system && system->enabled) puffs.push_back({system, size, ctx});
 
@@ -433,8 +479,8 @@ void Renderer::AddHit(GameObject& object, const Affine& m, Vector2 size) {
     hits.push_back({engine::Weak<GameObject>(&object), m.Inverse(), size.x / 2, size.y / 2, ToPixels(m.Apply({0, 0}))});
 }
 
-void Renderer::DrawImage(GameObject& object, const engine::Image& image, bool slider, const Context& ctx,
-                         Bounds* bounds) {
+void Renderer::DrawImage(GameObject& object, const engine::Image& image, const std::string& sprite,
+                         const Context& ctx, Bounds* bounds) {
     Vector2 size = object.transform().size;
     if (size.x <= 0 || size.y <= 0) return;
     if (ctx.blocks) AddHit(object, ctx.toScreen, size);
@@ -442,28 +488,32 @@ void Renderer::DrawImage(GameObject& object, const engine::Image& image, bool sl
     Color color = image.color;
     if (ctx.curtain) color.a = 1;  // the fade level alone says how much it covers
     Context look = ctx;
+    std::string shown = sprite;
     if (auto* button = First<engine::Button>(object)) {
         if (!button->interactable || !ctx.interactable) {
             // Not pressable: washed out towards grey.
             color = {0.55f + 0.45f * color.r * 0.5f, 0.55f + 0.45f * color.g * 0.5f, 0.55f + 0.45f * color.b * 0.5f,
                      color.a * 0.6f};
         } else if (isPressed && isPressed(&object)) {
-            color = {color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a};
-            look.toScreen = look.toScreen * Affine::Scale(0.95f);
+            // A picture of the button held down, else a darker, smaller one.
+            if (!shown.empty() && HasPicture(shown + "_pressed")) {
+                shown += "_pressed";
+            } else {
+                color = {color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a};
+                look.toScreen = look.toScreen * Affine::Scale(0.95f);
+            }
         }
     }
 
     const Vector2 pixels{Length(look.toScreen.ApplyLinear({size.x, 0})), Length(look.toScreen.ApplyLinear({0, size.y}))};
-    SDL_Texture* picture = image.sprite.empty()
-                               ? nullptr
-                               : PictureFor(image.sprite, std::max(1, static_cast<int>(std::lround(pixels.x))),
-                                            std::max(1, static_cast<int>(std::lround(pixels.y))));
+    SDL_Texture* picture = shown.empty() ? nullptr
+                                         : PictureFor(shown, std::max(1, static_cast<int>(std::lround(pixels.x))),
+                                                      std::max(1, static_cast<int>(std::lround(pixels.y))));
     if (picture) {
         CopyRect(picture, look.toScreen, size, Final(color, look, true), bounds);
         return;
     }
-    if (slider) return;  // a slider's placeholder is its own track and fill
-    DrawPlaceholder(object, image.sprite, size, look, color, bounds);
+    DrawPlaceholder(object, shown, size, look, color, bounds);
 }
 
 void Renderer::DrawPlaceholder(GameObject& object, const std::string& sprite, Vector2 size, const Context& ctx,
@@ -556,7 +606,8 @@ void Renderer::Shape(const Affine& m, Vector2 size, float radius, SDL_Color fill
     if (edge.a) list.Outline(pts, n, edge);
 }
 
-void Renderer::CopyRect(SDL_Texture* texture, const Affine& m, Vector2 size, SDL_Color mod, Bounds* bounds) {
+void Renderer::CopyRect(SDL_Texture* texture, const Affine& m, Vector2 size, SDL_Color mod, Bounds* bounds,
+                        SDL_Rect source) {
     Vector2 axisX = m.ApplyLinear({size.x, 0});
     const Vector2 axisY = m.ApplyLinear({0, size.y});
     SDL_RendererFlip flip = SDL_FLIP_NONE;
@@ -573,22 +624,39 @@ void Renderer::CopyRect(SDL_Texture* texture, const Affine& m, Vector2 size, SDL
         bounds->Add(m.Apply({-size.x / 2, size.y / 2}));
         bounds->Add(m.Apply({size.x / 2, -size.y / 2}));
     }
-    list.Copy(texture, SDL_FRect{c.x - w / 2, c.y - h / 2, w, h}, std::fabs(angle) < 0.01f ? 0 : angle, flip, mod);
+    list.Copy(texture, SDL_FRect{c.x - w / 2, c.y - h / 2, w, h}, std::fabs(angle) < 0.01f ? 0 : angle, flip, mod,
+              source);
 }
 
-void Renderer::DrawSlider(const engine::Slider& slider, Vector2 size, const Context& ctx, Bounds* bounds) {
+void Renderer::DrawSlider(GameObject& object, const engine::Slider& slider, const engine::Image* image, Vector2 size,
+                          const Context& ctx, Bounds* bounds) {
+    (void)object;
     if (size.x <= 0 || size.y <= 0) return;
     const float range = slider.maxValue - slider.minValue;
     const float t = range > 0 ? std::clamp((slider.value() - slider.minValue) / range, 0.0f, 1.0f) : 0.0f;
     const float radius = std::min(size.y / 2, 14.0f);
-    Shape(ctx.toScreen, size, radius, Final({0.12f, 0.12f, 0.15f, 0.8f}, ctx, false), Final({0, 0, 0, 0.9f}, ctx, false),
-          bounds);
+    Shape(ctx.toScreen, size, radius, Final({0.16f, 0.10f, 0.07f, 0.85f}, ctx, false),
+          Final({0.23f, 0.14f, 0.08f, 1}, ctx, false), bounds);
     if (t <= 0) return;
-    // Fill from green (empty) through yellow to red (full): the colour of the danger.
-    const Color fill = t < 0.5f ? Color{t * 2, 0.85f, 0.2f, 1} : Color{1, 0.85f * (1 - (t - 0.5f) * 2) + 0.1f, 0.15f, 1};
+    // Fill from green (empty) through yellow to red (full): the colour of the danger. Past
+    // the danger mark it flashes between red and a hot yellow.
+    Color fill = t < 0.5f ? Color{t * 2, 0.85f, 0.2f, 1} : Color{1, 0.85f * (1 - (t - 0.5f) * 2) + 0.1f, 0.15f, 1};
+    if (t >= kDangerFraction - 1e-4f && std::fmod(clock * kDangerFlashHz, 1.0f) < 0.5f) fill = {1, 0.93f, 0.35f, 1};
     const float inset = std::min(4.0f, size.y * 0.15f);
-    const Vector2 inner{(size.x - 2 * inset) * t, size.y - 2 * inset};
+    const Vector2 full{size.x - 2 * inset, size.y - 2 * inset};
+    const Vector2 inner{full.x * t, full.y};
     const Affine at = ctx.toScreen * Affine::Translation(-size.x / 2 + inset + inner.x / 2, 0);
+    // The image's picture is the fill's texture, made for the full bar; the filled part of it shows.
+    const Vector2 pixels{Length(ctx.toScreen.ApplyLinear({full.x, 0})), Length(ctx.toScreen.ApplyLinear({0, full.y}))};
+    const int pw = std::max(1, static_cast<int>(std::lround(pixels.x)));
+    const int ph = std::max(1, static_cast<int>(std::lround(pixels.y)));
+    SDL_Texture* picture = image && !image->sprite.empty() ? PictureFor(image->sprite, pw, ph) : nullptr;
+    int tw = 0, th = 0;
+    if (picture && SDL_QueryTexture(picture, nullptr, nullptr, &tw, &th) == 0 && tw > 0) {
+        const SDL_Rect part{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * t))), th};
+        CopyRect(picture, at, inner, Final(fill, ctx, false), nullptr, part);
+        return;
+    }
     Shape(at, inner, std::min(radius, inner.x / 2), Final(fill, ctx, false), SDL_Color{0, 0, 0, 0}, nullptr);
 }
 
@@ -642,47 +710,111 @@ void Renderer::DrawBadge(const std::string& word, const Bounds& around, float al
     list.Copy(entry->texture, dst, 0, SDL_FLIP_NONE, SDL_Color{25, 25, 30, a});
 }
 
-SDL_Texture* Renderer::PictureFor(const std::string& sprite, int width, int height) {
-    if (options.assetDir.empty()) return nullptr;
+bool Renderer::HasPicture(const std::string& sprite) {
+    if (options.assetDir.empty() || sprite.empty()) return false;
     auto file = spriteFiles.find(sprite);
     if (file == spriteFiles.end()) {
         namespace fs = std::filesystem;
-        std::string found;
+        SpriteFile found;
         std::error_code ec;
         for (const char* ext : {".svg", ".png"}) {
             fs::path p = fs::path(options.assetDir) / (sprite + ext);
             if (fs::is_regular_file(p, ec)) {
-                found = p.string();
+                found.path = p.string();
+                found.svg = std::string_view(ext) == ".svg";
                 break;
             }
         }
-        file = spriteFiles.emplace(sprite, found).first;
-    }
-    if (file->second.empty()) return nullptr;
-    const bool svg = file->second.ends_with(".svg");
-    // An SVG is rasterised at the size it is drawn (once per scene and size); a PNG as it is.
-    const std::string key = svg ? sprite + "@" + std::to_string(width) + "x" + std::to_string(height) : sprite;
-    auto cached = images.find(key);
-    if (cached != images.end()) return cached->second;
-    SDL_Surface* surface = nullptr;
-    if (svg) {
-        if (SDL_RWops* rw = SDL_RWFromFile(file->second.c_str(), "rb")) {
-            surface = IMG_LoadSizedSVG_RW(rw, width, height);
-            SDL_RWclose(rw);
+        if (found.svg) {
+            // Read once; a file that cannot be read is no picture.
+            SDL_RWops* rw = SDL_RWFromFile(found.path.c_str(), "rb");
+            const Sint64 n = rw ? SDL_RWsize(rw) : -1;
+            if (n > 0) {
+                found.text.resize(static_cast<size_t>(n));
+                if (SDL_RWread(rw, found.text.data(), 1, found.text.size()) != found.text.size()) found.text.clear();
+            }
+            if (rw) SDL_RWclose(rw);
+            if (found.text.empty()) {
+                engine::Log::Error("Cannot read the picture " + found.path);
+                found = {};
+            }
         }
-    } else {
-        surface = IMG_Load(file->second.c_str());
+        file = spriteFiles.emplace(sprite, std::move(found)).first;
     }
-    SDL_Texture* texture = nullptr;
-    if (surface) {
-        texture = SDL_CreateTextureFromSurface(renderer, surface);
-        SDL_FreeSurface(surface);
-        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    } else {
-        engine::Log::Error("Cannot load the picture " + file->second + ": " + IMG_GetError());
+    return !file->second.path.empty();
+}
+
+SDL_Texture* Renderer::PictureFor(const std::string& sprite, int width, int height) {
+    if (!HasPicture(sprite)) return nullptr;
+    const SpriteFile& file = spriteFiles[sprite];
+    if (!file.svg) {
+        // A bitmap is drawn as it is, scaled.
+        auto cached = bitmaps.find(sprite);
+        if (cached != bitmaps.end()) return cached->second;
+        SDL_Texture* texture = nullptr;
+        if (SDL_Surface* surface = IMG_Load(file.path.c_str())) {
+            texture = SDL_CreateTextureFromSurface(renderer, surface);
+            SDL_FreeSurface(surface);
+            if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        } else {
+            engine::Log::Error("Cannot load the picture " + file.path + ": " + IMG_GetError());
+        }
+        bitmaps.emplace(sprite, texture);
+        return texture;
     }
-    images.emplace(key, texture);
+    // An SVG made for a size near this one serves; the nearest wins.
+    std::vector<Raster>& sizes = rasters[sprite];
+    const Raster* best = nullptr;
+    float bestScore = 1e30f;
+    for (const Raster& r : sizes) {
+        const float kx = static_cast<float>(r.width) / static_cast<float>(width);
+        const float ky = static_cast<float>(r.height) / static_cast<float>(height);
+        if (kx < kReuseBelow || kx > kReuseAbove || ky < kReuseBelow || ky > kReuseAbove) continue;
+        const float score = std::fabs(std::log(kx)) + std::fabs(std::log(ky));
+        if (score < bestScore) {
+            bestScore = score;
+            best = &r;
+        }
+    }
+    if (best) return best->texture;
+    // Its pixels come when the frame's walk is over, together with the frame's other new ones.
+    constexpr int kMaxSide = 4096;
+    width = std::min(width, kMaxSide);
+    height = std::min(height, kMaxSide);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!texture) {
+        engine::Log::Error("Cannot make a texture for " + file.path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    sizes.push_back({texture, width, height});
+    pending.push_back({sprite, texture, width, height});
     return texture;
+}
+
+void Renderer::FinishPictures() {
+    if (pending.empty()) return;
+    std::vector<RasterRequest> requests;
+    requests.reserve(pending.size());
+    for (const PendingRaster& p : pending) requests.push_back({&spriteFiles[p.sprite].text, p.width, p.height});
+    std::vector<RasterResult> results = RasterizeAll(requests);
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const PendingRaster& p = pending[i];
+        RasterResult& r = results[i];
+        if (r.surface) {
+            SDL_UpdateTexture(p.texture, nullptr, r.surface->pixels, r.surface->pitch);
+            if (r.opaque) MarkOpaque(p.texture);
+            SDL_FreeSurface(r.surface);
+        } else {
+            // Drawn clear this once; from the next frame on, its placeholder.
+            std::vector<Uint32> clear(static_cast<size_t>(p.width) * static_cast<size_t>(p.height), 0);
+            SDL_UpdateTexture(p.texture, nullptr, clear.data(), p.width * 4);
+            engine::Log::Error("Cannot rasterise the picture " + spriteFiles[p.sprite].path + ": " + r.error);
+            spriteFiles[p.sprite] = {};
+        }
+    }
+    pending.clear();
 }
 
 const Renderer::TextEntry* Renderer::TextTexture(const std::string& text, int pointSize, int wrapWidth) {

@@ -1,7 +1,8 @@
 // Draws the engine's state: every shown object of the active scene (and of the objects kept
 // across loads), canvas by canvas, in hierarchy order. World canvases follow the camera (its
 // position and orthographic size); overlay canvases sit on top, unmoved. Pictures come from
-// assets/<sprite>.svg or .png when present, else a legible placeholder shape in a colour of the
+// assets/<sprite>.svg (rasterised at the size they are drawn, the frame's new ones together on
+// worker threads) or assets/<sprite>.png, else a legible placeholder shape in a colour of the
 // sprite's name. Owned by the window app; knows no game class.
 #pragma once
 #include <SDL.h>
@@ -91,10 +92,16 @@ private:
         bool fresh = true;
     };
     struct PoseState {
-        PoseEffect pose;
-        std::string pulseWord;   // the last trigger's word
+        PoseLook look;
+        std::string rest;        // the picture the character had when first seen
+        std::string lastSprite;  // the image's sprite last frame: a change is the game's own
+        std::string shown;       // the picture drawn (kept while the animator is disabled)
+        std::string sticky;      // the last direction trigger
+        std::string pulseName;   // the last trigger
+        std::string pulseWord;   // its word
         float pulse = 0;         // seconds left of its bounce and word
         float phase = 0;
+        bool loops = false;      // no parameters: the animator plays its frames in a loop
     };
     struct Bounds {
         float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
@@ -103,11 +110,12 @@ private:
     };
 
     void Walk(engine::GameObject& object, Context ctx, Bounds* bounds, bool screenRoot);
-    void DrawImage(engine::GameObject& object, const engine::Image& image, bool slider, const Context& ctx,
-                   Bounds* bounds);
+    void DrawImage(engine::GameObject& object, const engine::Image& image, const std::string& sprite,
+                   const Context& ctx, Bounds* bounds);
     void DrawPlaceholder(engine::GameObject& object, const std::string& sprite, engine::Vector2 size,
                          const Context& ctx, engine::Color color, Bounds* bounds);
-    void DrawSlider(const engine::Slider& slider, engine::Vector2 size, const Context& ctx, Bounds* bounds);
+    void DrawSlider(engine::GameObject& object, const engine::Slider& slider, const engine::Image* image,
+                    engine::Vector2 size, const Context& ctx, Bounds* bounds);
     void DrawText(const engine::Text& text, engine::Vector2 size, const Context& ctx, Bounds* bounds);
     void DrawParticles(engine::ParticleSystem& system, engine::Vector2 size, const Context& ctx);
     void DrawBadge(const std::string& word, const Bounds& around, float alpha);
@@ -125,10 +133,15 @@ private:
     std::vector<PendingPuffs> puffs;   // particles float over the scenery of their canvas
     // A rectangle of the object's local space (centred), as a polygon on the canvas.
     void Shape(const Affine& m, engine::Vector2 size, float radius, SDL_Color fill, SDL_Color edge, Bounds* bounds);
-    void CopyRect(SDL_Texture* texture, const Affine& m, engine::Vector2 size, SDL_Color mod, Bounds* bounds);
+    void CopyRect(SDL_Texture* texture, const Affine& m, engine::Vector2 size, SDL_Color mod, Bounds* bounds,
+                  SDL_Rect source = {});
     void AddHit(engine::GameObject& object, const Affine& m, engine::Vector2 size);
 
+    // The picture of a sprite at about this size in pixels, or null when it has no file. A new
+    // SVG size gets a texture at once and its pixels when the frame's walk is over.
     SDL_Texture* PictureFor(const std::string& sprite, int width, int height);
+    bool HasPicture(const std::string& sprite);
+    void FinishPictures();
     const TextEntry* TextTexture(const std::string& text, int pointSize, int wrapWidth);
     void Tidy();  // drops unused texts and the effects of objects that are gone
     SDL_Color Final(engine::Color c, const Context& ctx, bool lit) const;
@@ -141,8 +154,25 @@ private:
     DrawList previous;
     bool unchanged = false;
     std::vector<Hit> hits;
-    std::unordered_map<std::string, SDL_Texture*> images;     // "sprite@WxH"; null: no file
-    std::unordered_map<std::string, std::string> spriteFiles; // sprite -> file, or "" for none
+    struct SpriteFile {
+        std::string path;  // empty: no file
+        bool svg = false;
+        std::string text;  // an SVG's text, read once
+    };
+    struct Raster {
+        SDL_Texture* texture;
+        int width, height;
+    };
+    struct PendingRaster {
+        std::string sprite;
+        SDL_Texture* texture;
+        int width, height;
+    };
+    std::unordered_map<std::string, SpriteFile> spriteFiles;       // kept across scenes
+    std::unordered_map<std::string, std::vector<Raster>> rasters;  // this scene's SVG textures by size
+    std::unordered_map<std::string, SDL_Texture*> bitmaps;         // this scene's PNG textures
+    std::vector<PendingRaster> pending;                            // made this frame, pixels to come
+    float clock = 0;                                               // scaled seconds: the warning's flash
     std::unordered_map<std::string, TextEntry> texts;
     std::unordered_map<uint64_t, std::unique_ptr<ParticleView>> particles;
     std::unordered_map<uint64_t, FadeState> fades;

@@ -1,0 +1,434 @@
+# The HUD, the panels and the menu: the fart bar's frame, the pressable buttons (each with a
+# held-down picture), the praise words, the speech bubble, the end and pause panels, and the
+# menu's open book with its level entries, level pictures and the how-to-play page.
+import math
+
+import people as P
+import people_art as PA
+import places as PL
+from people import OUT, WHITE, Look
+from svg import SHADOW, Svg, shade, star
+
+CREAM = "#fff4dc"
+PAPER = "#fbf0d6"
+PAPER_EDGE = "#e7d3a8"
+WOOD = "#8d5a33"
+GOLD = "#ffd23f"
+ORANGE = "#ff8a3d"
+RED = "#e8483b"
+GREEN = "#5cb85c"
+BLUE = "#3d8fd6"
+
+
+def embed(s, other, x, y, k):
+    """Another picture drawn into this one at (x, y), scaled by k."""
+    s.begin_group(f"translate({x} {y}) scale({k})")
+    s.items.extend(other.items)
+    s.end_group()
+
+
+# ---- buttons -----------------------------------------------------------------------------------
+
+def plate(w, h, color, pressed=False, r=None, depth=None):
+    """A raised button face: a darker base under it that disappears when it is held down."""
+    s = Svg(w, h)
+    r = min(w, h) * 0.28 if r is None else r
+    d = depth if depth is not None else max(6, h * 0.08)
+    top = d if pressed else 3
+    s.rect(3, d + 3, w - 6, h - d - 6, shade(color, 0.6), OUT, r=r)
+    s.rect(3, top, w - 6, h - d - 6, color, OUT, r=r)
+    # A shine along the top.
+    s.rect(3 + r * 0.6, top + h * 0.1, w - 6 - r * 1.2, h * 0.12, shade(color, 1.35), None, r=h * 0.06)
+    s.face_top = top  # where the face is, for what goes on it
+    s.face_h = h - d - 6
+    return s
+
+
+def round_button(size, color, pressed=False):
+    s = Svg(size, size)
+    d = size * 0.06
+    top = d if pressed else 0
+    c = size / 2
+    rr = size / 2 - 6
+    s.circle(c, c + d, rr - d / 2, shade(color, 0.6), OUT)
+    s.circle(c, c + top - d / 2 + d / 2, rr - d / 2, color, OUT)
+    s.ellipse(c, c + top - rr * 0.55, rr * 0.55, rr * 0.16, shade(color, 1.35), None)
+    s.cy = c + top
+    return s
+
+
+def btn_push(pressed=False):
+    s = round_button(300, GREEN, pressed)
+    cy = s.cy
+    # A little cloud leaving a bottom: the push.
+    for x, y, r in ((112, cy - 20, 30), (150, cy - 36, 36), (186, cy - 18, 28)):
+        s.circle(x, y, r, "#d8f5b8", OUT, 5)
+    P.stink(s, 150, cy - 70, 0.6, "#2f6b2f")
+    s.text("PUSH", 150, cy + 64, 62, WHITE, ow=7)
+    return s
+
+
+def btn_hold(pressed=False):
+    s = round_button(300, RED, pressed)
+    cy = s.cy
+    # A cork: keep it in.
+    s.path(f"M116 {cy - 76} L184 {cy - 76} L172 {cy + 2} L128 {cy + 2} Z", "#d9a066", OUT, 6)
+    for x in (136, 160):
+        s.circle(x, cy - 46, 6, "#b57a40", None)
+    s.text("HOLD", 150, cy + 64, 62, WHITE, ow=7)
+    return s
+
+
+def icon_button(kind, size=120, color=ORANGE, pressed=False):
+    s = round_button(size, color, pressed)
+    c, cy = size / 2, s.cy
+    k = size / 120
+    if kind == "pause":
+        s.rect(c - 22 * k, cy - 26 * k, 14 * k, 52 * k, WHITE, OUT, 4 * k, r=4 * k)
+        s.rect(c + 8 * k, cy - 26 * k, 14 * k, 52 * k, WHITE, OUT, 4 * k, r=4 * k)
+    elif kind == "help":
+        s.text("?", c, cy, 70 * k, WHITE, ow=5 * k)
+    elif kind == "close":
+        s.line([(c - 20 * k, cy - 20 * k), (c + 20 * k, cy + 20 * k)], OUT, 18 * k)
+        s.line([(c + 20 * k, cy - 20 * k), (c - 20 * k, cy + 20 * k)], OUT, 18 * k)
+        s.line([(c - 20 * k, cy - 20 * k), (c + 20 * k, cy + 20 * k)], WHITE, 9 * k)
+        s.line([(c + 20 * k, cy - 20 * k), (c - 20 * k, cy + 20 * k)], WHITE, 9 * k)
+    elif kind == "back":
+        s.poly([(c - 26 * k, cy), (c + 2 * k, cy - 26 * k), (c + 2 * k, cy - 10 * k), (c + 26 * k, cy - 10 * k),
+                (c + 26 * k, cy + 10 * k), (c + 2 * k, cy + 10 * k), (c + 2 * k, cy + 26 * k)], WHITE, OUT, 5 * k)
+    elif kind == "share":
+        pts = [(c + 18 * k, cy - 22 * k), (c - 20 * k, cy), (c + 18 * k, cy + 22 * k)]
+        s.line(pts, OUT, 12 * k)
+        s.line(pts, WHITE, 5 * k)
+        for x, y in pts:
+            s.circle(x, y, 11 * k, WHITE, OUT, 4 * k)
+    elif kind == "review":
+        s.poly(star(c, cy + 2 * k, 30 * k, 13 * k), GOLD, OUT, 5 * k)
+    return s
+
+
+def wide_button(w, h, color=ORANGE, pressed=False):
+    return plate(w, h, color, pressed, r=h * 0.36)
+
+
+# ---- HUD --------------------------------------------------------------------------------------
+
+def bar_frame():
+    w, h = 860, 100
+    s = Svg(w, h)
+    s.rect(4, 6, w - 8, h - 12, "#6d4c41", OUT, 6, r=44)
+    s.rect(14, 14, w - 28, h - 28, "#8d6e63", None, r=36)
+    # The groove the bar lies in, and the danger mark at 235 of 300.
+    gx0, gx1 = 860 / 2 + 40 - 360, 860 / 2 + 40 + 360
+    mark = gx0 + 720 * 235 / 300
+    s.rect(mark, 14, gx1 - mark + 6, h - 28, "#c0392b", None, r=18)
+    s.rect(gx0 - 6, 24, 732, 52, "#3e2723", OUT, 5, r=22)
+    for y in (8, h - 8):
+        s.poly([(mark - 12, y + (0 if y < 50 else 0)), (mark + 12, y), (mark, y + (16 if y < 50 else -16))], GOLD, OUT, 3)
+    return s
+
+
+def bar_gas_icon():
+    s = Svg(90, 90)
+    for x, y, r in ((30, 54, 20), (48, 40, 24), (64, 56, 18), (44, 62, 18)):
+        s.circle(x, y, r, P.GAS, OUT, 5)
+    s.circle(42, 36, 7, "#d8f5b8", None)
+    return s
+
+
+def slider_fill():
+    """The fill of every bar: a glossy band, coloured by the front end as it fills."""
+    s = Svg(720, 44)
+    s.rect(0, 0, 720, 44, "#e8e8e8", None)
+    s.rect(0, 4, 720, 12, WHITE, None)
+    s.rect(0, 34, 720, 10, "#c4c4c4", None)
+    for x in range(0, 720, 60):
+        s.poly([(x, 44), (x + 24, 0), (x + 40, 0), (x + 16, 44)], "#ffffff55", None)
+    return s
+
+
+def about_to_blow():
+    w, h = 560, 120
+    s = Svg(w, h)
+    s.rect(6, 10, w - 12, h - 20, "#ffd23f", OUT, 7, r=24)
+    for x in range(-40, w, 56):
+        s.poly([(x, h - 14), (x + 28, 14), (x + 52, 14), (x + 24, h - 14)], "#3b2314", None)
+    s.rect(40, 24, w - 80, h - 48, RED, OUT, 6, r=16)
+    s.text("ABOUT TO BLOW!", w / 2, h / 2, 46, WHITE, ow=5)
+    return s
+
+
+def score_panel(w):
+    s = Svg(w, 170)
+    s.rect(6, 6, w - 12, 158, "#6d4c41", OUT, r=30)
+    s.rect(18, 18, w - 36, 134, CREAM, OUT, 5, r=22)
+    s.rect(18, 18, w - 36, 52, "#ffe0a3", None, r=22)
+    s.poly(star(36, 30, 20, 9), GOLD, OUT, 4)
+    s.poly(star(w - 36, 30, 20, 9), GOLD, OUT, 4)
+    return s
+
+
+PRAISE = {
+    "text_great": ("GREAT!", 620, 200, GOLD, "#e8483b"),
+    "text_awesome": ("AWESOME!", 620, 200, "#8fe05a", "#2f7d32"),
+    "text_what_a_blast": ("WHAT A BLAST!", 620, 200, "#ffb14d", "#b23c17"),
+    "text_amazing": ("AMAZING!", 720, 220, "#6fd3ff", "#1d5fa8"),
+    "text_legendary": ("LEGENDARY!", 720, 220, "#ffd23f", "#8e24aa"),
+    "text_impressive": ("IMPRESSIVE!", 640, 130, "#ffd23f", "#c2185b"),
+}
+
+
+def praise(name):
+    word, w, h, fill, ray = PRAISE[name]
+    s = Svg(w, h)
+    # A burst behind the word.
+    s.poly(star(w / 2, h / 2, min(w, h * 2.6) * 0.5, min(w, h * 2.6) * 0.36, 16), ray + "55", None)
+    size = h * 0.55
+    tw = s.text_width(word, size, spacing=0.02)
+    if tw > w * 0.92:
+        size *= w * 0.92 / tw
+    s.text(word, w / 2 + 4, h / 2 + 6, size, OUT, outline=None, spacing=0.02)
+    s.text(word, w / 2, h / 2, size, fill, ow=size * 0.1, spacing=0.02)
+    return s
+
+
+def speech_bubble():
+    w, h = 520, 150
+    s = Svg(w, h)
+    s.path(f"M40 10 L{w - 40} 10 Q{w - 8} 10 {w - 8} 42 L{w - 8} {h - 46} Q{w - 8} {h - 24} {w - 40} {h - 24} "
+           f"L150 {h - 24} L110 {h - 4} L116 {h - 24} L40 {h - 24} Q8 {h - 24} 8 {h - 46} L8 42 Q8 10 40 10 Z", WHITE, OUT, 6)
+    return s
+
+
+def panel_window():
+    w, h = 1000, 760
+    s = Svg(w, h)
+    s.rect(10, 20, w - 20, h - 30, "#6d4c41", OUT, 8, r=50)
+    s.rect(32, 40, w - 64, h - 74, PAPER, OUT, 6, r=36)
+    # The ribbon behind the title.
+    s.poly([(140, 180), (110, 150), (140, 120), (130, 150)], shade(RED, 0.7), OUT, 5)
+    s.path(f"M150 100 L{w - 150} 100 L{w - 130} 150 L{w - 150} 200 L150 200 L130 150 Z", RED, OUT, 6)
+    s.poly([(60, 120), (150, 120), (150, 190), (60, 190), (90, 155)], shade(RED, 0.8), OUT, 5)
+    s.poly([(w - 60, 120), (w - 150, 120), (w - 150, 190), (w - 60, 190), (w - 90, 155)], shade(RED, 0.8), OUT, 5)
+    s.path(f"M150 100 L{w - 150} 100 L{w - 130} 150 L{w - 150} 200 L150 200 L130 150 Z", RED, OUT, 6)
+    for x, y in ((90, 640), (w - 90, 640)):
+        s.poly(star(x, y, 26, 11), GOLD, OUT, 4)
+    return s
+
+
+def panel_small():
+    s = Svg(600, 200)
+    s.rect(6, 6, 588, 188, PAPER, OUT, 6, r=30)
+    return s
+
+
+def input_field():
+    s = Svg(220, 70)
+    s.rect(4, 4, 212, 62, WHITE, OUT, 5, r=14)
+    return s
+
+
+def tap_target():
+    """A ring around food that asks to be tapped; the food shows through it."""
+    s = Svg(200, 170)
+    s.ellipse(100, 85, 94, 78, None, "#fff6b0", 8)
+    s.ellipse(100, 85, 94, 78, None, OUT, 2)
+    for a in (30, 150, 270):
+        r = math.radians(a)
+        PL.sparkle(s, 100 + 94 * math.cos(r), 85 + 78 * math.sin(r), 14)
+    return s
+
+
+def level_frame():
+    s = Svg(600, 150)
+    s.rect(6, 6, 588, 138, None, GOLD, 14, r=40)
+    s.rect(6, 6, 588, 138, None, OUT, 3, r=40)
+    for x in (20, 580):
+        s.poly(star(x, 75, 24, 10), GOLD, OUT, 4)
+    return s
+
+
+LEVEL_COLORS = ["#e8734a", "#3db7d9", "#7dbb45", "#8c7ad6"]
+
+
+def level_entry(i):
+    s = plate(560, 130, LEVEL_COLORS[i], r=40)
+    # The level's number in a coin on the left.
+    cy = s.face_top + s.face_h / 2
+    s.circle(62, cy, 36, CREAM, OUT, 5)
+    s.text(str(i + 1), 62, cy, 44, LEVEL_COLORS[i], ow=4)
+    return s
+
+
+def level_picture(i):
+    """The selected level's postcard: its place with the player in it."""
+    w, h = 560, 320
+    s = Svg(w, h)
+    s.rect(4, 4, w - 8, h - 8, WHITE, OUT, 6, r=10)
+    bg = [PL.restaurant_bg, PL.pool_bg, PL.zoo_bg, PL.office_bg][i]()
+    k = (w - 36) / 1920
+    embed(s, bg, 18, 18, k)
+    s.rect(18, 18, w - 36, h - 36 - 2, None, OUT, 4)
+    # The player and a neighbour at their spot.
+    if i == 0:
+        embed(s, PL.chair(), 215, 160, 0.32)
+        embed(s, P.seated(P.PLAYER, Look(0, "relief", arms="belly")), 195, 120, 0.36)
+        embed(s, P.seated(P.WOMAN, Look(-1, "suspicious", mark="?")), 335, 120, 0.36)
+        embed(s, PL.table(), 160, 220, 0.5)
+    elif i == 1:
+        embed(s, PA.swimmer(P.PLAYER_SWIM, Look(0, "relief", arms="belly"), trunks=True), 220, 150, 0.4)
+        embed(s, PL.water_blank(), 210, 250, 0.42)
+        embed(s, PL.fart_bubbles(), 260, 240, 0.4)
+        embed(s, PA.swimmer(P.MAN_SWIM, Look(1, "suspicious", mark="?"), water=True), 100, 150, 0.4)
+    elif i == 2:
+        embed(s, PA.gorilla("_turned"), 60, 110, 0.38)
+        embed(s, PA.player_standing(Look(0, "relief", arms="belly")), 250, 120, 0.4)
+        embed(s, PA.lion("_suspicious"), 360, 160, 0.38)
+    else:
+        embed(s, PA.supervisor(""), 110, 110, 0.4)
+        embed(s, PA.player_standing(Look(0, "strain", arms="fists"), office=True), 280, 110, 0.4)
+        embed(s, PL.desk(), 250, 225, 0.4)
+    return s
+
+
+def mode_button(lit):
+    s = plate(260, 100, GOLD if lit else "#d7c4a0", r=34)
+    return s
+
+
+def start_button(pressed=False):
+    return plate(420, 130, GREEN, pressed, r=46)
+
+
+# ---- the book -----------------------------------------------------------------------------------
+
+def book(s):
+    """An open book on a wooden desk, its pages 880 wide either side of the spine."""
+    s.rect(0, 0, 1920, 1080, "#7a4a2a", None)
+    for y in range(0, 1080, 90):
+        s.line([(0, y + 30), (1920, y + 10)], "#6d4126", 6)
+    s.rect(40, 20, 1840, 1040, "#9e2f2f", OUT, 8, r=30)          # the cover
+    s.path("M70 50 L955 60 L955 1030 L70 1040 Z", PAPER_EDGE, OUT, 6)
+    s.path("M1850 50 L965 60 L965 1030 L1850 1040 Z", PAPER_EDGE, OUT, 6)
+    s.path("M84 38 Q520 20 956 46 L956 1016 Q520 990 84 1020 Z", PAPER, OUT, 6)
+    s.path("M1836 38 Q1400 20 964 46 L964 1016 Q1400 990 1836 1020 Z", PAPER, OUT, 6)
+    s.rect(946, 40, 28, 980, "#e0c993", None)
+    s.line([(960, 44), (960, 1018)], OUT, 5)
+    # A bookmark ribbon.
+    s.poly([(1700, 28), (1740, 28), (1740, 130), (1720, 110), (1700, 130)], RED, OUT, 5)
+
+
+def book_menu_page():
+    s = Svg(1920, 1080)
+    book(s)
+    # The cloud of the title's puff and a little hero on the right page's foot.
+    for x, y, r in ((250, 120, 34), (300, 100, 44), (350, 124, 30)):
+        s.circle(x - 140, y + 10, r, P.GAS + "aa", None)
+    s.line([(180, 900), (780, 900)], PAPER_EDGE, 4)
+    embed(s, P.seated(P.PLAYER, Look(0, "relief", arms="belly")), 1640, 640, 0.55)
+    PA.puffs(s, 1620, 850, -1)
+    return s
+
+
+def htp_step(s, x, y, title, line, color):
+    s.text(title, x, y, 44, color, ow=5, anchor="start")
+    s.text(line, x, y + 52, 30, "#5d4037", outline=None, anchor="start")
+
+
+def book_how_to_play_page():
+    s = Svg(1920, 1080)
+    book(s)
+    s.text("HOW TO PLAY", 520, 110, 70, GOLD, ow=7)
+    # Left page: the bar, Push, Hold.
+    embed(s, bar_frame(), 150, 180, 0.62)
+    s.rect(150 + 0.62 * 110, 180 + 0.62 * 28, 0.62 * 720 * 0.62, 0.62 * 44, "#f2a62a", OUT, 3, r=8)
+    s.text("The bar fills by itself.", 150, 290, 34, "#5d4037", outline=None, anchor="start")
+    s.text("Full bar = the big blast!", 150, 334, 34, RED, outline=None, anchor="start")
+    embed(s, btn_push(), 140, 400, 0.6)
+    htp_step(s, 340, 460, "PUSH", "let it out: points!", GREEN)
+    s.text("The longer, the more.", 340, 552, 30, "#5d4037", outline=None, anchor="start")
+    embed(s, btn_hold(), 140, 620, 0.6)
+    htp_step(s, 340, 680, "HOLD", "keep it in for a while.", RED)
+    s.poly(star(180, 920, 40, 17), GOLD, OUT, 5)
+    s.text("500 points: level done!", 240, 920, 40, "#5d4037", ow=0, outline=None, anchor="start")
+    # Right page: who is watching, food, bird.
+    embed(s, P.seated(P.WOMAN, Look(-1, "turned")), 1060, 130, 0.5)
+    s.rect(1060 + 20, 120, 100, 18, "#3e2723", OUT, 3, r=9)
+    s.rect(1064 + 20, 124, 60, 10, "#f2a62a", None, r=5)
+    htp_step(s, 1230, 190, "WATCHED?", "A turned head and a bar", RED)
+    s.text("over it: don't push now!", 1230, 282, 30, "#5d4037", outline=None, anchor="start")
+    s.text("Full bar: BUSTED.", 1230, 324, 30, RED, outline=None, anchor="start")
+    embed(s, PL.burger(), 1050, 420, 0.75)
+    htp_step(s, 1230, 450, "TAP FOOD", "for a safe ULTRA FART!", GREEN)
+    embed(s, PL.raw_chicken(), 1050, 560, 0.75)
+    s.line([(1070, 580), (1170, 660)], RED, 12)
+    s.line([(1170, 580), (1070, 660)], RED, 12)
+    htp_step(s, 1230, 600, "RAW FOOD?", "Leave it, or it blows!", RED)
+    embed(s, PL.bird("parrot"), 1050, 730, 0.75)
+    htp_step(s, 1230, 760, "TAP THE BIRD", "and everyone calms down.", BLUE)
+    return s
+
+
+def how_to_play():
+    """The rules inside the pause panel: the book's rules page on a card."""
+    w, h = 1200, 800
+    s = Svg(w, h)
+    s.rect(6, 6, w - 12, h - 12, "#6d4c41", OUT, 8, r=40)
+    k = (w - 60) / 1920
+    embed(s, book_how_to_play_page(), 30, (h - 1080 * k) / 2, k)
+    return s
+
+
+def ant():
+    s = Svg(46, 60)
+    for y in (22, 32, 42):
+        s.line([(6, y - 4), (40, y + 4)], OUT, 3)
+        s.line([(40, y - 4), (6, y + 4)], OUT, 3)
+    s.ellipse(23, 46, 10, 12, "#5d2e1a", OUT, 3)
+    s.ellipse(23, 30, 7, 8, "#5d2e1a", OUT, 3)
+    s.circle(23, 15, 8, "#5d2e1a", OUT, 3)
+    s.line([(19, 9), (12, 1)], OUT, 3)
+    s.line([(27, 9), (34, 1)], OUT, 3)
+    return s
+
+
+def sprites():
+    out = {
+        "bar_frame": bar_frame,
+        "bar_gas_icon": bar_gas_icon,
+        "slider_fill": slider_fill,
+        "about_to_blow": about_to_blow,
+        "score_panel": lambda: score_panel(320),
+        "score_panel_wide": lambda: score_panel(520),
+        "speech_bubble": speech_bubble,
+        "panel_window": panel_window,
+        "panel_small": panel_small,
+        "input_field": input_field,
+        "tap_target": tap_target,
+        "level_frame": level_frame,
+        "btn_mode": lambda: mode_button(False),
+        "btn_mode_lit": lambda: mode_button(True),
+        "book_menu_page": book_menu_page,
+        "book_how_to_play_page": book_how_to_play_page,
+        "how_to_play": how_to_play,
+        "ant": ant,
+    }
+    for name in PRAISE:
+        out[name] = lambda name=name: praise(name)
+    for i in range(4):
+        out[f"level_entry_{i + 1}"] = lambda i=i: level_entry(i)
+        out[f"level_picture_{i + 1}"] = lambda i=i: level_picture(i)
+    for pressed, suffix in ((False, ""), (True, "_pressed")):
+        out["btn_push" + suffix] = lambda p=pressed: btn_push(p)
+        out["btn_hold" + suffix] = lambda p=pressed: btn_hold(p)
+        out["btn_pause" + suffix] = lambda p=pressed: icon_button("pause", 120, "#ffb14d", p)
+        out["btn_help" + suffix] = lambda p=pressed: icon_button("help", 120, BLUE, p)
+        out["btn_close" + suffix] = lambda p=pressed: icon_button("close", 100, RED, p)
+        out["btn_back" + suffix] = lambda p=pressed: icon_button("back", 110, ORANGE, p)
+        out["btn_share" + suffix] = lambda p=pressed: icon_button("share", 110, BLUE, p)
+        out["btn_review" + suffix] = lambda p=pressed: icon_button("review", 110, "#ab47bc", p)
+        out["btn_wide" + suffix] = lambda p=pressed: wide_button(390, 120, ORANGE, p)
+        out["btn_small" + suffix] = lambda p=pressed: wide_button(200, 70, ORANGE, p)
+        out["btn_ok" + suffix] = lambda p=pressed: wide_button(320, 120, GREEN, p)
+        out["btn_start" + suffix] = lambda p=pressed: start_button(p)
+    return out

@@ -1,0 +1,253 @@
+// Pictures of a frame on worker threads. Each band's SVG text is the file's own with its root
+// tag rewritten: the band's slice of the viewBox, mapped without keeping the aspect onto
+// exactly the band's pixels, so that the bands meet without a seam and the picture fills the
+// requested size even when it was drawn for another shape.
+#include "platform/sdl/svg_raster.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace sdl {
+namespace {
+
+constexpr int kPixelsPerBand = 200000;  // about 5 ms of rasterising
+constexpr int kMinBandRows = 32;
+constexpr int kMaxBands = 8;
+
+struct RootTag {
+    size_t begin = std::string::npos, end = 0;  // "<svg" up to and including '>'
+    std::string attributes;                     // the rest, without size, viewBox and aspect
+    float box[4] = {0, 0, 0, 0};
+    bool hasBox = false;
+};
+
+// Attributes of the root tag as name/value pairs, in order.
+std::vector<std::pair<std::string, std::string>> Attributes(std::string_view tag) {
+    std::vector<std::pair<std::string, std::string>> out;
+    size_t i = 0;
+    while (i < tag.size()) {
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        const size_t nameStart = i;
+        while (i < tag.size() && tag[i] != '=' && !std::isspace(static_cast<unsigned char>(tag[i])) && tag[i] != '/')
+            ++i;
+        std::string name(tag.substr(nameStart, i - nameStart));
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i >= tag.size() || tag[i] != '=') {
+            if (name.empty()) ++i;
+            continue;
+        }
+        ++i;
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i >= tag.size()) break;
+        const char quote = tag[i];
+        if (quote != '"' && quote != '\'') break;
+        const size_t close = tag.find(quote, i + 1);
+        if (close == std::string_view::npos) break;
+        out.emplace_back(std::move(name), std::string(tag.substr(i + 1, close - i - 1)));
+        i = close + 1;
+    }
+    return out;
+}
+
+bool Numbers(const std::string& text, float* out, int n) {
+    const char* p = text.c_str();
+    for (int k = 0; k < n; ++k) {
+        while (*p == ' ' || *p == ',' || *p == '\t' || *p == '\n') ++p;
+        char* end = nullptr;
+        out[k] = std::strtof(p, &end);
+        if (end == p) return false;
+        p = end;
+    }
+    return true;
+}
+
+RootTag ParseRoot(const std::string& svg) {
+    RootTag root;
+    size_t at = svg.find("<svg");
+    while (at != std::string::npos && at + 4 < svg.size() && !std::isspace(static_cast<unsigned char>(svg[at + 4])))
+        at = svg.find("<svg", at + 4);
+    if (at == std::string::npos) return root;
+    const size_t close = svg.find('>', at);
+    if (close == std::string::npos) return root;
+    root.begin = at;
+    root.end = close + 1;
+    std::string_view inner(svg.data() + at + 4, close - at - 4);
+    if (!inner.empty() && inner.back() == '/') inner.remove_suffix(1);
+    float width = 0, height = 0;
+    for (auto& [name, value] : Attributes(inner)) {
+        if (name == "viewBox") {
+            root.hasBox = Numbers(value, root.box, 4) && root.box[2] > 0 && root.box[3] > 0;
+        } else if (name == "width") {
+            Numbers(value, &width, 1);
+        } else if (name == "height") {
+            Numbers(value, &height, 1);
+        } else if (name != "preserveAspectRatio") {
+            root.attributes += " " + name + "=\"" + value + "\"";
+        }
+    }
+    if (!root.hasBox && width > 0 && height > 0) {
+        root.box[0] = root.box[1] = 0;
+        root.box[2] = width;
+        root.box[3] = height;
+        root.hasBox = true;
+    }
+    return root;
+}
+
+// The SVG text of rows [y0, y0 + rows) of a picture `width` x `height` pixels.
+std::string BandText(const std::string& svg, const RootTag& root, int width, int height, int y0, int rows) {
+    const float* b = root.box;
+    const float unitsPerRow = b[3] / static_cast<float>(height);
+    char tag[256];
+    std::snprintf(tag, sizeof tag, "<svg width=\"%d\" height=\"%d\" viewBox=\"%g %g %g %g\" preserveAspectRatio=\"none\"",
+                  width, rows, b[0], b[1] + unitsPerRow * static_cast<float>(y0), b[2],
+                  unitsPerRow * static_cast<float>(rows));
+    std::string out;
+    out.reserve(svg.size() + 128);
+    out.append(svg, 0, root.begin);
+    out += tag;
+    out += root.attributes;
+    out += '>';
+    out.append(svg, root.end, std::string::npos);
+    return out;
+}
+
+struct Band {
+    size_t request;
+    int y0, rows;
+    std::string text;  // empty: the file's text as it is, fitted by SDL_image
+};
+
+SDL_Surface* RasterizeText(const std::string& text, int width, int height, std::string& error) {
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    if (!rw) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    if (!raw) {
+        error = IMG_GetError();
+        return nullptr;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (!argb) error = SDL_GetError();
+    return argb;
+}
+
+bool Opaque(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadViewBox(const std::string& svg, float box[4]) {
+    RootTag root = ParseRoot(svg);
+    if (!root.hasBox || root.begin == std::string::npos) return false;
+    std::copy(root.box, root.box + 4, box);
+    return true;
+}
+
+std::vector<RasterResult> RasterizeAll(const std::vector<RasterRequest>& requests, int maxThreads) {
+    std::vector<RasterResult> results(requests.size());
+    std::vector<Band> bands;
+    for (size_t i = 0; i < requests.size(); ++i) {
+        const RasterRequest& r = requests[i];
+        if (!r.svg || r.width <= 0 || r.height <= 0) {
+            results[i].error = "nothing to rasterise";
+            continue;
+        }
+        const RootTag root = ParseRoot(*r.svg);
+        if (!root.hasBox) {
+            bands.push_back({i, 0, r.height, {}});
+            continue;
+        }
+        const long long area = static_cast<long long>(r.width) * r.height;
+        int n = static_cast<int>(std::clamp<long long>((area + kPixelsPerBand - 1) / kPixelsPerBand, 1, kMaxBands));
+        n = std::max(1, std::min(n, r.height / kMinBandRows));
+        for (int k = 0; k < n; ++k) {
+            const int y0 = r.height * k / n, y1 = r.height * (k + 1) / n;
+            bands.push_back({i, y0, y1 - y0, BandText(*r.svg, root, r.width, r.height, y0, y1 - y0)});
+        }
+    }
+
+    std::vector<SDL_Surface*> pieces(bands.size(), nullptr);
+    std::vector<std::string> errors(bands.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t b = next++; b < bands.size(); b = next++) {
+            const Band& band = bands[b];
+            const RasterRequest& r = requests[band.request];
+            if (!band.text.empty()) {
+                pieces[b] = RasterizeText(band.text, r.width, band.rows, errors[b]);
+            } else {
+                // No viewBox to slice: let SDL_image fit it, then stretch it to the size.
+                SDL_Surface* fitted = RasterizeText(*r.svg, r.width, r.height, errors[b]);
+                if (fitted && (fitted->w != r.width || fitted->h != r.height)) {
+                    SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, r.width, r.height, 32, SDL_PIXELFORMAT_ARGB8888);
+                    if (exact && SDL_SoftStretchLinear(fitted, nullptr, exact, nullptr) == 0) {
+                        SDL_FreeSurface(fitted);
+                        fitted = exact;
+                    } else if (exact) {
+                        SDL_FreeSurface(exact);
+                    }
+                }
+                pieces[b] = fitted;
+            }
+        }
+    };
+    int threads = maxThreads > 0 ? maxThreads : static_cast<int>(std::thread::hardware_concurrency());
+    threads = std::clamp(threads, 1, 8);
+    threads = std::min<int>(threads, static_cast<int>(bands.size()));
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+
+    // Put the bands of each request together.
+    for (size_t b = 0; b < bands.size(); ++b) {
+        const Band& band = bands[b];
+        RasterResult& out = results[band.request];
+        const RasterRequest& r = requests[band.request];
+        SDL_Surface* piece = pieces[b];
+        if (!piece) {
+            if (out.error.empty()) out.error = errors[b];
+            continue;
+        }
+        if (band.y0 == 0 && band.rows == r.height && !out.surface && piece->w == r.width) {
+            out.surface = piece;
+            continue;
+        }
+        if (!out.surface) out.surface = SDL_CreateRGBSurfaceWithFormat(0, r.width, r.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (out.surface) {
+            SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_NONE);
+            SDL_Rect at{0, band.y0, r.width, band.rows};
+            if (piece->w == r.width && piece->h == band.rows)
+                SDL_BlitSurface(piece, nullptr, out.surface, &at);
+            else
+                SDL_SoftStretchLinear(piece, nullptr, out.surface, &at);
+        }
+        SDL_FreeSurface(piece);
+    }
+    for (size_t i = 0; i < results.size(); ++i) {
+        RasterResult& out = results[i];
+        if (!out.surface) continue;
+        out.error.clear();
+        out.opaque = Opaque(out.surface);
+    }
+    return results;
+}
+
+} // namespace sdl

@@ -1,0 +1,31 @@
+// Rasterising SVG pictures to surfaces of an exact size, many at once. The built-in rasteriser
+// of SDL2_image costs about 25 ns a pixel even for a flat picture, so a full-screen backdrop
+// alone would take 60 ms or more: the pictures of a frame are rasterised on worker threads,
+// and a big one is cut into horizontal bands (a shifted viewBox each) that rasterise side by side.
+#pragma once
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+namespace sdl {
+
+struct RasterRequest {
+    const std::string* svg = nullptr;  // the file's text
+    int width = 0, height = 0;         // the size of the result, in pixels
+};
+
+struct RasterResult {
+    SDL_Surface* surface = nullptr;  // ARGB8888, exactly width x height; null when it failed
+    bool opaque = false;             // every pixel fully covered: may be drawn without blending
+    std::string error;
+};
+
+// One result per request, in order. The caller frees the surfaces. Thread-safe in the sense
+// that it may run while nothing else touches the requests.
+std::vector<RasterResult> RasterizeAll(const std::vector<RasterRequest>& requests, int maxThreads = 0);
+
+// The root tag's viewBox of an SVG text: false when it has none that can be read.
+bool ReadViewBox(const std::string& svg, float box[4]);
+
+} // namespace sdl

@@ -1,0 +1,291 @@
+// The finished art: every picture a scene names (and every pose picture its animators can ask
+// for) is a file in assets/ that rasterises; the pose table picks the strongest pose that has a
+// picture; the banded rasteriser gives the pixels of a one-piece one; and on screen, an
+// onlooker turning his head changes his own part of the picture and nothing else.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/global.h"
+#include "engine/animator.h"
+#include "engine/log.h"
+#include "engine/settings_store.h"
+#include "engine/ui.h"
+#include "level/level_controller.h"
+#include "menu/start_menu.h"
+#include "platform/sdl/assets.h"
+#include "platform/sdl/poses.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/svg_raster.h"
+#include "platform/sdl/window_app.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void UseHeadlessDrivers() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+}
+
+std::string AssetFile(const std::string& dir, const std::string& sprite) {
+    for (const char* ext : {".svg", ".png"}) {
+        fs::path p = fs::path(dir) / (sprite + ext);
+        if (fs::is_regular_file(p)) return p.string();
+    }
+    return {};
+}
+
+// Every sprite name a scene can show: its images, the pictures its code swaps in, and the
+// pose pictures of its characters' animator parameters.
+struct SceneSprites {
+    std::set<std::string> names;
+    std::set<std::string> poses;
+};
+
+SceneSprites SpritesOf(int buildIndex) {
+    engine::Engine engine;
+    auto store = engine::SettingsStore::InMemory();
+    engine.settings = store.get();
+    RegisterGameScenes(engine);
+    Global::currentLevel = 0;
+    engine.LoadScene(buildIndex);
+    SceneSprites out;
+    std::vector<engine::Component*> all;
+    engine.ActiveScene()->CollectComponents(all);
+    for (engine::Component* c : all) {
+        if (auto* image = dynamic_cast<engine::Image*>(c)) {
+            if (!image->sprite.empty()) out.names.insert(image->sprite);
+            auto* animator = c->gameObject().GetComponent<engine::Animator>();
+            if (!animator || image->sprite.empty() || sdl::IsFadeAnimator(*animator)) continue;
+            for (const auto& p : animator->parameters()) {
+                const sdl::PoseEffect e = sdl::PoseFor(p.name);
+                if (!e.suffix.empty()) out.poses.insert(image->sprite + "_" + e.suffix);
+            }
+        }
+        if (auto* level = dynamic_cast<LevelController*>(c)) {
+            for (const auto* list : {&level->fartSprites, &level->hugeFartTexts, &level->ultraFartTexts})
+                out.names.insert(list->begin(), list->end());
+            if (!level->coupleGirlRotateSprite.empty()) out.names.insert(level->coupleGirlRotateSprite);
+        }
+        if (auto* menu = dynamic_cast<StartMenu*>(c))
+            if (!menu->htpSprite.empty()) out.names.insert(menu->htpSprite);
+    }
+    return out;
+}
+
+TEST(Art, EveryPictureAndPoseASceneCanShowIsAFileThatRasterises) {
+    const std::string dir = sdl::FindAssetDir();
+    ASSERT_FALSE(dir.empty()) << "no assets folder beside the tests";
+    ASSERT_EQ(SDL_Init(0), 0);
+    std::vector<std::string> texts;
+    std::vector<std::string> files;
+    for (int scene = 0; scene <= 4; ++scene) {
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        const SceneSprites s = SpritesOf(scene);
+        EXPECT_GT(s.names.size(), 10u);
+        for (const auto* set : {&s.names, &s.poses})
+            for (const std::string& name : *set) {
+                const std::string file = AssetFile(dir, name);
+                EXPECT_FALSE(file.empty()) << name << " has no picture in " << dir;
+                if (file.ends_with(".svg")) files.push_back(file);
+            }
+    }
+    // Each SVG rasterises, small, and is not empty.
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    for (const std::string& f : files) {
+        std::ifstream in(f);
+        std::stringstream text;
+        text << in.rdbuf();
+        texts.push_back(text.str());
+    }
+    std::vector<sdl::RasterRequest> requests;
+    for (const std::string& t : texts) requests.push_back({&t, 96, 96});
+    std::vector<sdl::RasterResult> results = sdl::RasterizeAll(requests);
+    for (size_t i = 0; i < results.size(); ++i) {
+        SDL_Surface* s = results[i].surface;
+        ASSERT_NE(s, nullptr) << files[i] << ": " << results[i].error;
+        int covered = 0;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                covered += (static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x] >> 24) > 0;
+        EXPECT_GT(covered, s->w * s->h / 50) << files[i] << " draws almost nothing";
+        SDL_FreeSurface(s);
+    }
+    SDL_Quit();
+}
+
+// ---- The pose table ----------------------------------------------------------------------------
+
+TEST(Poses, TheStrongestStateWithAPictureWinsAndStatesWithoutOneSayAWord) {
+    engine::Animator animator;
+    for (const char* b : {"TurnHead", "CaughtButNotSuspicious", "PlayerCaught", "Wait"}) animator.DeclareBool(b);
+    const std::set<std::string> files = {"man_turned", "man_verdict", "waitress_walk_left", "waitress_waiting"};
+    const sdl::HasPictureFn has = [&](const std::string& s) { return files.count(s) > 0; };
+    struct Case {
+        std::vector<const char*> on;
+        const char* rest;
+        const char* sticky;
+        const char* sprite;
+        bool word;
+    } cases[] = {
+        {{}, "man", "", "man", false},
+        {{"TurnHead"}, "man", "", "man_turned", false},
+        // No suspicious picture: the turned head shows, with the word for the missing state.
+        {{"TurnHead", "CaughtButNotSuspicious"}, "man", "", "man_turned", true},
+        // A verdict covers every weaker state, pictured or not.
+        {{"TurnHead", "CaughtButNotSuspicious", "PlayerCaught"}, "man", "", "man_verdict", false},
+        // A direction trigger holds until a bool with a stronger picture is on.
+        {{}, "waitress", "MoveLeft", "waitress_walk_left", false},
+        {{"Wait"}, "waitress", "MoveLeft", "waitress_waiting", false},
+        // Without any picture, the old lean-and-word look.
+        {{"TurnHead"}, "woman", "", "woman", true},
+    };
+    for (const Case& c : cases) {
+        for (const auto& p : animator.parameters()) animator.SetBool(p.name, false);
+        for (const char* b : c.on) animator.SetBool(b, true);
+        const sdl::PoseLook look = sdl::LookOf(animator, c.rest, c.sticky, "", has);
+        EXPECT_EQ(look.sprite, c.sprite) << c.rest << " with " << c.on.size() << " on";
+        EXPECT_EQ(!look.badge.empty(), c.word) << c.rest << " " << look.badge;
+    }
+}
+
+// ---- The rasteriser ------------------------------------------------------------------------------
+
+TEST(SvgRaster, BandsMeetWithoutSeamsAndAnyShapeFillsTheSizeAsked) {
+    ASSERT_EQ(SDL_Init(0), 0);
+    // Outlined circles and a slanted bar across the band boundaries of a tall picture.
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"900\" viewBox=\"0 0 300 900\">"
+        "<rect x=\"0\" y=\"0\" width=\"300\" height=\"900\" fill=\"#ffeecc\"/>"
+        "<circle cx=\"150\" cy=\"300\" r=\"120\" fill=\"#3355aa\" stroke=\"#221100\" stroke-width=\"9\"/>"
+        "<circle cx=\"150\" cy=\"600\" r=\"140\" fill=\"#aa3355\"/>"
+        "<path d=\"M0 0 L12 0 L300 880 L300 900 L288 900 L0 20 Z\" fill=\"#000000\"/></svg>";
+    // 1200 x 3600 pixels cut into bands, against SDL_image's own one-piece picture.
+    std::vector<sdl::RasterResult> banded = sdl::RasterizeAll({{&svg, 1200, 3600}});
+    ASSERT_NE(banded[0].surface, nullptr) << banded[0].error;
+    EXPECT_TRUE(banded[0].opaque);
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, 1200, 3600);
+    SDL_RWclose(rw);
+    ASSERT_NE(raw, nullptr);
+    SDL_Surface* whole = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    ASSERT_EQ(whole->w, 1200);
+    ASSERT_EQ(whole->h, 3600);
+    // Only the anti-aliasing of an edge may differ a little (coordinates shifted by a band's
+    // offset round differently); a seam or a shifted band would differ along whole rows.
+    int off = 0, worstRow = 0;
+    for (int y = 0; y < 3600; ++y) {
+        int row = 0;
+        for (int x = 0; x < 1200; ++x) {
+            const Uint32 a = static_cast<const Uint32*>(banded[0].surface->pixels)[y * (banded[0].surface->pitch / 4) + x];
+            const Uint32 b = static_cast<const Uint32*>(whole->pixels)[y * (whole->pitch / 4) + x];
+            int d = 0;
+            for (int k = 0; k < 32; k += 8)
+                d = std::max(d, std::abs(static_cast<int>((a >> k) & 0xFF) - static_cast<int>((b >> k) & 0xFF)));
+            row += d > 48;
+        }
+        off += row;
+        worstRow = std::max(worstRow, row);
+    }
+    EXPECT_LT(off, 1200 * 3600 / 1000) << "pixels that differ from the one-piece picture";
+    EXPECT_LT(worstRow, 40) << "a row that differs from the one-piece picture";
+    SDL_FreeSurface(banded[0].surface);
+    SDL_FreeSurface(whole);
+
+    // Drawn at another shape: stretched to exactly the size asked, every corner covered.
+    std::vector<sdl::RasterResult> wide = sdl::RasterizeAll({{&svg, 500, 100}});
+    ASSERT_NE(wide[0].surface, nullptr);
+    EXPECT_EQ(wide[0].surface->w, 500);
+    EXPECT_EQ(wide[0].surface->h, 100);
+    EXPECT_TRUE(wide[0].opaque);
+    SDL_FreeSurface(wide[0].surface);
+    SDL_Quit();
+}
+
+// ---- On screen -----------------------------------------------------------------------------------
+
+struct Shot {
+    SDL_Surface* surface = nullptr;
+    explicit Shot(const std::string& path) {
+        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+            surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Shot() { SDL_FreeSurface(surface); }
+    Uint32 At(int x, int y) const { return static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x] & 0xFFFFFF; }
+};
+
+// Pixels that differ between two shots inside a rectangle of the canvas.
+int Differ(const Shot& a, const Shot& b, SDL_FPoint centre, int halfW, int halfH) {
+    int n = 0;
+    for (int y = std::max(0, static_cast<int>(centre.y) - halfH); y < std::min(1080, static_cast<int>(centre.y) + halfH); ++y)
+        for (int x = std::max(0, static_cast<int>(centre.x) - halfW); x < std::min(1920, static_cast<int>(centre.x) + halfW); ++x)
+            n += a.At(x, y) != b.At(x, y);
+    return n;
+}
+
+TEST(Art, AnOnlookerTurningHisHeadChangesHisPictureAndNothingElse) {
+    UseHeadlessDrivers();
+    const fs::path dir = fs::temp_directory_path() / ("sp_art_test_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    engine::CaptureLogSink log;
+    {
+        sdl::GameWindow game;
+        WindowOptions options;
+        options.scene = 1;
+        options.prefsPath = (dir / "prefs.db").string();
+        options.seed = 1;
+        std::string error;
+        Global::currentLevel = 0;
+        ASSERT_EQ(game.Open(options, RegisterGameScenes, error, 480, 270), 0) << error;
+        game.SetAlwaysDraw(true);
+        game.SetSoundEnabled(false);
+        // Past the fade-in, then time stands still: only what the test changes can change.
+        for (int i = 0; i < 75; ++i) game.Frame(1.0 / 60);
+        game.engine().timeScale = 0;
+        engine::Scene& scene = *game.engine().ActiveScene();
+        engine::GameObject* man = scene.FindAnywhere("BlackMan");
+        engine::GameObject* woman = scene.FindAnywhere("Girl");
+        ASSERT_TRUE(man && woman);
+        auto* animator = man->GetComponent<engine::Animator>();
+        ASSERT_NE(animator, nullptr);
+        animator->SetBool("TurnHead", false);
+        woman->GetComponent<engine::Animator>()->SetBool("TurnHead", false);
+        game.Frame(1.0 / 60);
+        const std::string idle = (dir / "idle.png").string(), turned = (dir / "turned.png").string();
+        game.CaptureNextFrame(idle);
+        game.Frame(1.0 / 60);
+        animator->SetBool("TurnHead", true);
+        game.CaptureNextFrame(turned);
+        game.Frame(1.0 / 60);
+        const SDL_FPoint manAt = game.renderer().CentreOf(man).value_or(SDL_FPoint{-1, -1});
+        const SDL_FPoint womanAt = game.renderer().CentreOf(woman).value_or(SDL_FPoint{-1, -1});
+        ASSERT_GT(manAt.x, 0);
+        ASSERT_GT(womanAt.x, 0);
+        Shot a(idle), b(turned);
+        ASSERT_TRUE(a.surface && b.surface) << IMG_GetError();
+        // His head is the top of his 280 x 420 picture.
+        EXPECT_GT(Differ(a, b, {manAt.x, manAt.y - 120}, 140, 90), 1500);
+        EXPECT_EQ(Differ(a, b, womanAt, 140, 210), 0);
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+} // namespace
