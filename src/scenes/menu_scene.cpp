@@ -67,7 +67,7 @@ void BuildMenu(Scene& scene) {
     GameObject* menuObject = scene.CreateObject("StartMenu");
     auto* menu = menuObject->AddComponent<StartMenu>();
     menuObject->AddComponent<AudioSource>();
-    menu->pageTurnAudioClip = Clip("page_turn", 0.6f);
+    menu->pageTurnAudioClip = Clip("page_turn");
     scene.CreateObject("FirebaseManager")->AddComponent<FirebaseManager>();
 
     // The book; its page shows the menu or the rules.
