@@ -251,10 +251,10 @@ void Office(std::vector<float>& loop, Rng& rng) {
 
 // clang-format off
 const Recipe kAmbiences[] = {
-    {"bg_restaurant", kLoopSeconds, 0.2f, true,  Restaurant},
-    {"bg_pools",      kLoopSeconds, 0.2f, true,  Pools},
-    {"bg_zoo",        kLoopSeconds, 0.18f, true, Zoo},
-    {"bg_office",     kLoopSeconds, 0.16f, true, Office},
+    {"bg_restaurant",   kLoopSeconds, 0.2f,  true,  Restaurant},
+    {"bg_pools",        kLoopSeconds, 0.2f,  true,  Pools},
+    {"bg_zoo",          kLoopSeconds, 0.18f, true,  Zoo},
+    {"bg_office",       kLoopSeconds, 0.16f, true,  Office},
 };
 // clang-format on
 

@@ -536,25 +536,25 @@ void ToiletNoise3(std::vector<float>& out, Rng& rng) { ToiletNoise(out, rng, 3);
 
 // clang-format off
 const Recipe kEffects[] = {
-    {"fart_default",   2.2,  0.9f, false,  DefaultFart},
-    {"fart_medium",    2.6,  0.9f, false,  MediumFart},
-    {"fart_huge",      3.6,  0.92f, false, HugeFart},
-    {"fart_blow_out",  3.45, 0.92f, false, BlowOut},
-    {"ultra_fart",     4.5,  0.9f, false,  UltraFart},
-    {"hold_strain",    3.0,  0.6f, false,  HoldStrain},
-    {"about_to_blow",  1.2,  0.5f, false,  AboutToBlow},
-    {"danger_sting",   0.6,  0.6f, false,  DangerSting},
-    {"level_complete", 2.5,  0.7f, false,  LevelComplete},
-    {"panel_thud",     0.4,  0.8f, false,  PanelThud},
-    {"page_turn",      0.6,  0.5f, false,  PageTurn},
-    {"bird_flap",      0.8,  0.35f, true, BirdFlap},   // loops: five whole beats
-    {"bird_clicked",   0.7,  0.6f, false,  BirdClicked},
-    {"food_appear",    0.5,  0.55f, false, FoodAppear},
-    {"raw_food_eaten", 1.4,  0.6f, false,  RawFoodEaten},
-    {"climb_up_table", 1.5,  0.6f, false,  ClimbUpTable},
-    {"toilet_noise_1", 5.5,  0.45f, false, ToiletNoise1},
-    {"toilet_noise_2", 5.5,  0.45f, false, ToiletNoise2},
-    {"toilet_noise_3", 5.5,  0.45f, false, ToiletNoise3},
+    {"fart_default",    2.2,  0.9f,  false, DefaultFart},
+    {"fart_medium",     2.6,  0.9f,  false, MediumFart},
+    {"fart_huge",       3.6,  0.92f, false, HugeFart},
+    {"fart_blow_out",   3.45, 0.92f, false, BlowOut},
+    {"ultra_fart",      4.5,  0.9f,  false, UltraFart},
+    {"hold_strain",     3.0,  0.6f,  false, HoldStrain},
+    {"about_to_blow",   1.2,  0.5f,  false, AboutToBlow},
+    {"danger_sting",    0.6,  0.6f,  false, DangerSting},
+    {"level_complete",  2.5,  0.7f,  false, LevelComplete},
+    {"panel_thud",      0.4,  0.8f,  false, PanelThud},
+    {"page_turn",       0.6,  0.5f,  false, PageTurn},
+    {"bird_flap",       0.8,  0.35f, true,  BirdFlap},   // loops: five whole beats
+    {"bird_clicked",    0.7,  0.6f,  false, BirdClicked},
+    {"food_appear",     0.5,  0.55f, false, FoodAppear},
+    {"raw_food_eaten",  1.4,  0.6f,  false, RawFoodEaten},
+    {"climb_up_table",  1.5,  0.6f,  false, ClimbUpTable},
+    {"toilet_noise_1",  5.5,  0.45f, false, ToiletNoise1},
+    {"toilet_noise_2",  5.5,  0.45f, false, ToiletNoise2},
+    {"toilet_noise_3",  5.5,  0.45f, false, ToiletNoise3},
 };
 // clang-format on
 

@@ -73,9 +73,9 @@ std::vector<const AudioClip*> ClipsOf(const Scene& scene) {
     return clips;
 }
 
-class SceneClips : public ::testing::TestWithParam<int> {};
+class SceneSounds : public ::testing::TestWithParam<int> {};
 
-TEST_P(SceneClips, EveryClipIsOursAndAsLongAsItsSound) {
+TEST_P(SceneSounds, EveryClipIsOursAndAsLongAsItsSound) {
     Scenes scenes;
     const Scene& scene = scenes.Load(GetParam());
     const std::vector<const AudioClip*> clips = ClipsOf(scene);
@@ -89,7 +89,7 @@ TEST_P(SceneClips, EveryClipIsOursAndAsLongAsItsSound) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllScenes, SceneClips, ::testing::Values(0, 1, 2, 3, 4),
+INSTANTIATE_TEST_SUITE_P(AllScenes, SceneSounds, ::testing::Values(0, 1, 2, 3, 4),
                          [](const auto& info) { return "Scene" + std::to_string(info.param); });
 
 TEST(SceneClips, EachPlaceHasItsOwnBackgroundLoop) {
