@@ -247,10 +247,12 @@ Attempt TryOpen(const std::string& path) {
     // we move aside should be left as we found it.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    // A damaged page can pass simple queries; quick_check reads every page.
+    // A damaged page can pass simple queries; integrity_check reads every page and, unlike
+    // quick_check, also holds each index against its table: a file whose index disagrees with
+    // the table passes quick_check, opens, and then refuses every write.
     std::string check;
-    if ((code = QueryText(db.get(), "PRAGMA quick_check", check)) != SQLITE_OK) return Fail(db.get(), code);
-    if (check != "ok") return Fail(Verdict::NotOurs, "failed quick_check: " + check);
+    if ((code = QueryText(db.get(), "PRAGMA integrity_check", check)) != SQLITE_OK) return Fail(db.get(), code);
+    if (check != "ok") return Fail(Verdict::NotOurs, "failed integrity_check: " + check);
 
     sqlite3_int64 version = 0, objects = 0;
     if ((code = QueryInt(db.get(), "PRAGMA user_version", version)) != SQLITE_OK ||

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
@@ -95,6 +96,42 @@ TEST_F(SettingsStoreFindings, AFileWhoseSchemaNeedsACollationWeLackIsMovedAside)
               SQLITE_OK);
     sqlite3_close(db);
     ExpectMovedAsideFor("no such collation sequence");
+}
+
+// The fuzzer's file had two bytes of an index entry swapped: quick_check found nothing, the
+// settings loaded, and every write failed as a malformed database image. Here the index's copy
+// of a key differs from the table's.
+TEST_F(SettingsStoreFindings, AFileWhoseIndexDisagreesWithItsTableIsMovedAside) {
+    {
+        auto store = SettingsStore::Open(path);
+        store->SetInt("FirstTimeLoaded", 1);
+        store->SetInt("LastPlayedLevel", 3);
+        store->SetInt("Muted", 1);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE type = 'index'", -1, &stmt, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    const int indexPage = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    const int pageSize = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);  // the last connection: the WAL is folded back into the file
+
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t begin = static_cast<size_t>(indexPage - 1) * static_cast<size_t>(pageSize);
+    const size_t at = bytes.find("Muted", begin);
+    ASSERT_TRUE(at != std::string::npos && at < begin + static_cast<size_t>(pageSize));
+    SetHeaderBytes(at + 4, "e");  // "Mutee" still sorts last, so the index looks well formed
+    ExpectMovedAsideFor("row 3 missing from index");
 }
 
 } // namespace
