@@ -1,0 +1,332 @@
+// Opening a store of ours on SQLite: judge the file (integrity_check, our user_version, the exact
+// shape of our table, the content its kind reads), move it aside when it is not ours, and make a
+// fresh one in its place. Every change after that is one autocommitted statement of the store.
+#include "engine/sqlite_store.h"
+
+#include "engine/log.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine::sqlite {
+namespace {
+
+// Small on purpose: a second copy of the game holding the lock must not stall a frame for long.
+constexpr int kBusyTimeoutMs = 100;
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+bool Exists(const std::string& file) {
+    struct stat st {};
+    return ::lstat(file.c_str(), &st) == 0;
+}
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+// Codes that say the bytes on disk are not a store we can read, as opposed to the folder, the
+// lock or the disk standing in the way.
+bool MeansBadFile(int code) {
+    switch (code & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT: return true;
+    // Our statements are fixed and sound, so a plain error while reading a file comes from what
+    // the file holds: a format number this SQLite does not support, a schema that needs a
+    // collation or module we lack. Such a file is not ours to keep using.
+    case SQLITE_ERROR: return true;
+    case SQLITE_IOERR: return code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ;
+    default: return false;
+    }
+}
+
+// Creates the missing folders above file, each private to the player. Existing ones are left as
+// they are: ~/.local/share is not ours to chmod.
+bool CreateParentFolders(const std::string& file, std::string& cause) {
+    const auto slash = file.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) return true;
+    const std::string folder = file.substr(0, slash);
+    for (auto next = folder.find('/', 1);; next = folder.find('/', next + 1)) {
+        const std::string prefix = folder.substr(0, next);
+        struct stat st {};
+        if (::stat(prefix.c_str(), &st) != 0) {
+            if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
+                cause = "cannot create folder " + prefix + ": " + ErrnoText(errno);
+                return false;
+            }
+            if (::stat(prefix.c_str(), &st) != 0) st.st_mode = 0;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            cause = prefix + " is not a folder";
+            return false;
+        }
+        if (next == std::string::npos) return true;
+    }
+}
+
+// Renames the file and its journal files to <name>.corrupt-N, N the first number free for all
+// of them, so a later bad file never overwrites an earlier one.
+bool MoveAside(const std::string& file, std::string& moved, std::string& cause) {
+    for (int n = 1; n < 10000; ++n) {
+        const std::string suffix = ".corrupt-" + std::to_string(n);
+        bool taken = Exists(file + suffix);
+        for (const char* companion : kCompanions) taken = taken || Exists(file + companion + suffix);
+        if (taken) continue;
+        if (std::rename(file.c_str(), (file + suffix).c_str()) != 0) {
+            cause = "cannot rename it: " + ErrnoText(errno);
+            return false;
+        }
+        // A journal left beside a fresh database would be replayed into it, so these must go too.
+        for (const char* companion : kCompanions) {
+            const std::string name = file + companion;
+            if (Exists(name) && std::rename(name.c_str(), (name + suffix).c_str()) != 0) {
+                cause = "cannot rename " + name + ": " + ErrnoText(errno);
+                return false;
+            }
+        }
+        moved = file + suffix;
+        return true;
+    }
+    cause = "no free .corrupt-N name";
+    return false;
+}
+
+// Runs a statement that returns at most one text value (a pragma); empty when it returns none.
+int QueryText(sqlite3* db, const char* sql, std::string& result) {
+    int code = SQLITE_OK;
+    StmtPtr stmt = Prepare(db, sql, code);
+    if (code != SQLITE_OK) return code;
+    result.clear();
+    code = sqlite3_step(stmt.get());
+    if (code == SQLITE_ROW) {
+        if (const auto* text = sqlite3_column_text(stmt.get(), 0)) result = reinterpret_cast<const char*>(text);
+        return SQLITE_OK;
+    }
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+int QueryInt(sqlite3* db, const char* sql, sqlite3_int64& result) {
+    int code = SQLITE_OK;
+    StmtPtr stmt = Prepare(db, sql, code);
+    if (code != SQLITE_OK) return code;
+    code = sqlite3_step(stmt.get());
+    result = code == SQLITE_ROW ? sqlite3_column_int64(stmt.get(), 0) : 0;
+    return code == SQLITE_ROW || code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+enum class Verdict { Ok, NotOurs, Unusable };
+
+struct Attempt {
+    Verdict verdict = Verdict::Unusable;
+    std::string cause;
+    DbPtr db;
+    bool readOnly = false;
+    bool fresh = false;
+    bool carry = false;  // not ours, but what it holds was read: the fresh store takes it
+};
+
+Attempt Fail(Verdict verdict, std::string cause) {
+    Attempt attempt;
+    attempt.verdict = verdict;
+    attempt.cause = std::move(cause);
+    return attempt;
+}
+
+Attempt Fail(sqlite3* db, int code) {
+    return Fail(MeansBadFile(code) ? Verdict::NotOurs : Verdict::Unusable, Cause(db, code));
+}
+
+bool FolderWritable(const std::string& file) {
+    const auto slash = file.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash == 0 ? 1 : slash);
+    return ::access(folder.c_str(), W_OK) == 0;
+}
+
+// Is the shape of the table exactly ours (PRAGMA table_info: name, type, notnull, pk)?
+bool TableIsOurs(sqlite3* db, const StoreKind& kind, int& code) {
+    const std::string sql = "PRAGMA table_info(" + kind.table + ")";
+    StmtPtr info = Prepare(db, sql.c_str(), code);
+    if (code != SQLITE_OK) return false;
+    std::size_t seen = 0;
+    while ((code = sqlite3_step(info.get())) == SQLITE_ROW) {
+        const bool matches = seen < kind.columns.size() && ColumnString(info.get(), 1) == kind.columns[seen].name &&
+                             ColumnString(info.get(), 2) == kind.columns[seen].type &&
+                             sqlite3_column_int(info.get(), 3) == kind.columns[seen].notNull &&
+                             sqlite3_column_int(info.get(), 5) == kind.columns[seen].pk;
+        ++seen;
+        if (!matches) {
+            code = SQLITE_OK;  // a readable table, just not ours
+            return false;
+        }
+    }
+    if (code != SQLITE_DONE) return false;
+    code = SQLITE_OK;
+    return seen == kind.columns.size();
+}
+
+// Opens path and decides whether it holds a store of this kind. Ok carries the connection,
+// loaded and, unless the file can only be read, ready for writes.
+Attempt TryOpen(const std::string& path, const StoreKind& kind) {
+    // This SQLite reads names starting with "file:" as URIs, whose options (mode=memory,
+    // vfs=...) would change what the path means; a "./" in front keeps it a plain file name.
+    const std::string fileName = path.rfind("file:", 0) == 0 ? "./" + path : path;
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2(fileName.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    DbPtr db(raw);
+    if (!db) return Fail(Verdict::Unusable, "out of memory");
+    sqlite3_extended_result_codes(db.get(), 1);
+    if (code != SQLITE_OK) {
+        // A regular file that we may not even read is as good as damaged; a folder in its
+        // place, or a folder we cannot create in, is not ours to move.
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 && (errno == EACCES || errno == EPERM))
+                return Fail(Verdict::NotOurs, "cannot be read: " + ErrnoText(errno));
+            if (fd >= 0) ::close(fd);
+        } else if (!Exists(path)) {
+            const auto slash = path.find_last_of('/');
+            const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+            if (::access(folder.c_str(), W_OK) != 0)
+                return Fail(Verdict::Unusable, "cannot create it in " + folder + ": " + ErrnoText(errno));
+        }
+        return Fail(db.get(), code);
+    }
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    // While we are still judging the file, closing must not checkpoint its WAL into it: a file
+    // we move aside should be left as we found it.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    // A damaged page can pass simple queries; integrity_check reads every page and, unlike
+    // quick_check, also holds each index against its table: a file whose index disagrees with
+    // the table passes quick_check, opens, and then refuses every write.
+    std::string check;
+    if ((code = QueryText(db.get(), "PRAGMA integrity_check", check)) != SQLITE_OK) return Fail(db.get(), code);
+    if (check != "ok") return Fail(Verdict::NotOurs, "failed integrity_check: " + check);
+
+    sqlite3_int64 version = 0, objects = 0;
+    if ((code = QueryInt(db.get(), "PRAGMA user_version", version)) != SQLITE_OK ||
+        (code = QueryInt(db.get(), "SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK)
+        return Fail(db.get(), code);
+    const bool fresh = version == 0 && objects == 0;
+    if (!fresh) {
+        if (version != kind.schemaVersion)
+            return Fail(Verdict::NotOurs, "another program's schema (user_version " + std::to_string(version) + ")");
+        if (!TableIsOurs(db.get(), kind, code))
+            return code != SQLITE_OK ? Fail(db.get(), code)
+                                     : Fail(Verdict::NotOurs, "another program's " + kind.table + " table");
+        std::string notOurs;
+        if (kind.load && (code = kind.load(db.get(), notOurs)) != SQLITE_OK) return Fail(db.get(), code);
+        if (!notOurs.empty()) return Fail(Verdict::NotOurs, notOurs);
+    }
+
+    Attempt attempt;
+    attempt.fresh = fresh;
+    attempt.readOnly = sqlite3_db_readonly(db.get(), "main") == 1;
+    if (attempt.readOnly && ::access(path.c_str(), W_OK) == 0 && FolderWritable(path)) {
+        // SQLite opens a file read-only when its header asks for a newer format to write it
+        // (or is damaged so): the disk would take our writes, this file never will. It goes
+        // aside like any unusable file, and what it holds lives on in the fresh one.
+        Attempt aside = Fail(Verdict::NotOurs, "opens read-only though the disk is writable (a newer or damaged header)");
+        aside.carry = true;
+        return aside;
+    }
+    if (attempt.readOnly) {
+        if (fresh) return Fail(Verdict::Unusable, "the file is read-only");
+    } else {
+        std::string mode;
+        if ((code = QueryText(db.get(), "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return Fail(db.get(), code);
+        if (mode != "wal") Log::Info(kind.label + " " + path + " keeps journal mode " + mode + " (WAL unavailable)");
+        if ((code = sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return Fail(db.get(), code);
+        if (fresh) {
+            // Tables and version together, so a crash never leaves an unmarked half-made store.
+            const std::string init = "BEGIN IMMEDIATE; " + kind.createSql +
+                                     "; PRAGMA user_version=" + std::to_string(kind.schemaVersion) + "; COMMIT;";
+            if ((code = sqlite3_exec(db.get(), init.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
+                Attempt failed = Fail(db.get(), code);
+                sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+                return failed;
+            }
+        }
+        if (kind.prepare && (code = kind.prepare(db.get())) != SQLITE_OK) return Fail(db.get(), code);
+    }
+    // The file is ours: from here on, a clean close folds the WAL back into it.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    attempt.db = std::move(db);
+    attempt.verdict = Verdict::Ok;
+    return attempt;
+}
+
+} // namespace
+
+std::string Cause(sqlite3* db, int code) {
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    text += " (SQLite code " + std::to_string(code);
+    // The system's errno is only fresh after a failed call into the file system.
+    const int primary = code & 0xff;
+    const bool fromSystem = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL;
+    if (db && fromSystem && sqlite3_system_errno(db) != 0) text += ", " + ErrnoText(sqlite3_system_errno(db));
+    return text + ")";
+}
+
+StmtPtr Prepare(sqlite3* db, const char* sql, int& code) {
+    sqlite3_stmt* stmt = nullptr;
+    code = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    return StmtPtr(stmt);
+}
+
+std::string ColumnString(sqlite3_stmt* stmt, int column) {
+    const auto* text = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+OpenedStore OpenStore(const std::string& path, const StoreKind& kind) {
+    const std::string inMemory = "; " + kind.what + " will be kept in memory only";
+    if (path.empty()) {
+        Log::Error(kind.label + " has no path" + inMemory);
+        return {};
+    }
+    std::string cause;
+    if (!CreateParentFolders(path, cause)) {
+        Log::Error(kind.label + " " + path + " cannot be opened (" + cause + ")" + inMemory);
+        return {};
+    }
+    Attempt attempt = TryOpen(path, kind);
+    if (attempt.verdict == Verdict::NotOurs) {
+        const bool carry = attempt.carry;
+        const std::string first = kind.label + " " + path + " is not usable (" + attempt.cause + ")";
+        std::string moved;
+        OpenedStore inMemoryOnly;
+        inMemoryOnly.carried = carry;
+        if (!MoveAside(path, moved, cause)) {
+            Log::Error(first + " and could not be moved aside (" + cause + ")" + inMemory);
+            return inMemoryOnly;
+        }
+        attempt = TryOpen(path, kind);
+        if (attempt.verdict != Verdict::Ok) {
+            Log::Error(first + "; moved it to " + moved + ", but a fresh store could not be made (" + attempt.cause +
+                       ")" + inMemory);
+            return inMemoryOnly;
+        }
+        const size_t items = carry && kind.loadedCount ? kind.loadedCount() : 0;
+        Log::Error(first + "; moved it to " + moved + " and started a fresh one" +
+                   (items == 0 ? "" : " with its " + std::to_string(items) + " " + kind.what));
+        return OpenedStore{std::move(attempt.db), attempt.readOnly, attempt.fresh, carry};
+    } else if (attempt.verdict == Verdict::Unusable) {
+        Log::Error(kind.label + " " + path + " cannot be opened (" + attempt.cause + ")" + inMemory);
+        return {};
+    } else if (attempt.readOnly) {
+        Log::Error(kind.label + " " + path + " is read-only; changes will be kept in memory only");
+    }
+    return OpenedStore{std::move(attempt.db), attempt.readOnly, attempt.fresh, false};
+}
+
+void LogWriteFailure(const std::string& label, const std::string& path, const std::string& cause) {
+    Log::Error(label + " " + path + " cannot be written (" + cause + "); changes will be kept in memory only");
+}
+
+} // namespace engine::sqlite

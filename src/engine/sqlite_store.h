@@ -1,0 +1,77 @@
+// What every SQLite file of the game shares (the settings store, the local leaderboard): open
+// and check at start-up, move a damaged or foreign file aside (numbered, never deleted) and
+// start a fresh one, WAL with synchronous=FULL, and one clear log line for each way it can go
+// wrong, after which the store plays on from memory.
+#pragma once
+#include <sqlite3.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::sqlite {
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StmtFinalizer {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+// "file is not a database (SQLite code 26)", plus the system's reason when there is one.
+std::string Cause(sqlite3* db, int code);
+StmtPtr Prepare(sqlite3* db, const char* sql, int& code);
+// A text column as bytes (embedded NULs kept); empty for NULL.
+std::string ColumnString(sqlite3_stmt* stmt, int column);
+
+// One column of a table as PRAGMA table_info describes it.
+struct Column {
+    const char* name;
+    const char* type;
+    int notNull;
+    int pk;
+};
+
+// A kind of store: how its files are recognised, made and read.
+struct StoreKind {
+    std::string label;        // starts every log line: "Settings store"
+    std::string what;         // what stays in memory when the file fails: "settings"
+    int schemaVersion = 0;    // PRAGMA user_version of our files; anything else is another program's
+    std::string createSql;    // the tables of a fresh file
+    std::string table;        // the table whose shape must be exactly `columns`
+    std::vector<Column> columns;
+    // Reads the content of a file that is ours (not called for a fresh one). Returns an SQLite
+    // code; sets `notOurs` when the content is not what we write.
+    std::function<int(sqlite3* db, std::string& notOurs)> load;
+    // Prepares the statements for writing (a writable file only). Returns an SQLite code.
+    std::function<int(sqlite3* db)> prepare;
+    // How many items `load` read (for the log line of a file whose content is carried over).
+    std::function<size_t()> loadedCount;
+};
+
+// The open store: `db` is null when it lives in memory; a read-only file is open for reading.
+// `load` may have run on a file that was then judged not ours: what it read counts when `db` is
+// set and the file was not `fresh`, or when `carried` is set. A file that SQLite opens read-only
+// on a writable disk (a newer or damaged header) can be read but never written again: it goes
+// aside like any unusable file, and `carried` says that what it held belongs in the fresh store
+// (or in memory, when there is no fresh one).
+struct OpenedStore {
+    DbPtr db;
+    bool readOnly = false;
+    bool fresh = false;
+    bool carried = false;
+};
+
+/// Opens or creates the store at `path`, creating missing parent folders (mode 0700). Never
+/// throws; everything that goes wrong is logged and ends in a store kept in memory.
+OpenedStore OpenStore(const std::string& path, const StoreKind& kind);
+
+/// The line for the first write that fails; the caller then stops writing: once the disk has
+/// refused a change, a later success would leave the file with some changes and not others.
+void LogWriteFailure(const std::string& label, const std::string& path, const std::string& cause);
+
+} // namespace engine::sqlite
