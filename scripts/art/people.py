@@ -286,8 +286,9 @@ def arm(s, pts, sleeve, skin, hand_r=17, width=34, finger=None):
 class Look:
     """What one drawing of a person shows."""
 
-    def __init__(self, look=0.0, expr="idle", arms="rest", gaze=None, mark=None):
+    def __init__(self, look=0.0, expr="idle", arms="rest", gaze=None, mark=None, lean=0.0):
         self.look, self.expr, self.arms, self.gaze, self.mark = look, expr, arms, gaze, mark
+        self.lean = lean  # degrees towards the side looked at
 
 
 def person(s, cx, cy, r, body, pose, shoulder_y, bottom, table_y):
@@ -363,6 +364,12 @@ def person(s, cx, cy, r, body, pose, shoulder_y, bottom, table_y):
         arm(s, [sr, (sr[0] + 20, shoulder_y + 80), (sr[0] - 10, shoulder_y + 40)], sleeve, skin, hand_r=20)
     elif a == "none":
         pass
+    # Sight lines from the eyes: this one is watching.
+    if pose.expr in ("turned", "suspicious") and pose.look:
+        ex = cx + side * r * 1.12
+        for k in range(3):
+            x0 = ex + side * k * 20
+            s.line([(x0, cy - r * 0.1 - k * 4), (x0 + side * 11, cy - r * 0.12 - k * 4)], OUT, 6)
     # Marks beside the head.
     m = pose.mark
     mx = cx + side * r * 1.35
@@ -404,9 +411,9 @@ SEATED = {  # for a 280 x 420 seated onlooker (head radius, centre, shoulders, b
 
 ONLOOKER_POSES = {
     "": lambda side: Look(0, "idle"),
-    "_turned": lambda side: Look(side, "turned"),
-    "_suspicious": lambda side: Look(side, "suspicious", mark="?"),
-    "_verdict": lambda side: Look(side, "verdict", arms="point", mark="!!"),
+    "_turned": lambda side: Look(side, "turned", lean=6 * side),
+    "_suspicious": lambda side: Look(side, "suspicious", mark="?", lean=8 * side),
+    "_verdict": lambda side: Look(side, "verdict", arms="point", mark="!!", lean=4 * side),
 }
 
 PLAYER_POSES = {
@@ -423,7 +430,11 @@ PLAYER_POSES = {
 def seated(body, pose, w=280, h=420, geo=SEATED, extra=None):
     s = Svg(w, h)
     g = geo
+    if pose.lean:
+        s.begin_group(f"rotate({pose.lean} {g['cx']} {g['table'] + 60})")
     person(s, g["cx"], g["cy"], g["r"], body, pose, g["shoulder"], g["bottom"], g["table"])
+    if pose.lean:
+        s.end_group()
     if extra:
         extra(s)
     return s

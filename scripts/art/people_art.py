@@ -76,7 +76,11 @@ def player_sprites():
 def swimmer(body, pose, trunks=False, water=False, w=280, h=360):
     s = Svg(w, h)
     g = SWIM_GEO
+    if pose.lean:
+        s.begin_group(f"rotate({pose.lean} {g['cx']} {g['table'] + 40})")
     person(s, g["cx"], g["cy"], g["r"], body, pose, g["shoulder"], g["bottom"], g["table"])
+    if pose.lean:
+        s.end_group()
     if trunks:
         s.rect(g["cx"] - 112, 268, 224, 70, "#2e9d4f", OUT, 6, r=20)
     if water:

@@ -59,7 +59,7 @@ def restaurant_bg():
     s.rect(1640, 220, 190, 150, "#ffe082", OUT, 8)
     s.path("M1655 355 L1720 280 L1760 320 L1790 290 L1815 355 Z", "#66bb6a", OUT, 4)
     s.circle(1790, 255, 14, "#ff7043", OUT, 3)
-    for x, cord in ((740, 120), (1190, 60), (1520, 110)):
+    for x, cord in ((820, 150), (1200, 130)):
         lamp(s, x, cord)
     return s
 

@@ -163,8 +163,6 @@ def score_panel(w):
     s.rect(6, 6, w - 12, 158, "#6d4c41", OUT, r=30)
     s.rect(18, 18, w - 36, 134, CREAM, OUT, 5, r=22)
     s.rect(18, 18, w - 36, 52, "#ffe0a3", None, r=22)
-    s.poly(star(36, 30, 20, 9), GOLD, OUT, 4)
-    s.poly(star(w - 36, 30, 20, 9), GOLD, OUT, 4)
     return s
 
 
@@ -182,7 +180,9 @@ def praise(name):
     word, w, h, fill, ray = PRAISE[name]
     s = Svg(w, h)
     # A burst behind the word.
-    s.poly(star(w / 2, h / 2, min(w, h * 2.6) * 0.5, min(w, h * 2.6) * 0.36, 16), ray + "55", None)
+    burst = [(w / 2 + (x - w / 2) * 0.5 * w / 100, h / 2 + (y - h / 2) * 0.5 * h / 100)
+             for x, y in star(w / 2, h / 2, 100, 76, 16)]
+    s.poly(burst, ray + "55", None)
     size = h * 0.55
     tw = s.text_width(word, size, spacing=0.02)
     if tw > w * 0.92:
@@ -201,17 +201,18 @@ def speech_bubble():
 
 
 def panel_window():
+    """The window of the end and pause panels; its title sits on the ribbon at the top."""
     w, h = 1000, 760
     s = Svg(w, h)
-    s.rect(10, 20, w - 20, h - 30, "#6d4c41", OUT, 8, r=50)
-    s.rect(32, 40, w - 64, h - 74, PAPER, OUT, 6, r=36)
-    # The ribbon behind the title.
-    s.poly([(140, 180), (110, 150), (140, 120), (130, 150)], shade(RED, 0.7), OUT, 5)
-    s.path(f"M150 100 L{w - 150} 100 L{w - 130} 150 L{w - 150} 200 L150 200 L130 150 Z", RED, OUT, 6)
-    s.poly([(60, 120), (150, 120), (150, 190), (60, 190), (90, 155)], shade(RED, 0.8), OUT, 5)
-    s.poly([(w - 60, 120), (w - 150, 120), (w - 150, 190), (w - 60, 190), (w - 90, 155)], shade(RED, 0.8), OUT, 5)
-    s.path(f"M150 100 L{w - 150} 100 L{w - 130} 150 L{w - 150} 200 L150 200 L130 150 Z", RED, OUT, 6)
-    for x, y in ((90, 640), (w - 90, 640)):
+    s.rect(10, 40, w - 20, h - 50, "#6d4c41", OUT, 8, r=50)
+    s.rect(32, 62, w - 64, h - 94, PAPER, OUT, 6, r=36)
+    ribbon = GOLD
+    for side in (-1, 1):
+        x = w / 2 + side * 400
+        s.poly([(x, 60), (x + side * 90, 60), (x + side * 60, 95), (x + side * 90, 130), (x, 130)], shade(ribbon, 0.75), OUT, 5)
+    s.path(f"M130 40 L{w - 130} 40 L{w - 110} 90 L{w - 130} 140 L130 140 L110 90 Z", ribbon, OUT, 6)
+    s.line([(150, 124), (w - 150, 124)], shade(ribbon, 0.85), 6)
+    for x, y in ((90, 680), (w - 90, 680)):
         s.poly(star(x, y, 26, 11), GOLD, OUT, 4)
     return s
 
@@ -325,8 +326,8 @@ def book_menu_page():
     for x, y, r in ((250, 120, 34), (300, 100, 44), (350, 124, 30)):
         s.circle(x - 140, y + 10, r, P.GAS + "aa", None)
     s.line([(180, 900), (780, 900)], PAPER_EDGE, 4)
-    embed(s, P.seated(P.PLAYER, Look(0, "relief", arms="belly")), 1640, 640, 0.55)
-    PA.puffs(s, 1620, 850, -1)
+    embed(s, PA.player_standing(Look(0, "relief", arms="belly")), 1660, 690, 0.6)
+    PA.puffs(s, 1740, 900, 1)
     return s
 
 

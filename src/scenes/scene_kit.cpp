@@ -227,7 +227,9 @@ void BuildFoodDistraction(GameObject* content, LevelController& c, const FoodLay
     // The tutorial overlay sits under the food so that the food stays visible and tappable.
     GameObject* blocker = Hidden(Node(content, "FoodTutorial", {}, kCanvasSize));
     AddPicture(blocker, "tutorial_backdrop", kDimBackdrop);
-    if (!layout.tutorialHint.empty()) Label(blocker, "Hint", layout.tutorialHint, {0, 380}, {1400, 80}, 56);
+    // White, to read on the dimmed scene.
+    if (!layout.tutorialHint.empty())
+        Label(blocker, "Hint", layout.tutorialHint, {0, 380}, {1400, 80}, 56)->color = {1, 1, 1, 1};
     c.foodObjBlocker = blocker;
     if (layout.dismissButton) {
         Button* dismiss = PressButton(content, "FoodTutorialBtn", "btn_ok", {0, -420}, {320, 120}, "Got it");
