@@ -40,9 +40,16 @@ int main(int argc, char** argv) {
     playCommand->add_option("--screenshot", play.screenshotPath, "Write a PNG of frame --frames (default 1), then exit");
     playCommand->add_option("--frames", play.frames, "Run this many frames of exactly 1/60 s, then exit")
         ->check(CLI::Range(1, 100000000));
+    playCommand->add_option("--ads", play.ads, "House adverts: ok, fail-load or fail-open")
+        ->check(CLI::IsMember({"ok", "fail-load", "fail-open"}))
+        ->capture_default_str();
     playCommand->add_option("--bench-frames", play.benchFrames,
                             "Time this many frames beside a bare loop of the same draw calls, then exit")
         ->check(CLI::Range(1, 100000000));
+
+    // A session that starts in a level finds what the menu would have left behind.
+    simulate.options.leaveMenuBehind = scenes::LeaveMenuServicesBehind;
+    play.leaveMenuBehind = scenes::LeaveMenuServicesBehind;
 
     try {
         app.parse(argc, argv);

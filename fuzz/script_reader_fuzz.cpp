@@ -21,6 +21,7 @@ const char* Word(ScriptCommand::Kind kind) {
     case ScriptCommand::Kind::Dump: return "dump";
     case ScriptCommand::Kind::End: return "end";
     case ScriptCommand::Kind::FrameTime: return "dt";
+    case ScriptCommand::Kind::CloseAd: return "close-ad";
     }
     std::abort();
 }
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(std::isfinite(command.time) && command.time >= 0 && command.time >= previous);
         previous = command.time;
         const bool named = command.kind != ScriptCommand::Kind::Dump && command.kind != ScriptCommand::Kind::End &&
-                           command.kind != ScriptCommand::Kind::FrameTime;
+                           command.kind != ScriptCommand::Kind::FrameTime && command.kind != ScriptCommand::Kind::CloseAd;
         Check(named == !command.name.empty());
         Check(!command.arg || command.kind == ScriptCommand::Kind::Call);
         if (command.kind == ScriptCommand::Kind::FrameTime)

@@ -194,9 +194,10 @@ void StartMenu::OnlineModeClicked() {
 void StartMenu::GPGCallBack() { SetButtonsInteractable(true); }
 
 void StartMenu::StartServices() {
-    // The advertising client's initialisation (with a completion that does nothing) and the
-    // sign-in component belong here once the game has them; until then the menu signs in
-    // through the game-services client itself (AuthenticateForOnlinePlay).
+    // The AdsManager initialises the client for its adverts; the menu's own call only makes
+    // sure the client is starting, whatever scene the AdsManager came from.
+    PlatformServices::Advertising().Initialize([] {});
+    googlePlayGamesManager = gameObject().AddComponent<GooglePlayGamesManager>();
 }
 
 void StartMenu::LoginPlayGamesServices() {
@@ -205,22 +206,9 @@ void StartMenu::LoginPlayGamesServices() {
         GameServicesSignIn::Current().ShowLeaderboardUI();
         return;
     }
-    AuthenticateForOnlinePlay();
-}
-
-void StartMenu::AuthenticateForOnlinePlay() {
     Weak<StartMenu> self(this);
-    GameServicesSignIn::Current().Authenticate([self](SignInStatus status) {
-        // The menu gets its buttons back whatever the outcome.
+    googlePlayGamesManager->Authenticate([self] {
         if (StartMenu* menu = self.Get()) menu->GPGCallBack();
-        if (status == SignInStatus::Success) {
-            Log::Info("Google Play Games: signed in");
-            GooglePlayGamesManager::isConnectedToGooglePlayServices = true;
-            GameServicesSignIn::Current().ShowLeaderboardUI();
-        } else {
-            Log::Info("Google Play Games: sign-in failed: " + std::string(SignInStatusName(status)));
-            GooglePlayGamesManager::isConnectedToGooglePlayServices = false;
-        }
     });
 }
 

@@ -57,6 +57,7 @@ public:
     engine::AudioSource* menuAudioSource = nullptr;
     int32_t levelToLoad = 1;
     int32_t selectedLevelIndex = 0;
+    GooglePlayGamesManager* googlePlayGamesManager = nullptr;  // added at start, on the menu's own object
     std::shared_ptr<ReviewManager> _reviewManager;
     std::optional<PlayReviewInfo> _playReviewInfo;
 
@@ -105,9 +106,6 @@ private:
     void SetButtonsInteractable(bool interactable);
     // The advertising client's initialisation and the sign-in component.
     void StartServices();
-    // The sign-in with its outcome: the callback, then the signed-in flag and the display.
-    // Stands in for the sign-in component's Authenticate(GPGCallBack).
-    void AuthenticateForOnlinePlay();
     void PlayPageTurn();
     // The selection frame and the "Img" picture of an entry, through the entry's parent.
     engine::Image* FrameOf(int index) const;

@@ -6,6 +6,7 @@
 #include "menu/start_menu.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
+#include "services/ads_manager.h"
 #include "services/firebase_manager.h"
 
 namespace scenes {
@@ -135,10 +136,20 @@ void BuildMenu(Scene& scene) {
         menu->wayPoints.push_back(&Node(path, "WayPoint" + std::to_string(i + 1), kAntPath[i])->transform());
     menu->antObj = &Picture(path, "Ant", "ant", kAntStart, {46, 60})->gameObject().transform();
 
-    // Place for the advertising object that lives across scene loads (AdsManager): it belongs
-    // in the first scene, so that it exists before the first game over.
+    // The advert's owner lives across scene loads; the menu is the first scene, so it exists
+    // before the first game over. A menu loaded again builds one that stands aside.
+    BuildAdsManager(scene);
 
     menu->fadeInOutAnim = BuildFade(canvas);
+}
+
+void BuildAdsManager(Scene& scene) { scene.CreateObject("AdsManager")->AddComponent<AdsManager>(); }
+
+void LeaveMenuServicesBehind(Engine& engine) {
+    if (AdsManager::Instance) return;
+    // Outside a scene load the component awakes at once and starts in the next frame, as the
+    // menu's does in its first frame.
+    engine.PersistentScene().CreateObject("AdsManager")->AddComponent<AdsManager>();
 }
 
 } // namespace scenes

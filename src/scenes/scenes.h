@@ -15,6 +15,12 @@ void BuildPools(engine::Scene& scene);       // 2: the pools
 void BuildZoo(engine::Scene& scene);         // 3: the zoo
 void BuildOffice(engine::Scene& scene);      // 4: the job
 
+// The object the menu leaves behind for every later scene: the AdsManager, kept across scene
+// loads. The menu builds it; a run that starts in a level makes it first, before loading the
+// level, so the level behaves as one reached from the menu.
+void BuildAdsManager(engine::Scene& scene);
+void LeaveMenuServicesBehind(engine::Engine& engine);
+
 } // namespace scenes
 
 // Registers the menu (build index 0) and the four levels (1 to 4) with the engine.

@@ -41,7 +41,9 @@ void LevelController::GameOver() {
 
 LevelController::Routine LevelController::LoadAdvertisment() {
     co_await WaitForSeconds(kAdvertDelay);
-    if (rules().showsInterstitial) AdsManager::ShowInterstitial();
+    // No AdsManager (a scene started on its own) means no advert.
+    if (rules().showsInterstitial)
+        if (AdsManager* ads = AdsManager::Instance.Get()) ads->ShowInterstitial();
 }
 
 void LevelController::Reset() {

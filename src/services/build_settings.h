@@ -1,31 +1,61 @@
 // Identifiers the build carries: the application identifier, the advert unit, the four
-// leaderboards and the store addresses built from them.
-// PLACEHOLDERS: these values only have the right form. Real builds set them as build settings;
-// until that lands, this header is the one place they live.
+// leaderboards and the store addresses built from them. The values are CMake cache variables
+// (see src/CMakeLists.txt) written into one generated header; this one checks their form at
+// compile time, so a release configured with a malformed identifier does not build.
 #pragma once
 #include <string>
+#include <string_view>
+
+#include "services/build_settings_values.h"
 
 namespace build_settings {
 
-// The store's identifier of the game (placeholder).
-inline constexpr const char kApplicationIdentifier[] = "com.sneakypuff.game";
+namespace form {
+constexpr bool Digits(std::string_view s) {
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return !s.empty();
+}
+// The advertising service's application-publisher prefix, 16 digits, a slash, 10 digits.
+constexpr bool AdvertUnit(std::string_view s) {
+    constexpr std::string_view prefix = "ca-app-pub-";
+    return s.size() == prefix.size() + 16 + 1 + 10 && s.substr(0, prefix.size()) == prefix &&
+           Digits(s.substr(prefix.size(), 16)) && s[prefix.size() + 16] == '/' && Digits(s.substr(prefix.size() + 17));
+}
+// An identifier issued by the game-services console: 18 letters and digits.
+constexpr bool Leaderboard(std::string_view s) {
+    if (s.size() != 18) return false;
+    for (char c : s)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+// Reverse-domain form: at least two dot-separated parts of letters, digits and underscores.
+constexpr bool ApplicationId(std::string_view s) {
+    bool dot = false, partEmpty = true;
+    for (char c : s) {
+        if (c == '.') {
+            if (partEmpty) return false;
+            dot = true;
+            partEmpty = true;
+        } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_') {
+            partEmpty = false;
+        } else {
+            return false;
+        }
+    }
+    return dot && !partEmpty;
+}
+} // namespace form
 
-// The interstitial advert unit: the advertising service's application-publisher prefix, a
-// 16-digit publisher number, a slash and a 10-digit unit number (placeholder).
-inline constexpr const char kAdvertUnitIdentifier[] = "ca-app-pub-0000000000000000/0000000000";
-
-// The four leaderboards, 18-character identifiers issued by the game-services console
-// (placeholders).
-inline constexpr const char kLeaderboardEatingOut[] = "CgkIAAAAAAAAEAIQAQ";
-inline constexpr const char kLeaderboardThePools[] = "CgkIAAAAAAAAEAIQAg";
-inline constexpr const char kLeaderboardTheZoo[] = "CgkIAAAAAAAAEAIQAw";
-inline constexpr const char kLeaderboardTheJob[] = "CgkIAAAAAAAAEAIQBA";
+static_assert(form::ApplicationId(kApplicationIdentifier), "SP_APPLICATION_ID must be in reverse-domain form");
+static_assert(form::AdvertUnit(kAdvertUnitIdentifier), "SP_ADVERT_UNIT_ID must read ca-app-pub-<16 digits>/<10 digits>");
+static_assert(form::Leaderboard(kLeaderboardEatingOut) && form::Leaderboard(kLeaderboardThePools) &&
+                  form::Leaderboard(kLeaderboardTheZoo) && form::Leaderboard(kLeaderboardTheJob),
+              "each SP_LEADERBOARD_* must be an 18-character identifier");
 
 // The store's web listing of the game: what sharing sends.
-inline std::string StoreListingAddress() {
-    return std::string("https://play.google.com/store/apps/details?id=") + kApplicationIdentifier;
-}
+inline std::string StoreListingAddress() { return std::string(kStoreListingAddressPrefix) + kApplicationIdentifier; }
 // The store's market-scheme address of the game: where a review is left.
-inline std::string StoreMarketAddress() { return std::string("market://details?id=") + kApplicationIdentifier; }
+inline std::string StoreMarketAddress() { return std::string(kStoreMarketAddressPrefix) + kApplicationIdentifier; }
 
 } // namespace build_settings

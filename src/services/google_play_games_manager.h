@@ -1,11 +1,33 @@
-// Sign-in to the game services: the process-wide flag that play reads (signed in means online
-// play: no score target, scores reported to the leaderboards) and the leaderboards' ids.
+// Sign-in to the game services: the component the menu adds to its own object, the process-wide
+// flag that play reads (signed in means online play: no score target, scores reported to the
+// leaderboards) and the leaderboards' identifiers.
 #pragma once
+#include <functional>
 
+#include "engine/object.h"
 #include "services/build_settings.h"
+#include "services/game_services_client.h"
 
-struct GooglePlayGamesManager {
+// Activates the game-services client once per process and signs the player in for the menu.
+class GooglePlayGamesManager : public engine::ComponentOf<GooglePlayGamesManager> {
+public:
+    // True after a successful sign-in, false after a failed one; lasts as long as the process.
     static inline bool isConnectedToGooglePlayServices = false;
+    // The activated client; null until the first menu activates it (and again whenever another
+    // client is installed).
+    static inline GameServicesSignIn* platform = nullptr;
+    // The menu's callback for the sign-in in progress.
+    std::function<void()> startMenuCallBack;
+
+    // Activates the client, unless that already happened in this process.
+    void Start() override;
+    // Starts a sign-in; `callBack` runs when it has an outcome, whatever it is.
+    void Authenticate(std::function<void()> callBack);
+
+    const char* TypeName() const override { return "GooglePlayGamesManager"; }
+
+private:
+    void ProcessAuthentication(SignInStatus status);
 };
 
 // The leaderboards of the four levels, as the game-services console issued them.

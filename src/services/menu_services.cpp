@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "services/game_services_client.h"
+#include "services/google_play_games_manager.h"
 #include "services/review_flow.h"
 #include "services/url_opener.h"
 
@@ -37,6 +38,8 @@ public:
 
 class NoSignIn final : public GameServicesSignIn {
 public:
+    void EnableDebugLog(bool) override {}
+    void Activate() override {}
     void Authenticate(std::function<void(SignInStatus)> done) override {
         if (done) done(SignInStatus::InternalError);
     }
@@ -66,6 +69,9 @@ GameServicesSignIn& GameServicesSignIn::Current() {
 GameServicesSignIn* GameServicesSignIn::Install(GameServicesSignIn* client) {
     GameServicesSignIn* previous = installedSignIn;
     installedSignIn = client;
+    // The activated client is the one that was installed: a new one (each test, each
+    // simulation brings its own) must be activated afresh, and the old one may be gone.
+    if (client != previous) GooglePlayGamesManager::platform = nullptr;
     return previous;
 }
 

@@ -1,5 +1,5 @@
-// The process-wide set of platform clients, and the do-nothing clients that stand in for any
-// that is not installed.
+// The process-wide set of platform clients, the do-nothing clients that stand in for any that
+// is not installed, and the advert's event firing.
 #include "services/platform_services.h"
 
 namespace {
@@ -8,9 +8,11 @@ class NoGameServices final : public GameServicesClient {
 public:
     void ReportScore(int64_t, std::string_view, std::function<void(bool)>) override {}
 };
+// Never finishes initialising, so the game never holds an advert.
 class NoAdvertising final : public AdvertisingClient {
 public:
-    void ShowInterstitial() override {}
+    void Initialize(std::function<void()>) override {}
+    void LoadInterstitial(std::string_view, const AdRequest&, InterstitialLoadCallback) override {}
 };
 class NoShareSheet final : public ShareSheet {
 public:
@@ -20,6 +22,18 @@ public:
 PlatformServices installed;
 
 } // namespace
+
+void InterstitialAd::NotifyClosed(std::shared_ptr<InterstitialAd> ad) {
+    if (!ad) return;
+    std::function<void()> handler = ad->OnAdFullScreenContentClosed;
+    if (handler) handler();
+}
+
+void InterstitialAd::NotifyFailedToOpen(std::shared_ptr<InterstitialAd> ad, AdError error) {
+    if (!ad) return;
+    std::function<void(const AdError&)> handler = ad->OnAdFullScreenContentFailed;
+    if (handler) handler(error);
+}
 
 GameServicesClient& PlatformServices::GameServices() {
     static NoGameServices none;

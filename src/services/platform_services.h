@@ -1,5 +1,5 @@
 // The outside services the game calls: the game-services client (score reports), the
-// advertising client (interstitial adverts) and the system share sheet. The game talks only to
+// advertising client (interstitial adverts, advertising_client.h) and the system share sheet. The game talks only to
 // these interfaces; the platform layer installs implementations for the whole process (the
 // recording ones for simulate and tests, real ones for a player).
 #pragma once
@@ -7,18 +7,13 @@
 #include <functional>
 #include <string_view>
 
+#include "services/advertising_client.h"
+
 class GameServicesClient {
 public:
     virtual ~GameServicesClient() = default;
     // Reports a score to a leaderboard; `done` hears, possibly later, whether it went through.
     virtual void ReportScore(int64_t score, std::string_view leaderboardId, std::function<void(bool success)> done) = 0;
-};
-
-class AdvertisingClient {
-public:
-    virtual ~AdvertisingClient() = default;
-    // Shows the loaded interstitial advert over the game, if one is ready.
-    virtual void ShowInterstitial() = 0;
 };
 
 class ShareSheet {

@@ -115,9 +115,13 @@ TEST(StartMenuReview, AFailedRequestEndsSilently) {
     EXPECT_EQ(f.menuServices.reviewFlow.requests, 1);
     EXPECT_TRUE(f.menuServices.reviewFlow.launched.empty());
     EXPECT_FALSE(StartMenu::canReviewApp);
-    // Only the selection line: the failure shows and logs nothing.
-    ASSERT_EQ(f.log.lines.size(), linesBefore + 1);
-    EXPECT_EQ(f.log.lines.back().text, "Start Menu: selected level index 0");
+    // The failure shows and logs nothing: no error, no line about a review.
+    ASSERT_GT(f.log.lines.size(), linesBefore);
+    for (const auto& line : f.log.lines) {
+        EXPECT_NE(line.severity, Severity::Error) << line.text;
+        EXPECT_EQ(line.text.find("eview"), std::string::npos) << line.text;
+    }
+    EXPECT_TRUE(f.log.Contains("Start Menu: selected level index 0"));
 }
 
 // ---- Selecting a level and the fades -------------------------------------------------------

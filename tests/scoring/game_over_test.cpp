@@ -1,6 +1,10 @@
 // Game over, whatever ends the play: the panel with its two ways out, the hidden controls,
 // the freeze of Reset, one leaderboard report (signed in) and one advert (levels 1 and 2).
 #include "play_fixture.h"
+
+#include <algorithm>
+
+#include "scenes/scenes.h"
 #include "services/google_play_games_manager.h"
 
 namespace {
@@ -63,6 +67,7 @@ class GameOverCase : public ::testing::TestWithParam<EndCase> {};
 TEST_P(GameOverCase, ShowsThePanelHidesTheControlsAndReportsOnce) {
     const EndCase& k = GetParam();
     PlayFixture f(k.level, 1, k.signedIn);
+    scenes::LeaveMenuServicesBehind(f.engine);  // as a level reached from the menu
     f.Still();
     LevelController& c = f.c();
     c.score = 120;
@@ -82,8 +87,10 @@ TEST_P(GameOverCase, ShowsThePanelHidesTheControlsAndReportsOnce) {
     EXPECT_EQ(c.gameOverPanel->Find("PlayAgainBtn")->GetComponent<engine::Button>()->ListenerCount(), 1);
     if (k.signedIn) {
         ASSERT_EQ(f.services.Count("reportScore"), 1);
-        EXPECT_EQ(f.services.Calls()[0],
-                  std::string(R"({"op":"reportScore","leaderboard":")") + k.leaderboard + R"(","score":120})");
+        const std::vector<std::string> calls = f.services.Calls();
+        EXPECT_NE(std::find(calls.begin(), calls.end(),
+                            std::string(R"({"op":"reportScore","leaderboard":")") + k.leaderboard + R"(","score":120})"),
+                  calls.end());
     } else {
         EXPECT_EQ(f.services.Count("reportScore"), 0);
     }

@@ -27,6 +27,9 @@ public:
         }
         return calls;
     }
+    // The recording advertising client, to script its answers.
+    RecordingAdvertising& advertising() { return services.advertising; }
+
     // How many calls of one operation were recorded.
     int Count(std::string_view op) const {
         const std::string needle = "{\"op\":\"" + std::string(op) + "\"";

@@ -9,12 +9,14 @@
 
 #include "platform/record/simulation.h"
 #include "scenes/scenes.h"
+#include "services/ads_manager.h"
 #include "services/platform_services.h"
 
 namespace {
 
 std::vector<std::string> ServiceLines(const std::string& script, SimulationOptions options) {
     options.prefs = {{"FirstTimeLoaded", 1}, {"FirstTimeRawFoodLoaded", 1}, {"FirstTimeBirdLoaded", 1}};
+    options.leaveMenuBehind = scenes::LeaveMenuServicesBehind;
     std::istringstream in(script);
     std::ostringstream out, err;
     EXPECT_EQ(RunSimulation(options, &in, out, err, RegisterGameScenes), 0) << err.str();
@@ -29,19 +31,24 @@ TEST(RecordingServices, ALostOnlinePlayReportsItsScoreThenShowsTheAdvert) {
     SimulationOptions options;
     options.scene = 2;
     options.signedIn = true;
-    // Nobody pushes: the bar blows out at 20.1 s.
+    // Nobody pushes: the bar blows out at 20.1 s. Before the level starts, the AdsManager the
+    // menu would have left initialises the client and loads its first advert.
     const std::vector<std::string> lines = ServiceLines("25 end\n", options);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], R"({"t":20.117,"frame":1207,"service":{"op":"reportScore","leaderboard":"CgkIAAAAAAAAEAIQAg","score":0}})");
-    EXPECT_EQ(lines[1], R"({"t":20.617,"frame":1237,"service":{"op":"showInterstitial"}})");
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         R"({"t":0.017,"frame":1,"service":{"op":"initialize"}})",
+                         R"({"t":0.033,"frame":2,"service":{"op":"loadInterstitial","adUnitId":"ca-app-pub-0000000000000000/0000000000"}})",
+                         R"({"t":20.117,"frame":1207,"service":{"op":"reportScore","leaderboard":"CgkIAAAAAAAAEAIQAg","score":0}})",
+                         R"({"t":20.617,"frame":1237,"service":{"op":"canShowAd","answer":true}})",
+                         R"({"t":20.617,"frame":1237,"service":{"op":"showInterstitial"}})",
+                     }));
 }
 
 TEST(RecordingServices, OfflineNothingIsReportedAndShareSendsTheListing) {
     SimulationOptions options;
     options.scene = 3;
     const std::vector<std::string> lines = ServiceLines("1 call Share\n25 end\n", options);
-    ASSERT_EQ(lines.size(), 1u) << "level 3 shows no advert, and offline nothing is reported";
-    EXPECT_NE(lines[0].find(R"("service":{"op":"share","text":"https://play.google.com/store/apps/details?id=)"),
+    ASSERT_EQ(lines.size(), 3u) << "level 3 shows no advert, and offline nothing is reported";
+    EXPECT_NE(lines[2].find(R"("service":{"op":"share","text":"https://play.google.com/store/apps/details?id=)"),
               std::string::npos);
 }
 
@@ -52,6 +59,7 @@ TEST(RecordingServices, TheClientsAreInstalledOnlyWhileASimulationRuns) {
     EXPECT_EQ(PlatformServices::Installed().gameServices, nullptr);
     EXPECT_EQ(PlatformServices::Installed().advertising, nullptr);
     EXPECT_EQ(PlatformServices::Installed().shareSheet, nullptr);
+    EXPECT_FALSE(AdsManager::Instance) << "the advert's owner ends with its run";
 }
 
 } // namespace

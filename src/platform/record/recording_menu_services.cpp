@@ -5,6 +5,15 @@
 
 #include "platform/record/trace.h"
 
+void RecordingSignIn::EnableDebugLog(bool enabled) {
+    EmitServiceLine("debugLog", [&](JsonWriter& w) { w.Field("enabled", enabled); });
+}
+
+void RecordingSignIn::Activate() {
+    EmitServiceLine("activate");
+    ++activations;
+}
+
 void RecordingSignIn::Authenticate(std::function<void(SignInStatus)> done) {
     EmitServiceLine("authenticate");
     ++authentications;

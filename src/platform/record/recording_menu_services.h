@@ -12,10 +12,12 @@
 #include "services/review_flow.h"
 #include "services/url_opener.h"
 
-// {"op":"authenticate"}, answered at once with `outcome`, or held until Answer() while
-// `holdAnswers` is set; {"op":"showLeaderboardUI"}.
+// {"op":"debugLog","enabled":b}, {"op":"activate"}; {"op":"authenticate"}, answered at once with
+// `outcome`, or held until Answer() while `holdAnswers` is set; {"op":"showLeaderboardUI"}.
 class RecordingSignIn final : public GameServicesSignIn {
 public:
+    void EnableDebugLog(bool enabled) override;
+    void Activate() override;
     void Authenticate(std::function<void(SignInStatus)> done) override;
     void ShowLeaderboardUI() override;
     // Gives the held sign-in its outcome; false when none is waiting.
@@ -23,6 +25,7 @@ public:
 
     SignInStatus outcome = SignInStatus::Success;
     bool holdAnswers = false;
+    int activations = 0;
     int authentications = 0;
     int leaderboardDisplays = 0;
 

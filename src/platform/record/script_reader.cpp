@@ -49,6 +49,7 @@ constexpr Grammar kGrammar[] = {
     {"dump", ScriptCommand::Kind::Dump, 0, 0, "no arguments"},
     {"end", ScriptCommand::Kind::End, 0, 0, "no arguments"},
     {"dt", ScriptCommand::Kind::FrameTime, 1, 1, "a frame time in seconds"},
+    {"close-ad", ScriptCommand::Kind::CloseAd, 0, 0, "no arguments"},  // the player closes the advert on screen
 };
 
 } // namespace
@@ -75,7 +76,7 @@ ScriptLine ParseScriptLine(std::string_view text, int lineNumber, double previou
     for (const Grammar& g : kGrammar)
         if (word == g.word) grammar = &g;
     if (!grammar)
-        return error("unknown command " + Quoted(word) + " (expected down, up, click, key, call, dump, end or dt)");
+        return error("unknown command " + Quoted(word) + " (expected down, up, click, key, call, dump, end, dt or close-ad)");
 
     int argCount = static_cast<int>(tokens.size()) - 2;
     if (argCount < grammar->minArgs)

@@ -10,7 +10,7 @@
 
 // One command of a script, with where it came from.
 struct ScriptCommand {
-    enum class Kind { Down, Up, Click, Key, Call, Dump, End, FrameTime };
+    enum class Kind { Down, Up, Click, Key, Call, Dump, End, FrameTime, CloseAd };
     int line = 0;
     double time = 0;                // unscaled seconds since the start
     Kind kind = Kind::Dump;

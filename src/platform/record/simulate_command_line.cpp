@@ -19,6 +19,14 @@ void SimulateCommandLine::AddTo(CLI::App& command) {
     command.add_option("--pref", prefAssignments, "Store KEY=VALUE (an integer) before the scene starts")
         ->allow_extra_args(false);  // one KEY=VALUE per --pref, so a script path is never taken for one
     command.add_flag("--signed-in", options.signedIn, "Start signed in to the game services");
+    command.add_option("--signin", signIn, "What every sign-in answers: ok, cancel or error")
+        ->check(CLI::IsMember({"ok", "cancel", "error"}))
+        ->capture_default_str();
+    command.add_option("--ads", ads,
+                       "Adverts: ok (each loads; a shown one stays until the script's close-ad), fail-load "
+                       "(every load fails) or fail-open (every showing fails)")
+        ->check(CLI::IsMember({"ok", "fail-load", "fail-open"}))
+        ->capture_default_str();
     command.add_option("--duration", duration,
                        "Stop after this many seconds of unscaled time (default: when the script ends, "
                        "or 60 without a script)");
@@ -42,6 +50,11 @@ std::optional<int> SimulateCommandLine::Finish(std::ostream& err) {
         options.prefs.push_back(*pref);
     }
     options.duration = duration;
+    options.signIn = signIn == "cancel"  ? SignInStatus::Canceled
+                     : signIn == "error" ? SignInStatus::InternalError
+                                         : SignInStatus::Success;
+    using Ads = RecordingAdvertising::Outcome;
+    options.ads = ads == "fail-load" ? Ads::FailLoad : ads == "fail-open" ? Ads::FailOpen : Ads::Ok;
     if (monkeyEvents && (!scriptPath.empty() || duration))
         return usage("--monkey plays without a script and ends after its events: leave out the script and --duration");
     if (!replayPath.empty() && !monkeyEvents) return usage("--replay needs --monkey");

@@ -24,6 +24,8 @@ struct SimulateCommandLine {
     std::string scriptPath;                    // "-" for standard input; empty: none
     std::optional<int64_t> monkeyEvents;
     std::string replayPath;                    // the monkey's replay script
+    std::string signIn = "ok";                 // ok, cancel or error
+    std::string ads = "ok";                    // ok, fail-load or fail-open
 
     /// Registers the options on the `simulate` subcommand.
     void AddTo(CLI::App& command);

@@ -65,6 +65,7 @@ private:
     std::ostream& out;
     std::ostream& err;
     engine::Engine* engine = nullptr;
+    RecordingAdvertising* advertising = nullptr;  // while the run records
     std::string failure;      // why a command could not be applied
     std::string callFailure;  // set by a call that its operation refused, in the input step
 };
@@ -97,7 +98,11 @@ int Simulation::Run(const std::function<void(engine::Engine&)>& registerScenes) 
         ServiceTraceScope services(trace);
         RecordingServices recording;  // every platform call becomes a "service" line
         RecordingMenuServices menuServices;
+        recording.advertising.outcome = options.ads;
+        menuServices.signIn.outcome = options.signIn;
+        advertising = &recording.advertising;
         engine->onSceneStarted = [&trace](const engine::Scene& scene) { trace.Scene(scene); };
+        if (options.scene >= 1 && options.leaveMenuBehind) options.leaveMenuBehind(*engine);
         engine->LoadScene(options.scene);  // no frame is running: loads at once, at time 0
 
         double dt = 1.0 / options.fps;  // a `dt` line changes it for the frames that follow
@@ -171,6 +176,7 @@ int Simulation::Run(const std::function<void(engine::Engine&)>& registerScenes) 
             if (end) break;
         }
         engine->onSceneStarted = nullptr;
+        advertising = nullptr;
     }
     // The trace is closed: whatever the scene logs as it unloads is not part of the play.
     owned.reset();
@@ -234,6 +240,14 @@ bool Simulation::Apply(const ScriptCommand& command) {
         });
         return true;
     }
+    case Kind::CloseAd:
+        // Checked when it runs: the advert may come on screen in the frames before.
+        engine->QueueAction([this, line = command.line] {
+            if (advertising && advertising->CloseShown()) return;
+            if (callFailure.empty())
+                callFailure = "script line " + std::to_string(line) + ": close-ad: no advert is on screen";
+        });
+        return true;
     case Kind::Dump:
     case Kind::End:
     case Kind::FrameTime:  // taken by the frame loop before it comes here

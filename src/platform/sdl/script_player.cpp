@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/inspectable.h"
+#include "platform/local/house_adverts.h"
 #include "platform/record/trace.h"
 
 namespace sdl {
@@ -90,6 +91,18 @@ bool ScriptPlayer::Queue(engine::Engine& engine, const ScriptCommand& command, s
             *failure = "script line " + std::to_string(line) + ": operation " + Quoted(name) +
                        (arg ? " does not accept the argument " + Quoted(*arg) : " needs an argument");
         });
+        return true;
+    }
+    case Kind::CloseAd: {
+        // The player's own way: the close button of the house advert on screen.
+        engine::GameObject* close = engine.PersistentScene().FindAnywhere(local::HouseAdvertising::kCloseButton);
+        if (!close || !close->activeInHierarchy() || close->destroyPending) {
+            error = "close-ad: no advert is on screen";
+            return false;
+        }
+        engine.QueuePointerDown(close);
+        engine.QueuePointerUp(close);
+        engine.QueueClick(close);
         return true;
     }
     case Kind::FrameTime:  // the window keeps its own frame time

@@ -1,5 +1,5 @@
 // Plays a `simulate` script in the window: the same commands (down, up, click, key, call,
-// dump, end) at the same unscaled times, each applied in the input step of the first frame
+// dump, end, close-ad) at the same unscaled times, each applied in the input step of the first frame
 // whose time has reached it. `dump` writes the state line of the trace to standard output.
 #pragma once
 #include <istream>

@@ -16,6 +16,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "platform/sdl/audio.h"
+#include "platform/sdl/desktop_services.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/renderer.h"
@@ -190,6 +191,7 @@ int GameWindow::Open(const WindowOptions& options, const RegisterScenesFn& regis
         ++sceneGeneration;
         forceRedraw = true;
     };
+    if (options.scene >= 1 && options.leaveMenuBehind) options.leaveMenuBehind(*engine_);
     engine_->LoadScene(options.scene);
     return 0;
 }
@@ -369,6 +371,13 @@ int RunWindow(const WindowOptions& options, const RegisterScenesFn& registerScen
     engine::Log::Attach(&log);
     int status = 0;
     {
+        // The player's own clients, for the whole session; they outlive the engine. The local
+        // leaderboards sit beside the settings store.
+        using Ads = local::HouseAdvertising::Outcome;
+        const std::string prefs = options.prefsPath.empty() ? engine::DefaultSettingsPath() : options.prefsPath;
+        DesktopServices services(local::LeaderboardPathBeside(prefs), options.ads == "fail-load"   ? Ads::FailLoad
+                                                                      : options.ads == "fail-open" ? Ads::FailOpen
+                                                                                                   : Ads::Ok);
         sdl::GameWindow game;
         std::string error;
         status = game.Open(options, registerScenes, error);

@@ -32,6 +32,10 @@ struct WindowOptions {
     int frames = 0;              // run this many frames of exactly 1/60 s, as fast as possible, then exit
     int benchFrames = 0;         // time this many frames, then a bare loop of the same draw calls
     uint64_t seed = 0;           // 0: from the clock (or 1 when the run is fixed-step)
+    std::string ads = "ok";      // house adverts: ok, fail-load or fail-open
+    // What the menu leaves behind for the levels, made before a session that starts in a level
+    // loads it (the game's: scenes::LeaveMenuServicesBehind).
+    std::function<void(engine::Engine&)> leaveMenuBehind;
 };
 
 using RegisterScenesFn = std::function<void(engine::Engine&)>;

@@ -1,0 +1,95 @@
+// The local profile's sign-in dialog, its leaderboard overlay and its score reports.
+#include "platform/local/local_profile.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/log.h"
+#include "platform/local/overlay.h"
+#include "services/google_play_games_manager.h"
+
+namespace local {
+namespace {
+
+struct Board {
+    const char* id;
+    const char* name;
+};
+// The four levels' leaderboards, in level order, with the names the menu gives the levels.
+const Board kBoards[] = {
+    {GPGSIds::leaderboard_eating_out, "Eating out"},
+    {GPGSIds::leaderboard_the_pools, "The pools"},
+    {GPGSIds::leaderboard_the_zoo, "The zoo"},
+    {GPGSIds::leaderboard_the_job, "The job"},
+};
+
+} // namespace
+
+LocalProfile::LocalProfile(LeaderboardStore& store) : store(store) {}
+
+void LocalProfile::Activate() {
+    if (debugLog)
+        engine::Log::Info("Local profile: leaderboards in " + (store.Path().empty() ? std::string("memory") : store.Path()));
+}
+
+void LocalProfile::Authenticate(std::function<void(SignInStatus)> done) {
+    // A sign-in still waiting for the player gives way to the new one.
+    if (waiting) Answer(SignInStatus::Canceled);
+    waiting = std::move(done);
+    if (!store.Writable()) {
+        // Nowhere to keep the scores: the answer still comes later, as a real sign-in's does.
+        OverlayHost::Get().After(0, alive, [this] { Answer(SignInStatus::InternalError); });
+        return;
+    }
+    engine::GameObject* modal = Modal(kSignInDialog, {1000, 560}, "Sign in");
+    DialogText(modal, "Text",
+               "Play online as this computer's player: no score target, and every lost play's score goes to "
+               "the local leaderboards.",
+               {0, 40}, {860, 200}, 40);
+    // The buttons hold the profile weakly: a dialog can outlive the client that opened it.
+    std::weak_ptr<char> token = alive;
+    DialogButton(modal, kSignInButton, "Sign in", {-220, -170}, {360, 120}, [token, this] {
+        if (!token.expired()) Answer(SignInStatus::Success);
+    });
+    DialogButton(modal, kCancelButton, "Cancel", {220, -170}, {360, 120}, [token, this] {
+        if (!token.expired()) Answer(SignInStatus::Canceled);
+    });
+    dialog = modal;
+}
+
+void LocalProfile::Answer(SignInStatus status) {
+    if (engine::GameObject* open = dialog.Get()) engine::Destroy(open);
+    dialog = nullptr;
+    // Taken out first: the outcome handler may start another sign-in.
+    std::function<void(SignInStatus)> done = std::move(waiting);
+    waiting = nullptr;
+    if (done) done(status);
+}
+
+void LocalProfile::ShowLeaderboardUI() {
+    if (engine::GameObject* open = board.Get()) engine::Destroy(open);
+    engine::GameObject* modal = Modal(kLeaderboards, {1600, 860}, "Leaderboards");
+    const float columnWidth = 360;
+    for (size_t i = 0; i < std::size(kBoards); ++i) {
+        const float x = (static_cast<float>(i) - 1.5f) * (columnWidth + 20);
+        DialogText(modal, std::string("Level") + std::to_string(i + 1), kBoards[i].name, {x, 120}, {columnWidth, 80}, 44);
+        const std::vector<int64_t> best = store.Best(kBoards[i].id, kShownScores);
+        std::string lines;
+        for (size_t rank = 0; rank < best.size(); ++rank)
+            lines += (rank ? "\n" : "") + std::to_string(rank + 1) + ".  " + std::to_string(best[rank]);
+        DialogText(modal, std::string("Scores") + std::to_string(i + 1), best.empty() ? "No scores yet" : lines,
+                   {x, -90}, {columnWidth, 320}, 40);
+    }
+    engine::Weak<engine::GameObject> self(modal);
+    DialogButton(modal, kCloseLeaderboards, "Close", {0, -330}, {360, 120}, [self] {
+        if (engine::GameObject* open = self.Get()) engine::Destroy(open);
+    });
+    board = modal;
+}
+
+void LocalProfile::ReportScore(int64_t score, std::string_view leaderboardId, std::function<void(bool success)> done) {
+    const bool written = store.Report(leaderboardId, score);
+    if (done) done(written);
+}
+
+} // namespace local
