@@ -140,7 +140,12 @@ void Engine::DoLoad(int buildIndex) {
     entry.builder(*active);
     building = false;
     MarkHierarchyDirty();
-    for (size_t i = 0; i < active->roots_.size(); ++i) AwakeTree(active->roots_[i].get());
+    // A copy of the roots, checked for life: an Awake may move its object to the persistent
+    // scene (or destroy another), which would shift the list under an index loop.
+    std::vector<Weak<GameObject>> roots;
+    for (auto& root : active->roots_) roots.emplace_back(root.get());
+    for (auto& root : roots)
+        if (GameObject* object = root.Get()) AwakeTree(object);
     if (onSceneStarted) onSceneStarted(*active);
 }
 

@@ -160,6 +160,25 @@ TEST(Scenes, LoadingEndsTheOldSceneAndKeepsPersistentObjects) {
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
+// Moves its object to the persistent scene as it wakes, as a keeper of services does.
+class Keeper : public ComponentOf<Keeper> {
+public:
+    const char* TypeName() const override { return "Keeper"; }
+    void Awake() override { DontDestroyOnLoad(&gameObject()); }
+};
+
+TEST(Scenes, AnObjectThatLeavesTheSceneAsItWakesDoesNotStopTheNextFromWaking) {
+    Engine engine;
+    Counter* next = nullptr;
+    engine.RegisterScene(0, "S", [&](Scene& s) {
+        s.CreateObject("Keeper")->AddComponent<Keeper>();
+        next = s.CreateObject("Next")->AddComponent<Counter>();
+    });
+    engine.LoadScene(0);
+    EXPECT_EQ(next->awakes, 1);
+    EXPECT_EQ(engine.PersistentScene().roots().size(), 1u);
+}
+
 TEST(Input, PressedButtonBecomesSelectedAndOtherPressesClearTheSelection) {
     Engine engine;
     GameObject *push = nullptr, *off = nullptr, *plain = nullptr;
