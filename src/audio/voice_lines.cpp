@@ -5,27 +5,23 @@
 
 #include <charconv>
 
+#include "core/caption_lines.h"
+
 namespace audio {
+namespace {
+// The captioned speakers say their remarks, then their verdicts.
+std::vector<std::string_view> Spoken(const captions::Lines& remarks, const captions::Lines& verdicts) {
+    std::vector<std::string_view> lines(remarks.begin(), remarks.end());
+    lines.insert(lines.end(), verdicts.begin(), verdicts.end());
+    return lines;
+}
+} // namespace
 
 const std::vector<Cast>& Casts() {
     static const std::vector<Cast> casts{
-        {"man", 6,
-         {"Are you for real?!", "Excuse me!", "Are you clowning on us?", "What did I just see?!",
-          "Sir, I am sitting in right here!", "Yo, dude!",
-          "That's not cool man! Stop doing it.", "Not cool. Here this ain't right.",
-          "I am about ready to take you outside myself!", "This ain't right. This really ain't right!",
-          "You never learnt about respect, did you?!", "Yo that's wack!"}},
-        {"woman", 6,
-         {"Oh My gosh!", "Seriously?!", "Wow!", "Umm..Okay", "Gosh! What's that smell?!", "This is embarassing!",
-          "Sir! Please stop right now!", "This is really disrespectful!", "So rude!", "Ewwww",
-          "Ew! You are so disgusting!", "Yuck! I think I am going to be sick."}},
-        {"waitress", 6,
-         {"Sir, Excuse me?!", "can I help you with anything?", "Is everything okay with you?",
-          "Sir, the bathroom is over there.", "Did you say something?", "I beg your pardon?!",
-          "sir, I am going to ask you to please leave.", "sir, my resturant is not a bathroom!",
-          "sir, please have some respect for the other diners!",
-          "sir, you are no longer welcomed in this establishment.", "sir, this is completely unacceptable here.",
-          "leave right now and don't ever come back!"}},
+        {"man", 6, Spoken(captions::kBlackMaleSuspicious, captions::kBlackMaleBusted)},
+        {"woman", 6, Spoken(captions::kFemaleSuspicious, captions::kFemaleBusted)},
+        {"waitress", 6, Spoken(captions::kWaitressSuspicious, captions::kWaitressBusted)},
         // Level 3: the gorilla has one remark and one verdict.
         {"gorilla", 1, {"Ooh ooh? Who did that?", "Hoo hoo! Even I have better manners!"}},
         {"family", 6,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/caption_lines.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/ui.h"
@@ -19,22 +20,12 @@ public:
     using Lines = std::array<std::string, 6>;
 
     // Line i of a remark table goes with voice clip i, line i of a verdict table with clip i + 6.
-    Lines blackMaleSuspicious{"Are you for real?!", "Excuse me!", "Are you clowning on us?",
-                              "What did I just see?!", "Sir, I am sitting in right here!", "Yo, dude!"};
-    Lines blackMaleBusted{"That's not cool man! Stop doing it.", "Not cool. Here this ain't right.",
-                          "I am about ready to take you outside myself!",
-                          "This ain't right. This really ain't right!", "You never learnt about respect, did you?!",
-                          "Yo that's wack!"};
-    Lines femaleSuspicious{"Oh My gosh!", "Seriously?!", "Wow!", "Umm..Okay", "Gosh! What's that smell?!",
-                           "This is embarassing!"};
-    Lines femaleBusted{"Sir! Please stop right now!", "This is really disrespectful!", "So rude!", "Ewwww",
-                       "Ew! You are so disgusting!", "Yuck! I think I am going to be sick."};
-    Lines waitressSuspicious{"Sir, Excuse me?!", "can I help you with anything?", "Is everything okay with you?",
-                             "Sir, the bathroom is over there.", "Did you say something?", "I beg your pardon?!"};
-    Lines waitressBusted{"sir, I am going to ask you to please leave.", "sir, my resturant is not a bathroom!",
-                         "sir, please have some respect for the other diners!",
-                         "sir, you are no longer welcomed in this establishment.",
-                         "sir, this is completely unacceptable here.", "leave right now and don't ever come back!"};
+    Lines blackMaleSuspicious = Copy(captions::kBlackMaleSuspicious);
+    Lines blackMaleBusted = Copy(captions::kBlackMaleBusted);
+    Lines femaleSuspicious = Copy(captions::kFemaleSuspicious);
+    Lines femaleBusted = Copy(captions::kFemaleBusted);
+    Lines waitressSuspicious = Copy(captions::kWaitressSuspicious);
+    Lines waitressBusted = Copy(captions::kWaitressBusted);
 
     engine::TextMesh* placeHolder = nullptr;    // taken from the own object when it wakes
     engine::Transform* rectTransform = nullptr;  // likewise
@@ -52,5 +43,10 @@ public:
     const char* TypeName() const override { return "CharacterCaption"; }
 
 private:
+    static Lines Copy(const captions::Lines& from) {
+        Lines lines;
+        for (size_t i = 0; i < lines.size(); ++i) lines[i] = std::string(from[i]);
+        return lines;
+    }
     const Lines* TableFor(CharacterCaptionType type, CharacterState state) const;
 };
