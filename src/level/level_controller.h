@@ -367,6 +367,9 @@ private:
     bool AnyMeterAboveZero() const;
     void UltraFartScenery(bool on);
     void SetAllPlayerBools(bool value);
+    // A special (the ultra fart, the bird) takes over: the controls rest, the filling stops,
+    // the praise, the warning and the strain go, and the scene dims.
+    void FreezeForSpecial();
 };
 
 // Levels 1 (restaurant) and 2 (pools); `level` selects which.

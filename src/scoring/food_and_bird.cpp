@@ -15,7 +15,6 @@
 using namespace engine;
 
 namespace {
-constexpr Color kDim{0.5f, 0.5f, 0.5f, 1};
 constexpr float kBirdTutorialDelay = 0.8f;
 
 // A whole number typed into a field, spaces around it allowed; nullopt for anything else.
@@ -211,18 +210,7 @@ void LevelController::ActivateBirdPressed() {
     StopCoroutine("ReActiveFillingFartBar");
     StopCoroutine(moveRandomHeadCoroutine);
     StopTheWatcher();
-    pushBtn->interactable = false;
-    holdBtn->interactable = false;
-    invokeIsRepeating = false;
-    CancelInvoke("FillIncomingFartBar");
-    StopCoroutine(fillIncomingBarCoroutine);
-    greatTextAnim->SetActive(false);
-    amazingTextAnim->SetActive(false);
-    aboutToBlow->SetActive(false);
-    aboutToBlowAudioSource->Stop();
-    holdFartAudioSource->Stop();
-    DullScene(kDim);
-    playerAnimController->SetBool("HoldFart", false);
+    FreezeForSpecial();
     StartCoroutine("StartDecreasingSuspicionSlider", StartDecreasingSuspicionSlider());
 }
 

@@ -79,9 +79,16 @@ void LevelController::ActivateUltraFartMove() {
 
     playerAnimController->SetBool("UltimateFartStart", true);
     ultrafartStarted = true;
+    startTime = Time::time();
+    FreezeForSpecial();
+    UltraFartScenery(true);
+    StartCoroutine("StopUltraFartAfterDelay", StopUltraFartAfterDelay());
+    StartCoroutine("DecreaseFartBarValue", DecreaseFartBarValue());
+}
+
+void LevelController::FreezeForSpecial() {
     pushBtn->interactable = false;
     holdBtn->interactable = false;
-    startTime = Time::time();
     invokeIsRepeating = false;
     CancelInvoke("FillIncomingFartBar");
     StopCoroutine(fillIncomingBarCoroutine);
@@ -92,9 +99,6 @@ void LevelController::ActivateUltraFartMove() {
     holdFartAudioSource->Stop();
     DullScene(kDim);
     playerAnimController->SetBool("HoldFart", false);
-    UltraFartScenery(true);
-    StartCoroutine("StopUltraFartAfterDelay", StopUltraFartAfterDelay());
-    StartCoroutine("DecreaseFartBarValue", DecreaseFartBarValue());
 }
 
 void LevelController::UltraFartScenery(bool on) {
