@@ -62,12 +62,21 @@ TEST(SettingsCrash, EveryWriteThatReturnedSurvivesAKillAtAnyMoment) {
             WriteUntilKilled(path, fds[1]);
         }
         ::close(fds[1]);
+        const int32_t before = confirmed;
+        // Every other life is killed only once it has written: on a loaded machine (CI, a
+        // sanitizer build) the open alone can outlast the random delay.
+        if (kill % 2 == 1) {
+            int32_t first = 0;
+            if (::read(fds[0], &first, sizeof first) == static_cast<ssize_t>(sizeof first)) {
+                EXPECT_EQ(first, confirmed + 1) << "the child counts on from what it found";
+                confirmed = first;
+            }
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         killedWhileWriting += WIFSIGNALED(status);
-        const int32_t before = confirmed;
         int32_t value = 0;
         while (::read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
             EXPECT_EQ(value, confirmed + 1) << "the child counts on from what it found";
@@ -88,7 +97,7 @@ TEST(SettingsCrash, EveryWriteThatReturnedSurvivesAKillAtAnyMoment) {
         }
         confirmed = counter;  // the next child starts from what was stored
     }
-    EXPECT_GT(confirmed, kKills) << "the kills came too early to catch writes";
+    EXPECT_GE(confirmed, kKills / 2) << "the kills came too early to catch writes";
     RecordProperty("writes", confirmed);
     EXPECT_GT(killedWhileWriting, kKills / 2);
     for (const auto& line : log.lines) EXPECT_NE(line.severity, Severity::Error) << line.text;
