@@ -20,6 +20,13 @@ RED_FACE = "#ef8a6a"
 
 # ---- faces --------------------------------------------------------------------------------
 
+def sight(s, x, y, side, k=1.0):
+    """Dashes from the eyes towards what is being watched."""
+    for i in range(3):
+        x0 = x + side * i * 20 * k
+        s.line([(x0, y - i * 4 * k), (x0 + side * 11 * k, y - (i * 4 + 1) * k)], OUT, 6 * k)
+
+
 def sweat(s, x, y, k=1.0):
     s.path(f"M{x} {y - 16 * k} Q{x + 10 * k} {y} {x} {y + 6 * k} Q{x - 10 * k} {y} {x} {y - 16 * k} Z", SWEAT, sw=3)
 
@@ -366,10 +373,7 @@ def person(s, cx, cy, r, body, pose, shoulder_y, bottom, table_y):
         pass
     # Sight lines from the eyes: this one is watching.
     if pose.expr in ("turned", "suspicious") and pose.look:
-        ex = cx + side * r * 1.12
-        for k in range(3):
-            x0 = ex + side * k * 20
-            s.line([(x0, cy - r * 0.1 - k * 4), (x0 + side * 11, cy - r * 0.12 - k * 4)], OUT, 6)
+        sight(s, cx + side * r * 1.12, cy - r * 0.1, side)
     # Marks beside the head.
     m = pose.mark
     mx = cx + side * r * 1.35

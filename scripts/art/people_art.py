@@ -229,9 +229,10 @@ def waitress(body, suffix, pose, pool=False):
     # Legs (a stride while walking) and the skirt or shorts.
     skin = body["skin"]
     if walking:
-        s.tube([(cx - 14, 330), (cx - side * 30, 452)], 26, skin)
-        s.tube([(cx + 14, 330), (cx + side * 34, 450)], 26, skin)
-        feet = ((cx - side * 30, 462), (cx + side * 34, 460))
+        # A stride: the leading leg forward, the other back; they do not cross.
+        s.tube([(cx - side * 14, 330), (cx - side * 30, 452)], 26, skin)
+        s.tube([(cx + side * 14, 330), (cx + side * 40, 450)], 26, skin)
+        feet = ((cx - side * 30, 462), (cx + side * 44, 460))
     else:
         s.tube([(cx - 22, 330), (cx - 24, 452)], 26, skin)
         s.tube([(cx + 22, 330), (cx + 24, 452)], 26, skin)
@@ -439,14 +440,16 @@ def gorilla(suffix):
             s.tube([(cx + sd * 105, 190), (cx + sd * 135, 300), (cx + sd * 118, 396)], 52, fur)
             s.ellipse(cx + sd * 120, 398, 30, 18, face_c, OUT)
     # The head.
-    hx, hy, r = cx + look * 14, 112, 66
-    s.circle(hx, hy - 20, r * 0.9, fur, OUT)
-    s.ellipse(hx, hy, r * 0.82, r * 0.72, face_c, OUT)
-    s.path(f"M{hx - r * 0.8:.1f} {hy - r * 0.3:.1f} Q{hx:.1f} {hy - r * 0.75:.1f} {hx + r * 0.8:.1f} {hy - r * 0.3:.1f}", None, fur, 16)
-    face(s, hx, hy + 6, r * 0.82, look, expr, face_c, nose=False, marks=False)
+    hx, hy, r = cx + look * 18, 104, 84
+    s.circle(hx, hy - 22, r * 0.88, fur, OUT)
+    s.ellipse(hx, hy, r * 0.84, r * 0.74, face_c, OUT)
+    s.path(f"M{hx - r * 0.8:.1f} {hy - r * 0.34:.1f} Q{hx:.1f} {hy - r * 0.78:.1f} {hx + r * 0.8:.1f} {hy - r * 0.34:.1f}", None, fur, 18)
+    face(s, hx, hy + 6, r * 0.84, look, expr, face_c, nose=False, marks=False)
     # Nostrils.
-    for nx in (-9, 9):
-        s.ellipse(hx + look * 16 + nx, hy + 18, 6, 4, OUT, None)
+    for nx in (-10, 10):
+        s.ellipse(hx + look * 18 + nx, hy + 22, 7, 5, OUT, None)
+    if suffix in ("_turned", "_suspicious"):
+        P.sight(s, hx + r * 0.95, hy - 6, 1)
     if suffix == "_suspicious":
         P.question(s, cx + 130, 60)
     if suffix == "_verdict":
@@ -477,6 +480,8 @@ def lion(suffix):
         s.circle(hx + sd * r * 0.72, hy - r * 0.78, r * 0.2, fur, OUT)
     face(s, hx, hy, r, look, expr, fur, nose=False, marks=False)
     s.poly([(hx + look * 18 - 14, hy + 16), (hx + look * 18 + 14, hy + 16), (hx + look * 18, hy + 30)], "#5d3a1a", OUT, 4)
+    if suffix in ("_turned", "_suspicious"):
+        P.sight(s, hx - r * 1.5, hy - 8, -1)
     if suffix == "_verdict":
         for k in range(3):
             s.path(f"M{hx - r * 1.6 - k * 14:.1f} {hy - 30 + k * 30:.1f} q-16 0 -28 -8", None, OUT, 5)
@@ -520,6 +525,8 @@ def croc(suffix):
     from people import eye, brow
     eye(s, ex, ey, 56, kind, 1 if raised else 0, lid=0.5 if suffix == "" else 0)
     eye(s, ex + 30, ey + 2, 50, kind, 1 if raised else 0, lid=0.5 if suffix == "" else 0)
+    if raised and suffix != "_verdict":
+        P.sight(s, 420 - 56, ey - 30, 1, 0.8)
     if suffix == "_suspicious":
         brow(s, ex, ey, 56, -1, -0.2, 0.12)
         brow(s, ex + 30, ey + 2, 50, 1, 0.5)
@@ -545,9 +552,9 @@ def family(suffix):
         s.rect(x, 268, 22, 100, "#7a4a2a", OUT, 5)
     s.rect(14, 150, 372, 26, "#a1643a", OUT)
     people = [
-        (92, 110, 46, dict(skin=P.SKIN_TAN, shirt="#3f7fd1", hair="short", hair_color="#3b2a20", width=120)),
-        (300, 112, 44, dict(skin=P.SKIN_TAN, shirt="#e95d4f", hair="bun", hair_color="#3b2a20", width=112)),
-        (198, 170, 36, dict(skin=P.SKIN_TAN, shirt="#ffd54f", hair="cap", hair_color="#26a69a", width=88)),
+        (84, 110, 46, dict(skin=P.SKIN_TAN, shirt="#3f7fd1", hair="short", hair_color="#3b2a20", width=120)),
+        (316, 112, 44, dict(skin=P.SKIN_TAN, shirt="#e95d4f", hair="bun", hair_color="#3b2a20", width=112)),
+        (200, 140, 36, dict(skin=P.SKIN_TAN, shirt="#ffd54f", hair="cap", hair_color="#26a69a", width=88)),
     ]
     for cx, cy, r, body in people:
         shoulder = cy + r * 1.15
@@ -559,8 +566,8 @@ def family(suffix):
         P.exclaim(s, 56, 60, 44)
     if suffix == "":
         # An ice cream in the kid's hand.
-        s.poly([(232, 220), (246, 220), (239, 246)], "#e0a060", OUT, 4)
-        s.circle(239, 212, 12, "#f8bbd0", OUT, 4)
+        s.poly([(236, 206), (250, 206), (243, 232)], "#e0a060", OUT, 4)
+        s.circle(243, 198, 12, "#f8bbd0", OUT, 4)
     return s
 
 

@@ -635,7 +635,8 @@ void Renderer::DrawSlider(GameObject& object, const engine::Slider& slider, cons
     const float range = slider.maxValue - slider.minValue;
     const float t = range > 0 ? std::clamp((slider.value() - slider.minValue) / range, 0.0f, 1.0f) : 0.0f;
     const float radius = std::min(size.y / 2, 14.0f);
-    Shape(ctx.toScreen, size, radius, Final({0.16f, 0.10f, 0.07f, 0.85f}, ctx, false),
+    // A pale track with a dark rim: an empty meter still reads as a meter.
+    Shape(ctx.toScreen, size, radius, Final({0.99f, 0.94f, 0.84f, 0.95f}, ctx, false),
           Final({0.23f, 0.14f, 0.08f, 1}, ctx, false), bounds);
     if (t <= 0) return;
     // Fill from green (empty) through yellow to red (full): the colour of the danger. Past
