@@ -27,10 +27,10 @@ def lamp(s, x, cord, glow=True):
 
 def restaurant_bg():
     s = Svg(W, H)
-    s.rect(0, 0, W, 720, "#f7ddb0", None)
-    # Wallpaper stripes.
+    # Wallpaper stripes, side by side rather than over a fill (each layer costs its pixels).
     for x in range(0, W, 120):
         s.rect(x, 0, 50, 560, "#f2cf98", None)
+        s.rect(x + 50, 0, 70, 560, "#f7ddb0", None)
     s.rect(0, 540, W, 190, "#b8653a", OUT, 6)
     s.rect(0, 540, W, 24, "#d07d4c", OUT, 6)
     for x in range(60, W, 240):

@@ -47,20 +47,36 @@ class Svg:
             s += paint("stroke", stroke) + f' stroke-width="{f(self.sw if sw is None else sw)}" stroke-linejoin="round"'
         return s + extra
 
+    # Every shape is a path of its own. (The rasteriser fills each row of a path from its
+    # leftmost to its rightmost edge, so joining shapes side by side would cost more.)
+    def _shape(self, d, fill, stroke, sw, extra="", clockwise=False):
+        self.items.append(Shape(d, self._style(fill, stroke, sw, extra), fill, stroke))
+
     def rect(self, x, y, w, h, fill, stroke=OUT, sw=None, r=0):
-        rr = f' rx="{f(r)}"' if r else ""
-        self.items.append(f'<rect x="{f(x)}" y="{f(y)}" width="{f(w)}" height="{f(h)}"{rr}{self._style(fill, stroke, sw)}/>')
+        r = min(r, w / 2, h / 2)
+        if r:
+            d = (f"M{f(x + r)} {f(y)}h{f(w - 2 * r)}a{f(r)} {f(r)} 0 0 1 {f(r)} {f(r)}v{f(h - 2 * r)}"
+                 f"a{f(r)} {f(r)} 0 0 1 {f(-r)} {f(r)}h{f(2 * r - w)}a{f(r)} {f(r)} 0 0 1 {f(-r)} {f(-r)}"
+                 f"v{f(2 * r - h)}a{f(r)} {f(r)} 0 0 1 {f(r)} {f(-r)}Z")
+        else:
+            d = f"M{f(x)} {f(y)}h{f(w)}v{f(h)}h{f(-w)}Z"
+        self._shape(d, fill, stroke, sw, clockwise=True)
 
     def circle(self, cx, cy, r, fill, stroke=OUT, sw=None):
-        self.items.append(f'<circle cx="{f(cx)}" cy="{f(cy)}" r="{f(r)}"{self._style(fill, stroke, sw)}/>')
+        self.ellipse(cx, cy, r, r, fill, stroke, sw)
 
     def ellipse(self, cx, cy, rx, ry, fill, stroke=OUT, sw=None, rot=0):
-        t = f' transform="rotate({f(rot)} {f(cx)} {f(cy)})"' if rot else ""
-        self.items.append(f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(rx)}" ry="{f(ry)}"{self._style(fill, stroke, sw)}{t}/>')
+        if rot:
+            t = f' transform="rotate({f(rot)} {f(cx)} {f(cy)})"'
+            self.items.append(f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(rx)}" ry="{f(ry)}"{self._style(fill, stroke, sw)}{t}/>')
+            return
+        d = (f"M{f(cx - rx)} {f(cy)}a{f(rx)} {f(ry)} 0 1 1 {f(2 * rx)} 0"
+             f"a{f(rx)} {f(ry)} 0 1 1 {f(-2 * rx)} 0Z")
+        self._shape(d, fill, stroke, sw, clockwise=True)
 
     def path(self, d, fill, stroke=OUT, sw=None, cap="round"):
         extra = f' stroke-linecap="{cap}"' if stroke else ""
-        self.items.append(f'<path d="{d}"{self._style(fill, stroke, sw, extra)}/>')
+        self._shape(d, fill, stroke, sw, extra)
 
     def poly(self, pts, fill, stroke=OUT, sw=None, closed=True):
         d = "M" + " L".join(f"{f(x)} {f(y)}" for x, y in pts) + (" Z" if closed else "")
@@ -114,7 +130,17 @@ class Svg:
     def render(self):
         head = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{self.w}" height="{self.h}" '
                 f'viewBox="0 0 {self.w} {self.h}">')
-        return head + "\n" + "\n".join(self.items) + "\n</svg>\n"
+        return head + "\n" + "\n".join(str(i) for i in self.items) + "\n</svg>\n"
+
+
+class Shape:
+    """A path and its style."""
+
+    def __init__(self, d, style, fill, stroke):
+        self.d, self.style = d, style
+
+    def __str__(self):
+        return f'<path d="{self.d}"{self.style}/>'
 
 
 # ---- TrueType outlines -------------------------------------------------------------------------

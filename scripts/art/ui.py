@@ -305,12 +305,22 @@ def start_button(pressed=False):
 
 def book(s):
     """An open book on a wooden desk, its pages 880 wide either side of the spine."""
-    s.rect(0, 0, 1920, 1080, "#7a4a2a", None)
-    for y in range(0, 1080, 90):
-        s.line([(0, y + 30), (1920, y + 10)], "#6d4126", 6)
-    s.rect(40, 20, 1840, 1040, "#9e2f2f", OUT, 8, r=30)          # the cover
-    s.path("M70 50 L955 60 L955 1030 L70 1040 Z", PAPER_EDGE, OUT, 6)
-    s.path("M1850 50 L965 60 L965 1030 L1850 1040 Z", PAPER_EDGE, OUT, 6)
+    # The desk shows only round the cover: its strips, not a full-size fill under it (the
+    # rasteriser pays for every pixel of every layer).
+    for x, y, w, h in ((0, 0, 1920, 60), (0, 1020, 1920, 60), (0, 0, 80, 1080), (1840, 0, 80, 1080)):
+        s.rect(x, y, w, h, "#7a4a2a", None)
+    # The cover shows round the pages, and the pages' edges under them: strips too.
+    cover = "#9e2f2f"
+    s.rect(40, 20, 1840, 1040, None, OUT, 8, r=30)
+    for x, y, w, h in ((40, 20, 1840, 60), (40, 980, 1840, 80)):
+        s.rect(x, y, w, h, cover, None, r=30)
+    for x in (40, 1800):
+        s.rect(x, 40, 80, 1000, cover, None)
+    s.rect(40, 20, 1840, 1040, None, OUT, 8, r=30)
+    s.path("M70 990 L955 1000 L955 1030 L70 1040 Z", PAPER_EDGE, OUT, 6)
+    s.path("M1850 990 L965 1000 L965 1030 L1850 1040 Z", PAPER_EDGE, OUT, 6)
+    s.rect(70, 50, 30, 990, PAPER_EDGE, OUT, 6)
+    s.rect(1820, 50, 30, 990, PAPER_EDGE, OUT, 6)
     s.path("M84 38 Q520 20 956 46 L956 1016 Q520 990 84 1020 Z", PAPER, OUT, 6)
     s.path("M1836 38 Q1400 20 964 46 L964 1016 Q1400 990 1836 1020 Z", PAPER, OUT, 6)
     s.rect(946, 40, 28, 980, "#e0c993", None)

@@ -33,6 +33,10 @@ constexpr float kReuseBelow = 0.9f, kReuseAbove = 1.5f;
 // its fill flashes. Busted meters flash past the same fraction, when the bust is near.
 constexpr float kDangerFraction = 235.0f / 300.0f;
 constexpr float kDangerFlashHz = 4.0f;
+// Pose pictures rasterised ahead of need in a frame: about one a worker thread, each a few
+// milliseconds, side by side.
+constexpr long long kPrefetchPixelsPerFrame = 600000;
+constexpr int kPrefetchPicturesPerFrame = 8;
 constexpr uint64_t kTextKeepFrames = 120;   // an unused text texture lives this long
 constexpr int kCornerSegments = 4;
 constexpr SDL_Color kBackdrop{24, 24, 30, 255};
@@ -210,6 +214,7 @@ Renderer::~Renderer() {
 
 void Renderer::SceneChanged() {
     FinishPictures();
+    prefetch.clear();
     for (auto& [sprite, sizes] : rasters)
         for (const Raster& r : sizes) SDL_DestroyTexture(r.texture);
     rasters.clear();
@@ -324,6 +329,7 @@ void Renderer::Build(engine::Engine& engine, const PressedFn& pressed) {
     }
 
     FinishPictures();
+    RunPrefetch();
     unchanged = list == previous;
     previous = list;
 }
@@ -393,6 +399,9 @@ void Renderer::Walk(GameObject& object, Context ctx, Bounds* bounds, bool screen
                 st.phase = static_cast<float>(Hash(object.name) % 1000) / 1000.0f * 6.28f;
                 st.rest = st.lastSprite = st.shown = current;
                 st.loops = animator->parameters().empty();
+                const Vector2 size = object.transform().size;
+                Prefetch(current, *animator, static_cast<int>(std::lround(Length(ctx.toScreen.ApplyLinear({size.x, 0})))),
+                         static_cast<int>(std::lround(Length(ctx.toScreen.ApplyLinear({0, size.y})))));
             }
             // The game setting a picture itself (a lifted leg, a turned head) is shown as it is.
             const bool setByGame = current != st.lastSprite;
@@ -792,6 +801,36 @@ SDL_Texture* Renderer::PictureFor(const std::string& sprite, int width, int heig
     sizes.push_back({texture, width, height});
     pending.push_back({sprite, texture, width, height});
     return texture;
+}
+
+void Renderer::Prefetch(const std::string& rest, const engine::Animator& animator, int width, int height) {
+    if (rest.empty() || width <= 0 || height <= 0) return;
+    std::vector<std::string> names;
+    for (const auto& p : animator.parameters()) {
+        const PoseEffect e = PoseFor(p.name);
+        if (!e.suffix.empty()) names.push_back(rest + "_" + e.suffix);
+    }
+    for (int k = 2; k <= 8 && animator.parameters().empty(); ++k) names.push_back(rest + "_f" + std::to_string(k));
+    for (const std::string& name : names)
+        if (HasPicture(name) && spriteFiles[name].svg) prefetch.push_back({name, nullptr, width, height});
+}
+
+void Renderer::RunPrefetch() {
+    // After the first frame, a few a frame: the first one must not wait for them.
+    if (prefetch.empty() || frame < 2) return;
+    long long budget = kPrefetchPixelsPerFrame;
+    int pictures = kPrefetchPicturesPerFrame;
+    while (!prefetch.empty() && budget > 0 && pictures > 0) {
+        const PendingRaster next = prefetch.back();
+        prefetch.pop_back();
+        const size_t before = pending.size();
+        PictureFor(next.sprite, next.width, next.height);  // made now unless one near that size is there
+        if (pending.size() > before) {
+            budget -= static_cast<long long>(next.width) * next.height;
+            --pictures;
+        }
+    }
+    FinishPictures();
 }
 
 void Renderer::FinishPictures() {

@@ -172,6 +172,11 @@ private:
     std::unordered_map<std::string, std::vector<Raster>> rasters;  // this scene's SVG textures by size
     std::unordered_map<std::string, SDL_Texture*> bitmaps;         // this scene's PNG textures
     std::vector<PendingRaster> pending;                            // made this frame, pixels to come
+    // Pose pictures a character may soon show, at the size it is drawn: rasterised a few per
+    // frame ahead of need, so that a head turning for the first time costs no frame.
+    std::vector<PendingRaster> prefetch;
+    void Prefetch(const std::string& rest, const engine::Animator& animator, int width, int height);
+    void RunPrefetch();
     float clock = 0;                                               // scaled seconds: the warning's flash
     std::unordered_map<std::string, TextEntry> texts;
     std::unordered_map<uint64_t, std::unique_ptr<ParticleView>> particles;

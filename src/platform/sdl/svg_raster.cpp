@@ -16,9 +16,10 @@
 namespace sdl {
 namespace {
 
-constexpr int kPixelsPerBand = 200000;  // about 5 ms of rasterising
+constexpr int kPixelsPerBand = 150000;  // a few ms of rasterising
 constexpr int kMinBandRows = 32;
-constexpr int kMaxBands = 8;
+constexpr int kMaxBands = 16;
+constexpr int kMaxThreads = 16;
 
 struct RootTag {
     size_t begin = std::string::npos, end = 0;  // "<svg" up to and including '>'
@@ -132,23 +133,8 @@ SDL_Surface* RasterizeText(const std::string& text, int width, int height, std::
     }
     SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, width, height);
     SDL_RWclose(rw);
-    if (!raw) {
-        error = IMG_GetError();
-        return nullptr;
-    }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    if (!argb) error = SDL_GetError();
-    return argb;
-}
-
-bool Opaque(const SDL_Surface* s) {
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] >> 24) != 0xFF) return false;
-    }
-    return true;
+    if (!raw) error = IMG_GetError();
+    return raw;
 }
 
 } // namespace
@@ -169,6 +155,12 @@ std::vector<RasterResult> RasterizeAll(const std::vector<RasterRequest>& request
             results[i].error = "nothing to rasterise";
             continue;
         }
+        // The result is made first: each band's worker writes its rows straight into it.
+        results[i].surface = SDL_CreateRGBSurfaceWithFormat(0, r.width, r.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!results[i].surface) {
+            results[i].error = SDL_GetError();
+            continue;
+        }
         const RootTag root = ParseRoot(*r.svg);
         if (!root.hasBox) {
             bands.push_back({i, 0, r.height, {}});
@@ -183,70 +175,60 @@ std::vector<RasterResult> RasterizeAll(const std::vector<RasterRequest>& request
         }
     }
 
-    std::vector<SDL_Surface*> pieces(bands.size(), nullptr);
     std::vector<std::string> errors(bands.size());
+    std::vector<char> opaque(bands.size(), 0);
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t b = next++; b < bands.size(); b = next++) {
             const Band& band = bands[b];
             const RasterRequest& r = requests[band.request];
-            if (!band.text.empty()) {
-                pieces[b] = RasterizeText(band.text, r.width, band.rows, errors[b]);
-            } else {
-                // No viewBox to slice: let SDL_image fit it, then stretch it to the size.
-                SDL_Surface* fitted = RasterizeText(*r.svg, r.width, r.height, errors[b]);
-                if (fitted && (fitted->w != r.width || fitted->h != r.height)) {
-                    SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, r.width, r.height, 32, SDL_PIXELFORMAT_ARGB8888);
-                    if (exact && SDL_SoftStretchLinear(fitted, nullptr, exact, nullptr) == 0) {
-                        SDL_FreeSurface(fitted);
-                        fitted = exact;
-                    } else if (exact) {
-                        SDL_FreeSurface(exact);
-                    }
-                }
-                pieces[b] = fitted;
+            SDL_Surface* out = results[band.request].surface;
+            // No viewBox to slice: SDL_image fits the whole picture, stretched to the size.
+            SDL_Surface* piece = RasterizeText(band.text.empty() ? *r.svg : band.text, r.width, band.rows, errors[b]);
+            if (!piece) continue;
+            SDL_Rect at{0, band.y0, r.width, band.rows};
+            if (piece->w == r.width && piece->h == band.rows) {
+                // Copied and converted to the result's format in one go.
+                SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_NONE);
+                SDL_BlitSurface(piece, nullptr, out, &at);
+            } else if (SDL_Surface* same = SDL_ConvertSurfaceFormat(piece, SDL_PIXELFORMAT_ARGB8888, 0)) {
+                SDL_SoftStretchLinear(same, nullptr, out, &at);
+                SDL_FreeSurface(same);
             }
+            SDL_FreeSurface(piece);
+            // Whether its rows are all opaque, while they are at hand.
+            bool all = true;
+            for (int y = band.y0; y < band.y0 + band.rows && all; ++y) {
+                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(out->pixels) + y * out->pitch);
+                for (int x = 0; x < out->w; ++x)
+                    if ((row[x] >> 24) != 0xFF) {
+                        all = false;
+                        break;
+                    }
+            }
+            opaque[b] = all;
         }
     };
     int threads = maxThreads > 0 ? maxThreads : static_cast<int>(std::thread::hardware_concurrency());
-    threads = std::clamp(threads, 1, 8);
+    threads = std::clamp(threads, 1, kMaxThreads);
     threads = std::min<int>(threads, static_cast<int>(bands.size()));
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
     for (auto& t : pool) t.join();
 
-    // Put the bands of each request together.
+    for (RasterResult& out : results) out.opaque = out.surface != nullptr;
     for (size_t b = 0; b < bands.size(); ++b) {
-        const Band& band = bands[b];
-        RasterResult& out = results[band.request];
-        const RasterRequest& r = requests[band.request];
-        SDL_Surface* piece = pieces[b];
-        if (!piece) {
-            if (out.error.empty()) out.error = errors[b];
-            continue;
+        RasterResult& out = results[bands[b].request];
+        if (!errors[b].empty() && out.surface) {
+            // A band that failed leaves the picture unusable.
+            SDL_FreeSurface(out.surface);
+            out.surface = nullptr;
+            out.error = errors[b];
         }
-        if (band.y0 == 0 && band.rows == r.height && !out.surface && piece->w == r.width) {
-            out.surface = piece;
-            continue;
-        }
-        if (!out.surface) out.surface = SDL_CreateRGBSurfaceWithFormat(0, r.width, r.height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (out.surface) {
-            SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_NONE);
-            SDL_Rect at{0, band.y0, r.width, band.rows};
-            if (piece->w == r.width && piece->h == band.rows)
-                SDL_BlitSurface(piece, nullptr, out.surface, &at);
-            else
-                SDL_SoftStretchLinear(piece, nullptr, out.surface, &at);
-        }
-        SDL_FreeSurface(piece);
+        out.opaque = out.opaque && opaque[b];
     }
-    for (size_t i = 0; i < results.size(); ++i) {
-        RasterResult& out = results[i];
-        if (!out.surface) continue;
-        out.error.clear();
-        out.opaque = Opaque(out.surface);
-    }
+    for (RasterResult& out : results) out.opaque = out.opaque && out.surface != nullptr;
     return results;
 }
 
