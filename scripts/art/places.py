@@ -78,12 +78,11 @@ def kitchen(frame):
     s.line([(550, 70), (550, h)], OUT, 6)
     for x in (490, 610):
         s.circle(x, 150, 34, "#bfe6f5", OUT, 6)
-    if frame == 3:
-        # The cook peeks through the window.
-        s.circle(490, 160, 26, P.SKIN_LIGHT, OUT, 4)
-        s.rect(468, 118, 44, 26, WHITE, OUT, 4, r=10)
-        s.circle(482, 160, 4, OUT, None)
-        s.circle(498, 160, 4, OUT, None)
+    if frame > 1:
+        # The cook busy behind the door's window, his hat bobbing.
+        bob = 6 if frame == 3 else 0
+        s.circle(490, 160 - bob, 20, P.SKIN_LIGHT, OUT, 4)
+        s.rect(474, 126 - bob, 32, 20, WHITE, OUT, 4, r=8)
     # The hatch with the stove behind it.
     s.rect(40, 90, 340, 170, "#5d4037", OUT)
     s.rect(54, 104, 312, 142, "#8d6e63", None)
