@@ -393,6 +393,13 @@ def toilet_worker(i, suffix):
 
 # ---- the couple on the lounger -----------------------------------------------------------------
 
+def lounger_seat(s):
+    """The lounger's striped cushion under them, where their picture meets the lounger's."""
+    s.rect(-6, 186, 192, 30, "#fff8e1", OUT, 5)
+    for x in range(4, 180, 40):
+        s.rect(x, 189, 20, 24, "#29b6f6", None)
+
+
 def couple(which, turned=False):
     s = Svg(180, 220)
     if which == "man":
@@ -401,12 +408,14 @@ def couple(which, turned=False):
         # Sunglasses.
         for ex in (90 + 0.3 * 42 * 0.24 - 14, 90 + 0.3 * 42 * 0.24 + 14):
             s.ellipse(ex, 62, 13, 9, "#263238", OUT, 3)
+        lounger_seat(s)
     else:
         body = dict(skin=P.SKIN_LIGHT, shirt="#ab47bc", hair="long", hair_color="#f2c94c", width=120)
         look = Look(1, "suspicious", mark="?") if turned else Look(-0.3, "bliss")
         person(s, 90, 64, 42, body, look, 116, 240, 190)
         if not turned:
             s.ellipse(150, 150, 22, 8, "#ffcc80", OUT, 3)  # a book face down
+        lounger_seat(s)
     return s
 
 

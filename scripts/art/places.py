@@ -35,10 +35,10 @@ def restaurant_bg():
     s.rect(0, 540, W, 24, "#d07d4c", OUT, 6)
     for x in range(60, W, 240):
         s.rect(x, 592, 180, 110, "#a95a33", OUT, 4, r=8)
-    # The floor.
-    s.rect(0, 726, W, 360, "#8e4f2e", OUT, 6)
+    # The floor, light enough for the line of help written over it.
+    s.rect(0, 726, W, 360, "#d29a62", OUT, 6)
     for y in (800, 890, 990):
-        s.line([(0, y), (W, y)], "#6f3b22", 4)
+        s.line([(0, y), (W, y)], "#b57c48", 4)
     # A window on the right, evening outside.
     s.rect(1230, 180, 300, 300, "#4b5ea8", OUT, 8)
     s.circle(1450, 260, 34, "#fff2b0", None)

@@ -186,15 +186,22 @@ std::vector<RasterResult> RasterizeAll(const std::vector<RasterRequest>& request
             // No viewBox to slice: SDL_image fits the whole picture, stretched to the size.
             SDL_Surface* piece = RasterizeText(band.text.empty() ? *r.svg : band.text, r.width, band.rows, errors[b]);
             if (!piece) continue;
-            SDL_Rect at{0, band.y0, r.width, band.rows};
-            if (piece->w == r.width && piece->h == band.rows) {
-                // Copied and converted to the result's format in one go.
-                SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_NONE);
-                SDL_BlitSurface(piece, nullptr, out, &at);
-            } else if (SDL_Surface* same = SDL_ConvertSurfaceFormat(piece, SDL_PIXELFORMAT_ARGB8888, 0)) {
-                SDL_SoftStretchLinear(same, nullptr, out, &at);
+            if (piece->w != r.width || piece->h != band.rows) {
+                // Stretched to the band's size in a surface of this worker's own.
+                SDL_Surface* same = SDL_ConvertSurfaceFormat(piece, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_Surface* exact =
+                    SDL_CreateRGBSurfaceWithFormat(0, r.width, band.rows, 32, SDL_PIXELFORMAT_ARGB8888);
+                if (same && exact) SDL_SoftStretchLinear(same, nullptr, exact, nullptr);
                 SDL_FreeSurface(same);
+                SDL_FreeSurface(piece);
+                piece = exact;
+                if (!piece) continue;
             }
+            // Converted into the result's rows. Not a blit: a blit keeps a list of its maps
+            // in the destination, which the bands of one picture would change together.
+            SDL_ConvertPixels(r.width, band.rows, piece->format->format, piece->pixels, piece->pitch,
+                              SDL_PIXELFORMAT_ARGB8888, static_cast<Uint8*>(out->pixels) + band.y0 * out->pitch,
+                              out->pitch);
             SDL_FreeSurface(piece);
             // Whether its rows are all opaque, while they are at hand.
             bool all = true;
