@@ -1,7 +1,8 @@
 // The finished art: every picture a scene names (and every pose picture its animators can ask
 // for) is a file in assets/ that rasterises; the pose table picks the strongest pose that has a
-// picture; the banded rasteriser gives the pixels of a one-piece one; and on screen, an
-// onlooker turning his head changes his own part of the picture and nothing else.
+// picture; the banded rasteriser gives the pixels of a one-piece one; on screen, an onlooker
+// turning his head changes his own part of the picture and nothing else, and a big window
+// gets its pictures rasterised at its own scale.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/global.h"
@@ -24,6 +26,7 @@
 #include "level/level_controller.h"
 #include "menu/start_menu.h"
 #include "platform/sdl/assets.h"
+#include "platform/sdl/draw_list.h"
 #include "platform/sdl/poses.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/svg_raster.h"
@@ -283,6 +286,45 @@ TEST(Art, AnOnlookerTurningHisHeadChangesHisPictureAndNothingElse) {
         // His head is the top of his 280 x 420 picture.
         EXPECT_GT(Differ(a, b, {manAt.x, manAt.y - 120}, 140, 90), 1500);
         EXPECT_EQ(Differ(a, b, womanAt, 140, 210), 0);
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+} // namespace
+
+namespace {
+
+// The widest texture of the last frame's drawing: the full-screen backdrop.
+int WidestPicture(sdl::GameWindow& game) {
+    int widest = 0;
+    for (const sdl::DrawCommand& c : game.renderer().List().Commands()) {
+        int w = 0, h = 0;
+        if (c.kind == sdl::DrawCommand::Kind::Copy && SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h) == 0)
+            widest = std::max(widest, w);
+    }
+    return widest;
+}
+
+TEST(Art, PicturesAreRasterisedAtTheWindowsScaleButNeverBelowTheCanvas) {
+    UseHeadlessDrivers();
+    const fs::path dir = fs::temp_directory_path() / ("sp_art_scale_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    engine::CaptureLogSink log;
+    for (const auto& [w, h, expected] : {std::tuple{480, 270, 1920}, std::tuple{3840, 2160, 3840}}) {
+        sdl::GameWindow game;
+        WindowOptions options;
+        options.scene = 1;
+        options.prefsPath = (dir / "prefs.db").string();
+        options.seed = 1;
+        std::string error;
+        Global::currentLevel = 0;
+        ASSERT_EQ(game.Open(options, RegisterGameScenes, error, w, h), 0) << error;
+        game.SetSoundEnabled(false);
+        game.SetAlwaysDraw(true);
+        // Past the first frames, whose curtain covers everything.
+        for (int i = 0; i < 40; ++i) game.Frame(1.0 / 60);
+        EXPECT_NEAR(WidestPicture(game), expected, 1) << "window " << w << " x " << h;
     }
     std::error_code ec;
     fs::remove_all(dir, ec);

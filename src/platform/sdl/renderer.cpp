@@ -38,6 +38,7 @@ constexpr float kDangerFlashHz = 4.0f;
 constexpr long long kPrefetchPixelsPerFrame = 600000;
 constexpr int kPrefetchPicturesPerFrame = 8;
 constexpr uint64_t kTextKeepFrames = 120;   // an unused text texture lives this long
+constexpr long long kRasterBatchPixels = 1'000'000;  // a big picture alone, or several small ones
 constexpr int kCornerSegments = 4;
 constexpr SDL_Color kBackdrop{24, 24, 30, 255};
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -240,6 +241,9 @@ void Renderer::Build(engine::Engine& engine, const PressedFn& pressed) {
     scaledDt = static_cast<float>(engine.deltaTime);
     unscaledDt = static_cast<float>(engine.unscaledDeltaTime);
     clock += scaledDt;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    rasterScale = std::clamp(std::min(sx, sy), 1.0f, 4.0f);
     Tidy();
     list.Clear();
     list.SetClearColor(kBackdrop);
@@ -756,6 +760,8 @@ bool Renderer::HasPicture(const std::string& sprite) {
 
 SDL_Texture* Renderer::PictureFor(const std::string& sprite, int width, int height) {
     if (!HasPicture(sprite)) return nullptr;
+    width = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * rasterScale)));
+    height = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * rasterScale)));
     const SpriteFile& file = spriteFiles[sprite];
     if (!file.svg) {
         // A bitmap is drawn as it is, scaled.
@@ -774,9 +780,9 @@ SDL_Texture* Renderer::PictureFor(const std::string& sprite, int width, int heig
     }
     // An SVG made for a size near this one serves; the nearest wins.
     std::vector<Raster>& sizes = rasters[sprite];
-    const Raster* best = nullptr;
+    Raster* best = nullptr;
     float bestScore = 1e30f;
-    for (const Raster& r : sizes) {
+    for (Raster& r : sizes) {
         const float kx = static_cast<float>(r.width) / static_cast<float>(width);
         const float ky = static_cast<float>(r.height) / static_cast<float>(height);
         if (kx < kReuseBelow || kx > kReuseAbove || ky < kReuseBelow || ky > kReuseAbove) continue;
@@ -786,7 +792,10 @@ SDL_Texture* Renderer::PictureFor(const std::string& sprite, int width, int heig
             best = &r;
         }
     }
-    if (best) return best->texture;
+    if (best) {
+        best->lastUsed = frame;
+        return best->texture;
+    }
     // Its pixels come when the frame's walk is over, together with the frame's other new ones.
     constexpr int kMaxSide = 4096;
     width = std::min(width, kMaxSide);
@@ -798,7 +807,7 @@ SDL_Texture* Renderer::PictureFor(const std::string& sprite, int width, int heig
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    sizes.push_back({texture, width, height});
+    sizes.push_back({texture, width, height, frame});
     pending.push_back({sprite, texture, width, height});
     return texture;
 }
@@ -835,13 +844,31 @@ void Renderer::RunPrefetch() {
 
 void Renderer::FinishPictures() {
     if (pending.empty()) return;
+    // In batches of a bounded number of pixels: a scene's first frame would otherwise hold
+    // every one of its pictures twice at once, as a surface and as a texture.
+    for (size_t first = 0; first < pending.size();) {
+        size_t end = first;
+        long long pixels = 0;
+        while (end < pending.size() && (end == first || pixels + static_cast<long long>(pending[end].width) *
+                                                                     pending[end].height <= kRasterBatchPixels)) {
+            pixels += static_cast<long long>(pending[end].width) * pending[end].height;
+            ++end;
+        }
+        FinishBatch(first, end);
+        first = end;
+    }
+    pending.clear();
+}
+
+void Renderer::FinishBatch(size_t first, size_t end) {
     std::vector<RasterRequest> requests;
-    requests.reserve(pending.size());
-    for (const PendingRaster& p : pending) requests.push_back({&spriteFiles[p.sprite].text, p.width, p.height});
+    requests.reserve(end - first);
+    for (size_t i = first; i < end; ++i)
+        requests.push_back({&spriteFiles[pending[i].sprite].text, pending[i].width, pending[i].height});
     std::vector<RasterResult> results = RasterizeAll(requests);
-    for (size_t i = 0; i < pending.size(); ++i) {
+    for (size_t i = first; i < end; ++i) {
         const PendingRaster& p = pending[i];
-        RasterResult& r = results[i];
+        RasterResult& r = results[i - first];
         if (r.surface) {
             SDL_UpdateTexture(p.texture, nullptr, r.surface->pixels, r.surface->pitch);
             if (r.opaque) MarkOpaque(p.texture);
@@ -854,7 +881,6 @@ void Renderer::FinishPictures() {
             spriteFiles[p.sprite] = {};
         }
     }
-    pending.clear();
 }
 
 const Renderer::TextEntry* Renderer::TextTexture(const std::string& text, int pointSize, int wrapWidth) {
@@ -899,6 +925,19 @@ void Renderer::Tidy() {
     std::erase_if(fades, [&](const auto& entry) { return !alive(entry.first); });
     std::erase_if(poses, [&](const auto& entry) { return !alive(entry.first); });
     if (keepTextures) return;
+    // A picture drawn at a changing size (a zooming camera, a growing bubble) leaves a texture
+    // at every size it passed: keep a sprite's size drawn last, and any other drawn lately.
+    if (pending.empty()) {
+        for (auto& [sprite, sizes] : rasters) {
+            uint64_t newest = 0;
+            for (const Raster& r : sizes) newest = std::max(newest, r.lastUsed);
+            std::erase_if(sizes, [&](const Raster& r) {
+                if (r.lastUsed == newest || r.lastUsed + kTextKeepFrames >= frame) return false;
+                SDL_DestroyTexture(r.texture);
+                return true;
+            });
+        }
+    }
     for (auto it = texts.begin(); it != texts.end();) {
         if (it->second.lastUsed + kTextKeepFrames < frame) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);

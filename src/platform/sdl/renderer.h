@@ -142,6 +142,7 @@ private:
     SDL_Texture* PictureFor(const std::string& sprite, int width, int height);
     bool HasPicture(const std::string& sprite);
     void FinishPictures();
+    void FinishBatch(size_t first, size_t end);  // rasterises pending[first, end)
     const TextEntry* TextTexture(const std::string& text, int pointSize, int wrapWidth);
     void Tidy();  // drops unused texts and the effects of objects that are gone
     SDL_Color Final(engine::Color c, const Context& ctx, bool lit) const;
@@ -162,6 +163,7 @@ private:
     struct Raster {
         SDL_Texture* texture;
         int width, height;
+        uint64_t lastUsed;  // the frame it was last drawn (or made)
     };
     struct PendingRaster {
         std::string sprite;
@@ -178,6 +180,10 @@ private:
     void Prefetch(const std::string& rest, const engine::Animator& animator, int width, int height);
     void RunPrefetch();
     float clock = 0;                                               // scaled seconds: the warning's flash
+    // Output pixels per canvas pixel, never below 1: a window bigger than the canvas gets
+    // pictures rasterised at its own scale, so they stay crisp; a smaller one keeps the
+    // canvas's (screenshots are made at the canvas's size).
+    float rasterScale = 1;
     std::unordered_map<std::string, TextEntry> texts;
     std::unordered_map<uint64_t, std::unique_ptr<ParticleView>> particles;
     std::unordered_map<uint64_t, FadeState> fades;
