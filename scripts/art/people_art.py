@@ -92,8 +92,8 @@ def swimmer_lifted(w=280, h=360):
     s = Svg(w, h)
     for i, (x, y, r) in enumerate(((110, 330, 16), (160, 340, 20), (135, 300, 12), (185, 310, 10), (95, 300, 9))):
         s.circle(x, y, r, "#e6fbff", OUT, 4)
-    person(s, 140, 70, 58, P.PLAYER_SWIM, Look(0, "ultra", arms="up"), 136, 300, 240)
-    s.rect(140 - 104, 230, 208, 62, "#2e9d4f", OUT, 6, r=20)
+    person(s, 140, 104, 52, P.PLAYER_SWIM, Look(0, "ultra", arms="up"), 164, 300, 250)
+    s.rect(140 - 100, 236, 200, 58, "#2e9d4f", OUT, 6, r=20)
     return s
 
 
@@ -347,47 +347,55 @@ TOILET_BODIES = [
 ]
 
 
+# The cubicle's door is lower than its frame: a head shows over it. In the occupant's picture
+# (placed 150 above the cubicle's centre) the door's top is at y = 110.
+DOOR_TOP = 110
+
+
 def toilet_worker(i, suffix):
-    """A head peeking over the top of a cubicle door (the door's top rail is at y = 50)."""
+    """A head peeking over the top of a cubicle door."""
     w, h = 180, 200
     s = Svg(w, h)
     body = TOILET_BODIES[i]
-    cx, cy, r = 90, 44, 36
-    shake = {"": 0, "_anticipation": 4, "_letting_go": 8}[suffix]
+    shake = {"": 0, "_anticipation": 3, "_letting_go": 6}[suffix]
+    cx, cy, r = 90, DOOR_TOP - 30 + shake, 40
     expr = {"": "bored", "_anticipation": "strain", "_letting_go": "bliss"}[suffix]
     face_skin = P.RED_FACE if expr == "strain" else body["skin"]
-    head(s, cx, cy + (3 if shake else 0), r, face_skin)
+    if suffix == "_letting_go":
+        P.stink(s, cx - 62, cy - 18, 0.8)
+        P.stink(s, cx + 62, cy - 18, 0.8)
+    head(s, cx, cy, r, face_skin)
     if body.get("hair"):
-        hair(s, cx, cy + (3 if shake else 0), r, body["hair"], body["hair_color"])
-    face(s, cx, cy + (3 if shake else 0), r, 0, expr, face_skin, marks=False)
+        hair(s, cx, cy, r, body["hair"], body["hair_color"])
+    face(s, cx, cy, r, 0, expr, face_skin, marks=False)
     if body.get("glasses"):
         for ex in (cx - r * 0.34, cx + r * 0.34):
-            s.circle(ex, cy + 3 - r * 0.04, r * 0.27, None, OUT, 4)
-    # The door below the rail, as the cubicle's picture draws it.
-    s.rect(-6, 50, w + 12, h + 10, DOOR, OUT, 6)
-    s.line([(-6, 58), (w + 6, 58)], DOOR_EDGE, 4)
+            s.circle(ex, cy - r * 0.04, r * 0.27, None, OUT, 4)
+    # The door below its top, as the cubicle's picture draws it.
+    s.rect(-6, DOOR_TOP, w + 12, h, DOOR, OUT, 6)
+    s.line([(-6, DOOR_TOP + 8), (w + 6, DOOR_TOP + 8)], DOOR_EDGE, 4)
     if suffix == "":
-        # A newspaper over the rail.
-        s.rect(cx + 18, 26, 64, 44, "#f5f5f0", OUT, 4)
+        # A newspaper over the door.
+        s.rect(cx + 22, DOOR_TOP - 30, 60, 42, "#f5f5f0", OUT, 4)
         for k in range(3):
-            s.line([(cx + 26, 36 + k * 10), (cx + 72, 36 + k * 10)], "#9e9e9e", 3)
-        s.circle(cx + 22, 56, 10, body["skin"], OUT, 4)
+            s.line([(cx + 30, DOOR_TOP - 20 + k * 10), (cx + 74, DOOR_TOP - 20 + k * 10)], "#9e9e9e", 3)
+        s.circle(cx + 24, DOOR_TOP + 2, 10, body["skin"], OUT, 4)
     else:
+        # Gripping the top of the door.
         for side in (-1, 1):
-            s.circle(cx + side * 44, 50, 11, body["skin"], OUT, 4)
+            s.circle(cx + side * 48, DOOR_TOP, 11, body["skin"], OUT, 4)
     if suffix == "_anticipation":
         P.sweat(s, cx - r - 12, cy - 10, 0.8)
         P.sweat(s, cx + r + 12, cy - 4, 0.7)
+    if suffix in ("_anticipation", "_letting_go"):
+        # The door rattles.
+        n = 2 if suffix == "_anticipation" else 3
         for side in (-1, 1):
-            s.line([(cx + side * 74, 80), (cx + side * 82, 96)], OUT, 4)
-            s.line([(cx + side * 74, 104), (cx + side * 82, 120)], OUT, 4)
+            for k in range(n):
+                s.line([(cx + side * (72 + k * 7), DOOR_TOP + 24 + k * 18), (cx + side * (80 + k * 7), DOOR_TOP + 34 + k * 18)],
+                       OUT, 4)
     if suffix == "_letting_go":
-        P.stink(s, cx - 60, 40, 0.8)
-        P.stink(s, cx + 62, 40, 0.8)
-        s.text("PRRT!", cx, 130, 40, "#9fd36a", ow=5)
-        for side in (-1, 1):
-            for k in range(3):
-                s.line([(cx + side * (70 + k * 8), 84 + k * 22), (cx + side * (80 + k * 8), 96 + k * 22)], OUT, 4)
+        s.text("PRRT!", cx, DOOR_TOP + 52, 36, "#9fd36a", ow=5)
     return s
 
 

@@ -515,14 +515,19 @@ def office_bg():
 
 
 def cubicle_door():
+    """A cubicle: its frame full height, its door lower, so a head shows over it."""
     s = Svg(240, 400)
-    s.rect(0, 0, 240, 370, DOOR, OUT)
-    s.line([(6, 8), (234, 8)], DOOR_EDGE, 4)
-    s.rect(80, 180, 80, 50, "#eceff1", OUT, 5, r=8)
-    s.text("WC", 120, 205, 32, "#546e7a", outline=None)
-    s.circle(206, 250, 9, "#cfd8dc", OUT, 4)
+    top = 60  # the door's top; the occupant's picture draws the same line
+    s.rect(0, 0, 240, 14, "#8d6e4a", OUT, 5)
+    for x in (0, 222):
+        s.rect(x, 0, 18, 372, "#8d6e4a", OUT, 5)
+    s.rect(12, top, 216, 370 - top, DOOR, OUT)
+    s.line([(18, top + 8), (222, top + 8)], DOOR_EDGE, 4)
+    s.rect(80, 200, 80, 50, "#eceff1", OUT, 5, r=8)
+    s.text("WC", 120, 225, 32, "#546e7a", outline=None)
+    s.circle(200, 270, 9, "#cfd8dc", OUT, 4)
     # Shoes in the gap under the door.
-    s.rect(0, 370, 240, 30, "#00000030", None)
+    s.rect(18, 372, 204, 28, "#00000030", None)
     for x in (86, 154):
         s.ellipse(x, 388, 26, 10, "#3b2a22", OUT, 4)
     return s
