@@ -807,6 +807,14 @@ SDL_Texture* Renderer::PictureFor(const std::string& sprite, int width, int heig
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // A zooming camera makes a new size every few frames, a full-screen backdrop many screens'
+    // worth: the sizes not drawn in this frame or the last one go at once (the comparison with
+    // the last frame's drawing needs its textures alive).
+    std::erase_if(sizes, [&](const Raster& r) {
+        if (r.lastUsed + 1 >= frame) return false;
+        SDL_DestroyTexture(r.texture);
+        return true;
+    });
     sizes.push_back({texture, width, height, frame});
     pending.push_back({sprite, texture, width, height});
     return texture;
