@@ -16,7 +16,7 @@
 namespace sdl {
 namespace {
 
-constexpr int kPixelsPerBand = 150000;  // a few ms of rasterising
+constexpr int kPixelsPerBand = 60000;  // a millisecond or two of rasterising
 constexpr int kMinBandRows = 32;
 constexpr int kMaxBands = 16;
 constexpr int kMaxThreads = 16;
