@@ -201,17 +201,19 @@ def speech_bubble():
 
 
 def panel_window():
-    """The window of the end and pause panels; its title sits on the ribbon at the top."""
+    """The window of the end and pause panels and of the dialogs. Its gold header is tall, so
+    that a title anywhere in the window's top fifth sits on it, whatever shape the window is
+    stretched to."""
     w, h = 1000, 760
     s = Svg(w, h)
-    s.rect(10, 40, w - 20, h - 50, "#6d4c41", OUT, 8, r=50)
-    s.rect(32, 62, w - 64, h - 94, PAPER, OUT, 6, r=36)
-    ribbon = GOLD
-    for side in (-1, 1):
-        x = w / 2 + side * 400
-        s.poly([(x, 60), (x + side * 90, 60), (x + side * 60, 95), (x + side * 90, 130), (x, 130)], shade(ribbon, 0.75), OUT, 5)
-    s.path(f"M130 40 L{w - 130} 40 L{w - 110} 90 L{w - 130} 140 L130 140 L110 90 Z", ribbon, OUT, 6)
-    s.line([(150, 124), (w - 150, 124)], shade(ribbon, 0.85), 6)
+    s.rect(10, 30, w - 20, h - 40, "#6d4c41", OUT, 8, r=50)
+    s.rect(32, 52, w - 64, h - 84, PAPER, OUT, 6, r=36)
+    # The header: the window's top part in gold, with a darker seam under it.
+    s.path(f"M32 88 Q32 52 68 52 L{w - 68} 52 Q{w - 32} 52 {w - 32} 88 L{w - 32} 196 L32 196 Z", GOLD, OUT, 6)
+    s.rect(38, 180, w - 76, 12, shade(GOLD, 0.82), None)
+    s.line([(32, 196), (w - 32, 196)], OUT, 6)
+    for x in (84, w - 84):
+        s.poly(star(x, 124, 30, 13), WHITE, OUT, 4)
     for x, y in ((90, 680), (w - 90, 680)):
         s.poly(star(x, y, 26, 11), GOLD, OUT, 4)
     return s
