@@ -38,7 +38,7 @@ struct FartSpec {
     float drive = 1.5f;                         // saturation
 };
 // Adds the fart over [from, to) seconds of `out`, its curves read on the clip's time.
-void AddFart(std::vector<float>& out, const FartSpec& spec, float from, float to, Rng& rng, float gain = 1);
+void AddFart(std::vector<float>& out, const FartSpec& shape, float from, float to, Rng& rng, float gain = 1);
 
 // A brass-like FM note (carrier = modulator): `index` rises with the attack like a horn's.
 void AddBrass(std::vector<float>& out, float at, float seconds, float hz, float gain, float index = 2.5f,

@@ -1,4 +1,4 @@
-#include "core/inspectable.h"
+#include "core/scriptable.h"
 
 #include "engine/engine.h"
 

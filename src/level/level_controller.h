@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/global.h"
-#include "core/inspectable.h"
+#include "core/scriptable.h"
 #include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/camera.h"
@@ -311,7 +311,7 @@ public:
     // What simulate sees of these (play_end_state.cpp).
     void WritePlayEndState(JsonWriter& out) const;
 
-    // What simulate and tests see (level_inspect.cpp).
+    // What simulate and tests see (level_scripting.cpp).
     engine::GameObject* ControlByField(std::string_view field) const override;
     bool CallOperation(std::string_view name, const std::optional<std::string>& arg) override;
     std::vector<std::string> OperationNames() const override;

@@ -1,6 +1,6 @@
 // The main menu's start-up, the level selection, starting a level, the how-to-play page, the
 // story and online modes, sharing, reviews and the two fixed leaderboard reports. The ant's
-// walk is in menu_ant.cpp, what simulate sees in start_menu_inspect.cpp.
+// walk is in menu_ant.cpp, what simulate sees in start_menu_scripting.cpp.
 #include "menu/start_menu.h"
 
 #include <algorithm>

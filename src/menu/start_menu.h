@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/inspectable.h"
+#include "core/scriptable.h"
 #include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/math.h"
@@ -78,7 +78,7 @@ public:
     void PostScoreLevel1();
     void PostScoreLevel2();
 
-    // What simulate and tests see (start_menu_inspect.cpp).
+    // What simulate and tests see (start_menu_scripting.cpp).
     engine::GameObject* ControlByField(std::string_view field) const override;
     bool CallOperation(std::string_view name, const std::optional<std::string>& arg) override;
     std::vector<std::string> OperationNames() const override;

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/inspectable.h"
+#include "core/scriptable.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui.h"

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "core/global.h"
-#include "core/inspectable.h"
+#include "core/scriptable.h"
 #include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/camera.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/inspectable.h"
+#include "core/scriptable.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"

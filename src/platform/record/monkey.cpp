@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/inspectable.h"
+#include "core/scriptable.h"
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "level/level_controller.h"

@@ -8,7 +8,7 @@
 #include <limits>
 #include <memory>
 
-#include "core/inspectable.h"
+#include "core/scriptable.h"
 #include "engine/random.h"
 #include "engine/settings_store.h"
 #include "platform/record/recording_menu_services.h"

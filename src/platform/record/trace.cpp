@@ -2,7 +2,7 @@
 // state, service).
 #include "platform/record/trace.h"
 
-#include "core/inspectable.h"
+#include "core/scriptable.h"
 #include "engine/settings_store.h"
 
 namespace {

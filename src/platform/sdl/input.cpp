@@ -2,7 +2,7 @@
 // which applies it in the next frame's input step (also while the game is paused).
 #include "platform/sdl/input.h"
 
-#include "core/inspectable.h"
+#include "core/scriptable.h"
 #include "engine/ui.h"
 #include "platform/sdl/renderer.h"
 

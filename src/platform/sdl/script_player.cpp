@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/inspectable.h"
+#include "core/scriptable.h"
 #include "platform/local/house_adverts.h"
 #include "platform/record/trace.h"
 
