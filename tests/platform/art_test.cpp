@@ -31,17 +31,14 @@
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/svg_raster.h"
 #include "platform/sdl/window_app.h"
+#include "platform/shot.h"
 #include "scenes/scenes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void UseHeadlessDrivers() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-}
+using test_shot::UseHeadlessDrivers;
 
 std::string AssetFile(const std::string& dir, const std::string& sprite) {
     for (const char* ext : {".svg", ".png"}) {
@@ -195,12 +192,7 @@ TEST(SvgRaster, BandsMeetWithoutSeamsAndAnyShapeFillsTheSizeAsked) {
     for (int y = 0; y < 3600; ++y) {
         int row = 0;
         for (int x = 0; x < 1200; ++x) {
-            const Uint32 a = static_cast<const Uint32*>(banded[0].surface->pixels)[y * (banded[0].surface->pitch / 4) + x];
-            const Uint32 b = static_cast<const Uint32*>(whole->pixels)[y * (whole->pitch / 4) + x];
-            int d = 0;
-            for (int k = 0; k < 32; k += 8)
-                d = std::max(d, std::abs(static_cast<int>((a >> k) & 0xFF) - static_cast<int>((b >> k) & 0xFF)));
-            row += d > 48;
+            row += test_shot::ChannelDifference(test_shot::PixelAt(banded[0].surface, x, y), test_shot::PixelAt(whole, x, y)) > 48;
         }
         off += row;
         worstRow = std::max(worstRow, row);
@@ -222,17 +214,7 @@ TEST(SvgRaster, BandsMeetWithoutSeamsAndAnyShapeFillsTheSizeAsked) {
 
 // ---- On screen -----------------------------------------------------------------------------------
 
-struct Shot {
-    SDL_Surface* surface = nullptr;
-    explicit Shot(const std::string& path) {
-        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
-            surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Shot() { SDL_FreeSurface(surface); }
-    Uint32 At(int x, int y) const { return static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x] & 0xFFFFFF; }
-};
+using test_shot::Shot;
 
 // Pixels that differ between two shots inside a rectangle of the canvas.
 int Differ(const Shot& a, const Shot& b, SDL_FPoint centre, int halfW, int halfH) {

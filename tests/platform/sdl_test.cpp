@@ -31,6 +31,7 @@
 #include "platform/sdl/particle_view.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window_app.h"
+#include "platform/shot.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -38,13 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr double kDt = 1.0 / 60.0;
 
-void UseHeadlessDrivers() {
-    // Set before SDL starts: an offscreen window without the software OpenGL, and sound that
-    // needs no device.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-}
+using test_shot::UseHeadlessDrivers;
 
 // A folder of its own for each test, removed afterwards.
 struct TempDir {

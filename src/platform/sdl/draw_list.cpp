@@ -1,6 +1,8 @@
 // Recording and playing one frame's draw calls.
 #include "platform/sdl/draw_list.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace sdl {
@@ -73,6 +75,41 @@ void DrawList::Rects(const SDL_FRect* r, int n, SDL_Color color) {
     c.count = n;
     rects.insert(rects.end(), r, r + n);
     commands.push_back(c);
+}
+
+bool FitCopy(SDL_FRect& dst, SDL_Rect& src, int textureWidth, int textureHeight, SDL_RendererFlip flip,
+             float pixelsPerUnit, SDL_FRect bounds) {
+    if (src.w <= 0 || src.h <= 0) src = {0, 0, textureWidth, textureHeight};
+    if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return false;
+    // One axis: the texels [first, first + count) drawn over [at, at + length), reversed when
+    // mirrored; cut to [lo, hi], whole texels kept at both ends (a part of one is squeezed in).
+    auto fit = [](float& at, float& length, int& first, int& count, bool reversed, float lo, float hi) {
+        const float from = std::max(at, lo), to = std::min(at + length, hi);
+        if (from >= to) return false;
+        if (from == at && to == at + length) return true;
+        const float perTexel = length / static_cast<float>(count);
+        float a = (from - at) / perTexel, b = (to - at) / perTexel;  // texels from the near edge
+        if (reversed) {
+            const float start = static_cast<float>(count) - b, end = static_cast<float>(count) - a;
+            a = start;
+            b = end;
+        }
+        const int first2 = first + std::clamp(static_cast<int>(std::floor(a + 1e-3f)), 0, count - 1);
+        const int end2 = first + std::clamp(static_cast<int>(std::ceil(b - 1e-3f)), 1, count);
+        first = first2;
+        count = std::max(1, end2 - first2);
+        at = from;
+        length = to - from;
+        return true;
+    };
+    if (!fit(dst.x, dst.w, src.x, src.w, flip & SDL_FLIP_HORIZONTAL, bounds.x, bounds.x + bounds.w)) return false;
+    if (!fit(dst.y, dst.h, src.y, src.h, flip & SDL_FLIP_VERTICAL, bounds.y, bounds.y + bounds.h)) return false;
+    // At its own size (within half a pixel): on whole pixels.
+    const float k = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
+    if (std::fabs(dst.w * k - src.w) < 0.5f && std::fabs(dst.h * k - src.h) < 0.5f) {
+        dst = {std::round(dst.x * k) / k, std::round(dst.y * k) / k, src.w / k, src.h / k};
+    }
+    return true;
 }
 
 void DrawList::Copy(SDL_Texture* texture, SDL_FRect dst, float angle, SDL_RendererFlip flip, SDL_Color mod,

@@ -24,6 +24,14 @@ struct DrawCommand {
     int count = 0;                   // Geometry: index count; Lines: point count; Rects: rect count
 };
 
+// An upright copy (unflipped or mirrored left to right) made cheap for the software renderer:
+// one that crosses the edge of `bounds` is cut to the part inside, since the renderer would
+// first scale the whole of it into a temporary surface (a screenful during a close-in); one
+// drawn at its own size lands on whole pixels, a plain blit. `pixelsPerUnit`: target pixels
+// per unit of `dst`. `src` empty: the whole texture of that size. False: nothing is inside.
+bool FitCopy(SDL_FRect& dst, SDL_Rect& src, int textureWidth, int textureHeight, SDL_RendererFlip flip,
+             float pixelsPerUnit, SDL_FRect bounds);
+
 // A texture whose every pixel is opaque: copied without blending (about twice as fast in
 // software) unless it is drawn translucent.
 void MarkOpaque(SDL_Texture* texture);

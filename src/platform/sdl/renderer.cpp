@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include "engine/animator.h"
 #include "engine/camera.h"
@@ -38,6 +40,8 @@ constexpr float kDangerFlashHz = 4.0f;
 constexpr long long kPrefetchPixelsPerFrame = 600000;
 constexpr int kPrefetchPicturesPerFrame = 8;
 constexpr uint64_t kTextKeepFrames = 120;   // an unused text texture lives this long
+// Over the picture budget a picture is made at a smaller scale, down to this much of its size.
+constexpr double kSmallestShrink = 0.5;
 constexpr long long kRasterBatchPixels = 1'000'000;  // a big picture alone, or several small ones
 constexpr int kCornerSegments = 4;
 constexpr SDL_Color kBackdrop{24, 24, 30, 255};
@@ -98,6 +102,42 @@ SDL_FPoint ToPixels(Vector2 p) { return {p.x + kCanvasWidth / 2.0f, kCanvasHeigh
 Vector2 FromPixels(float x, float y) { return {x - kCanvasWidth / 2.0f, kCanvasHeight / 2.0f - y}; }
 
 float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+// Whether every pixel of a surface is the same.
+bool IsFlat(SDL_Surface* surface) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    const auto* first = static_cast<const Uint32*>(argb->pixels);
+    bool flat = true;
+    for (int y = 0; y < argb->h && flat; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            if (row[x] != *first) {
+                flat = false;
+                break;
+            }
+    }
+    SDL_FreeSurface(argb);
+    return flat;
+}
+
+// The part of an object's rectangle that lands on the canvas, as fractions of its width (from
+// the left) and height (from the top); nothing when none of it does.
+std::optional<SDL_FRect> VisibleWindow(const Affine& toScreen, Vector2 size) {
+    const Affine back = toScreen.Inverse();
+    Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (const Vector2 corner : {Vector2{-kCanvasWidth / 2.0f, -kCanvasHeight / 2.0f}, Vector2{kCanvasWidth / 2.0f, -kCanvasHeight / 2.0f},
+                                 Vector2{kCanvasWidth / 2.0f, kCanvasHeight / 2.0f}, Vector2{-kCanvasWidth / 2.0f, kCanvasHeight / 2.0f}}) {
+        const Vector2 p = back.Apply(corner);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    const float hw = size.x / 2, hh = size.y / 2;
+    lo = {std::max(lo.x, -hw), std::max(lo.y, -hh)};
+    hi = {std::min(hi.x, hw), std::min(hi.y, hh)};
+    if (lo.x >= hi.x || lo.y >= hi.y) return std::nullopt;
+    return SDL_FRect{(lo.x + hw) / size.x, (hh - hi.y) / size.y, (hi.x - lo.x) / size.x, (hi.y - lo.y) / size.y};
+}
 
 // Rich-text tags ("<b>", "<color=#fff>", "</size>") are not drawn as letters.
 std::string StripTags(const std::string& text) {
@@ -205,6 +245,10 @@ Renderer::Renderer(SDL_Renderer* r, Options o) : renderer(r), options(std::move(
     if (!font) engine::Log::Error("Cannot open the font " + fontPath + ": " + TTF_GetError() + "; texts are not drawn");
     if (font) TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
     dot = MakeDot(renderer);
+    // The software renderer's textures are plain memory: pictures are rasterised straight into
+    // them, with no second copy of their pixels on the way.
+    SDL_RendererInfo info;
+    writeInPlace = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 Renderer::~Renderer() {
@@ -224,6 +268,7 @@ void Renderer::SceneChanged() {
     bitmaps.clear();
     for (auto& [key, entry] : texts) SDL_DestroyTexture(entry.texture);
     texts.clear();
+    newestKeyOf.clear();
     particles.clear();
     fades.clear();
     poses.clear();
@@ -334,7 +379,7 @@ void Renderer::Build(engine::Engine& engine, const PressedFn& pressed) {
 
     FinishPictures();
     RunPrefetch();
-    unchanged = list == previous;
+    unchanged = lastNewTexture != frame && list == previous;
     previous = list;
 }
 
@@ -519,11 +564,22 @@ void Renderer::DrawImage(GameObject& object, const engine::Image& image, const s
     }
 
     const Vector2 pixels{Length(look.toScreen.ApplyLinear({size.x, 0})), Length(look.toScreen.ApplyLinear({0, size.y}))};
-    SDL_Texture* picture = shown.empty() ? nullptr
-                                         : PictureFor(shown, std::max(1, static_cast<int>(std::lround(pixels.x))),
-                                                      std::max(1, static_cast<int>(std::lround(pixels.y))));
-    if (picture) {
-        CopyRect(picture, look.toScreen, size, Final(color, look, true), bounds);
+    SDL_FRect window{0, 0, 1, 1};
+    if (cutToScreen && !shown.empty() && (pixels.x > kCanvasWidth + 1 || pixels.y > kCanvasHeight + 1)) {
+        // Bigger than the screen: only the part of it on the canvas is wanted.
+        const auto seen = VisibleWindow(look.toScreen, size);
+        if (!seen) return;
+        window = *seen;
+    }
+    const Picture picture = shown.empty() ? Picture{}
+                                          : PictureFor(shown, std::max(1, static_cast<int>(std::lround(pixels.x))),
+                                                       std::max(1, static_cast<int>(std::lround(pixels.y))), window);
+    if (picture.texture) {
+        // The texture's window of the picture, where it lies in the object's rectangle.
+        const Vector2 part{(picture.u1 - picture.u0) * size.x, (picture.v1 - picture.v0) * size.y};
+        const Vector2 centre{(picture.u0 + picture.u1 - 1) / 2 * size.x, (1 - picture.v0 - picture.v1) / 2 * size.y};
+        CopyRect(picture.texture, look.toScreen * Affine::Translation(centre.x, centre.y), part,
+                 Final(color, look, true), bounds);
         return;
     }
     DrawPlaceholder(object, shown, size, look, color, bounds);
@@ -630,15 +686,21 @@ void Renderer::CopyRect(SDL_Texture* texture, const Affine& m, Vector2 size, SDL
     }
     const float w = Length(axisX), h = Length(axisY);
     const SDL_FPoint c = ToPixels(m.Apply({0, 0}));
-    const float angle = -std::atan2(axisX.y, axisX.x) * engine::kRad2Deg;
+    float angle = -std::atan2(axisX.y, axisX.x) * engine::kRad2Deg;
     if (bounds) {
         bounds->Add(m.Apply({-size.x / 2, -size.y / 2}));
         bounds->Add(m.Apply({size.x / 2, size.y / 2}));
         bounds->Add(m.Apply({-size.x / 2, size.y / 2}));
         bounds->Add(m.Apply({size.x / 2, -size.y / 2}));
     }
-    list.Copy(texture, SDL_FRect{c.x - w / 2, c.y - h / 2, w, h}, std::fabs(angle) < 0.01f ? 0 : angle, flip, mod,
-              source);
+    SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+    if (std::fabs(angle) < 0.01f) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        if (!FitCopy(dst, source, tw, th, flip, rasterScale, SDL_FRect{0, 0, kCanvasWidth, kCanvasHeight})) return;
+        angle = 0;
+    }
+    list.Copy(texture, dst, angle, flip, mod, source);
 }
 
 void Renderer::DrawSlider(GameObject& object, const engine::Slider& slider, const engine::Image* image, Vector2 size,
@@ -664,7 +726,7 @@ void Renderer::DrawSlider(GameObject& object, const engine::Slider& slider, cons
     const Vector2 pixels{Length(ctx.toScreen.ApplyLinear({full.x, 0})), Length(ctx.toScreen.ApplyLinear({0, full.y}))};
     const int pw = std::max(1, static_cast<int>(std::lround(pixels.x)));
     const int ph = std::max(1, static_cast<int>(std::lround(pixels.y)));
-    SDL_Texture* picture = image && !image->sprite.empty() ? PictureFor(image->sprite, pw, ph) : nullptr;
+    SDL_Texture* picture = image && !image->sprite.empty() ? PictureFor(image->sprite, pw, ph).texture : nullptr;
     int tw = 0, th = 0;
     if (picture && SDL_QueryTexture(picture, nullptr, nullptr, &tw, &th) == 0 && tw > 0) {
         const SDL_Rect part{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * t))), th};
@@ -748,6 +810,8 @@ bool Renderer::HasPicture(const std::string& sprite) {
                 if (SDL_RWread(rw, found.text.data(), 1, found.text.size()) != found.text.size()) found.text.clear();
             }
             if (rw) SDL_RWclose(rw);
+            float box[4];
+            found.cuttable = !found.text.empty() && ReadViewBox(found.text, box);
             if (found.text.empty()) {
                 engine::Log::Error("Cannot read the picture " + found.path);
                 found = {};
@@ -758,27 +822,37 @@ bool Renderer::HasPicture(const std::string& sprite) {
     return !file->second.path.empty();
 }
 
-SDL_Texture* Renderer::PictureFor(const std::string& sprite, int width, int height) {
-    if (!HasPicture(sprite)) return nullptr;
+Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int height, SDL_FRect window) {
+    if (!HasPicture(sprite)) return {};
     width = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * rasterScale)));
     height = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * rasterScale)));
     const SpriteFile& file = spriteFiles[sprite];
     if (!file.svg) {
         // A bitmap is drawn as it is, scaled.
         auto cached = bitmaps.find(sprite);
-        if (cached != bitmaps.end()) return cached->second;
+        if (cached != bitmaps.end()) return {cached->second};
         SDL_Texture* texture = nullptr;
         if (SDL_Surface* surface = IMG_Load(file.path.c_str())) {
             texture = SDL_CreateTextureFromSurface(renderer, surface);
+            // A flat tint (the curtain, the panels' backdrops) looks the same scaled either way;
+            // smooth scaling would have the software renderer stretch it into a screen-sized
+            // temporary surface before blending it, every frame.
+            const bool flat = IsFlat(surface);
             SDL_FreeSurface(surface);
             if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            if (texture && flat) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
         } else {
             engine::Log::Error("Cannot load the picture " + file.path + ": " + IMG_GetError());
         }
         bitmaps.emplace(sprite, texture);
-        return texture;
+        return {texture};
     }
-    // An SVG made for a size near this one serves; the nearest wins.
+    // The window asked for, in pixels of the whole picture; one that cannot be cut is made whole.
+    const auto wanted = [&](float f, int side) { return std::clamp(f, 0.0f, 1.0f) * static_cast<float>(side); };
+    float x0 = wanted(window.x, width), x1 = wanted(window.x + window.w, width);
+    float y0 = wanted(window.y, height), y1 = wanted(window.y + window.h, height);
+    if (!file.cuttable) x0 = y0 = 0, x1 = static_cast<float>(width), y1 = static_cast<float>(height);
+    // An SVG made for a size near this one, holding at least that window, serves; the nearest wins.
     std::vector<Raster>& sizes = rasters[sprite];
     Raster* best = nullptr;
     float bestScore = 1e30f;
@@ -786,38 +860,120 @@ SDL_Texture* Renderer::PictureFor(const std::string& sprite, int width, int heig
         const float kx = static_cast<float>(r.width) / static_cast<float>(width);
         const float ky = static_cast<float>(r.height) / static_cast<float>(height);
         if (kx < kReuseBelow || kx > kReuseAbove || ky < kReuseBelow || ky > kReuseAbove) continue;
+        constexpr float kSlack = 1;  // pixels: rounding of the window's edges
+        if (static_cast<float>(r.part.x) / kx > x0 + kSlack || static_cast<float>(r.part.x + r.part.w) / kx < x1 - kSlack ||
+            static_cast<float>(r.part.y) / ky > y0 + kSlack || static_cast<float>(r.part.y + r.part.h) / ky < y1 - kSlack)
+            continue;
         const float score = std::fabs(std::log(kx)) + std::fabs(std::log(ky));
         if (score < bestScore) {
             bestScore = score;
             best = &r;
         }
     }
+    auto holding = [](const Raster& r) {
+        return Picture{r.texture, static_cast<float>(r.part.x) / static_cast<float>(r.width),
+                       static_cast<float>(r.part.y) / static_cast<float>(r.height),
+                       static_cast<float>(r.part.x + r.part.w) / static_cast<float>(r.width),
+                       static_cast<float>(r.part.y + r.part.h) / static_cast<float>(r.height)};
+    };
     if (best) {
         best->lastUsed = frame;
-        return best->texture;
+        return holding(*best);
+    }
+    // A new window reaches out to a grid of sixteenths of the screen, so that a camera moving
+    // a little keeps drawing the same one.
+    const float cellX = kCanvasWidth * rasterScale / 16, cellY = kCanvasHeight * rasterScale / 16;
+    SDL_Rect part{0, 0, width, height};
+    if (file.cuttable && (x0 > 0 || y0 > 0 || x1 < static_cast<float>(width) || y1 < static_cast<float>(height))) {
+        const int px0 = std::max(0, static_cast<int>(std::floor(x0 / cellX) * cellX));
+        const int py0 = std::max(0, static_cast<int>(std::floor(y0 / cellY) * cellY));
+        const int px1 = std::min(width, static_cast<int>(std::ceil(std::ceil(x1 / cellX) * cellX)));
+        const int py1 = std::min(height, static_cast<int>(std::ceil(std::ceil(y1 / cellY) * cellY)));
+        part = {px0, py0, std::max(1, px1 - px0), std::max(1, py1 - py0)};
+    }
+    // A zooming camera makes a new size every few frames, a full-screen backdrop up to a
+    // screenful: the sizes not drawn in this frame go first, so that no more than one of them
+    // is alive at once. (This frame then differs from the last one by its new pixels anyway,
+    // so nothing compares the last frame's drawing with the textures that went.)
+    if (!keepTextures)
+        std::erase_if(sizes, [&](const Raster& r) {
+            if (r.lastUsed >= frame) return false;
+            SDL_DestroyTexture(r.texture);
+            return true;
+        });
+    // The pictures share a budget: over it, the ones drawn longest ago go (poses made ahead of
+    // need first); what still does not fit is made at a smaller scale and drawn enlarged.
+    double shrinkBy = 1;
+    const long long need = 4LL * part.w * part.h;
+    if (!keepTextures && PictureBytes() + need > Budget()) {
+        MakeRoom(need);
+        const long long room = std::max(0LL, Budget() - PictureBytes());
+        if (room < need) shrinkBy = std::max(kSmallestShrink, std::sqrt(static_cast<double>(room) / need));
+    }
+    // A texture has at most this many pixels a side: a bigger window is made at a smaller scale.
+    constexpr int kMaxSide = 4096;
+    shrinkBy = std::min({shrinkBy, static_cast<double>(kMaxSide) / part.w, static_cast<double>(kMaxSide) / part.h});
+    // What is rasterised: the window at that scale (the raster keeps the sizes it stands for,
+    // so that it goes on serving them).
+    int madeWidth = width, madeHeight = height;
+    SDL_Rect made = part;
+    if (shrinkBy < 1) {
+        const auto shrink = [k = shrinkBy](int v) { return static_cast<int>(std::floor(v * k)); };
+        madeWidth = std::max(1, shrink(width));
+        madeHeight = std::max(1, shrink(height));
+        made.x = std::min(shrink(part.x), madeWidth - 1);
+        made.y = std::min(shrink(part.y), madeHeight - 1);
+        made.w = std::clamp(shrink(part.w), 1, std::min(kMaxSide, madeWidth - made.x));
+        made.h = std::clamp(shrink(part.h), 1, std::min(kMaxSide, madeHeight - made.y));
     }
     // Its pixels come when the frame's walk is over, together with the frame's other new ones.
-    constexpr int kMaxSide = 4096;
-    width = std::min(width, kMaxSide);
-    height = std::min(height, kMaxSide);
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             writeInPlace ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                             made.w, made.h);
     if (!texture) {
         engine::Log::Error("Cannot make a texture for " + file.path + ": " + SDL_GetError());
-        return nullptr;
+        return {};
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    // A zooming camera makes a new size every few frames, a full-screen backdrop many screens'
-    // worth: the sizes not drawn in this frame or the last one go at once (the comparison with
-    // the last frame's drawing needs its textures alive).
-    std::erase_if(sizes, [&](const Raster& r) {
-        if (r.lastUsed + 1 >= frame) return false;
-        SDL_DestroyTexture(r.texture);
-        return true;
-    });
-    sizes.push_back({texture, width, height, frame});
-    pending.push_back({sprite, texture, width, height});
-    return texture;
+    sizes.push_back({texture, width, height, part, 4LL * made.w * made.h, frame});
+    lastNewTexture = frame;
+    pending.push_back({sprite, texture, madeWidth, madeHeight, made});
+    return holding(sizes.back());
+}
+
+void Renderer::MakeRoom(long long need) {
+    // Oldest first; never one drawn in this frame (it may be drawn again before the frame
+    // ends) nor one whose pixels are still to come.
+    std::vector<std::pair<uint64_t, std::string>> byAge;
+    for (const auto& [sprite, sizes] : rasters)
+        for (const Raster& r : sizes)
+            if (r.lastUsed < frame) byAge.emplace_back(r.lastUsed, sprite);
+    std::sort(byAge.begin(), byAge.end());
+    long long bytes = PictureBytes();
+    for (const auto& [used, sprite] : byAge) {
+        if (bytes + need <= Budget()) break;
+        std::vector<Raster>& sizes = rasters[sprite];
+        std::erase_if(sizes, [&, used = used](const Raster& r) {
+            if (r.lastUsed != used) return false;
+            bytes -= r.bytes;
+            SDL_DestroyTexture(r.texture);
+            return true;
+        });
+    }
+}
+
+long long Renderer::Budget() const {
+    // Set for the canvas's own size: a window drawing it at twice the scale needs four times.
+    const double k = static_cast<double>(rasterScale) * rasterScale;
+    return pictureBudget > std::numeric_limits<long long>::max() / 16 ? pictureBudget
+                                                                       : static_cast<long long>(pictureBudget * k);
+}
+
+long long Renderer::PictureBytes() const {
+    long long bytes = 0;
+    for (const auto& [sprite, sizes] : rasters)
+        for (const Raster& r : sizes) bytes += r.bytes;
+    return bytes;
 }
 
 void Renderer::Prefetch(const std::string& rest, const engine::Animator& animator, int width, int height) {
@@ -837,6 +993,8 @@ void Renderer::RunPrefetch() {
     if (prefetch.empty() || frame < 2) return;
     long long budget = kPrefetchPixelsPerFrame;
     int pictures = kPrefetchPicturesPerFrame;
+    // Made after the walk, they are in no drawing: the frame may still equal the last one.
+    const uint64_t newBeforePrefetch = lastNewTexture;
     while (!prefetch.empty() && budget > 0 && pictures > 0) {
         const PendingRaster next = prefetch.back();
         prefetch.pop_back();
@@ -847,6 +1005,7 @@ void Renderer::RunPrefetch() {
             --pictures;
         }
     }
+    lastNewTexture = newBeforePrefetch;
     FinishPictures();
 }
 
@@ -857,9 +1016,9 @@ void Renderer::FinishPictures() {
     for (size_t first = 0; first < pending.size();) {
         size_t end = first;
         long long pixels = 0;
-        while (end < pending.size() && (end == first || pixels + static_cast<long long>(pending[end].width) *
-                                                                     pending[end].height <= kRasterBatchPixels)) {
-            pixels += static_cast<long long>(pending[end].width) * pending[end].height;
+        auto area = [](const PendingRaster& p) { return static_cast<long long>(p.part.w) * p.part.h; };
+        while (end < pending.size() && (end == first || pixels + area(pending[end]) <= kRasterBatchPixels)) {
+            pixels += area(pending[end]);
             ++end;
         }
         FinishBatch(first, end);
@@ -871,20 +1030,34 @@ void Renderer::FinishPictures() {
 void Renderer::FinishBatch(size_t first, size_t end) {
     std::vector<RasterRequest> requests;
     requests.reserve(end - first);
-    for (size_t i = first; i < end; ++i)
-        requests.push_back({&spriteFiles[pending[i].sprite].text, pending[i].width, pending[i].height});
+    for (size_t i = first; i < end; ++i) {
+        const PendingRaster& p = pending[i];
+        RasterRequest request{&spriteFiles[p.sprite].text, p.width, p.height, p.part};
+        if (writeInPlace && SDL_LockTexture(p.texture, nullptr, &request.pixels, &request.pitch) != 0)
+            request.pixels = nullptr;
+        requests.push_back(request);
+    }
     std::vector<RasterResult> results = RasterizeAll(requests);
     for (size_t i = first; i < end; ++i) {
         const PendingRaster& p = pending[i];
+        const RasterRequest& request = requests[i - first];
         RasterResult& r = results[i - first];
-        if (r.surface) {
-            SDL_UpdateTexture(p.texture, nullptr, r.surface->pixels, r.surface->pitch);
+        if (r.ok) {
+            if (r.surface) SDL_UpdateTexture(p.texture, nullptr, r.surface->pixels, r.surface->pitch);
+            if (request.pixels) SDL_UnlockTexture(p.texture);
             if (r.opaque) MarkOpaque(p.texture);
             SDL_FreeSurface(r.surface);
         } else {
             // Drawn clear this once; from the next frame on, its placeholder.
-            std::vector<Uint32> clear(static_cast<size_t>(p.width) * static_cast<size_t>(p.height), 0);
-            SDL_UpdateTexture(p.texture, nullptr, clear.data(), p.width * 4);
+            if (request.pixels) {
+                for (int y = 0; y < p.part.h; ++y)
+                    std::memset(static_cast<Uint8*>(request.pixels) + static_cast<size_t>(y) * request.pitch, 0,
+                                static_cast<size_t>(p.part.w) * 4);
+                SDL_UnlockTexture(p.texture);
+            } else {
+                std::vector<Uint32> clear(static_cast<size_t>(p.part.w) * static_cast<size_t>(p.part.h), 0);
+                SDL_UpdateTexture(p.texture, nullptr, clear.data(), p.part.w * 4);
+            }
             engine::Log::Error("Cannot rasterise the picture " + spriteFiles[p.sprite].path + ": " + r.error);
             spriteFiles[p.sprite] = {};
         }
@@ -902,6 +1075,15 @@ const Renderer::TextEntry* Renderer::TextTexture(const std::string& text, int po
         it->second.lastUsed = frame;
         return it->second.texture ? &it->second : nullptr;
     }
+    // A text drawn at a changing size (a caption during the close-in) keeps only its newest
+    // size, unless the old one is drawn in this frame too.
+    std::string& newest = newestKeyOf[text];
+    if (auto old = texts.find(newest); old != texts.end() && old->second.lastUsed < frame) {
+        if (old->second.texture) SDL_DestroyTexture(old->second.texture);
+        texts.erase(old);
+    }
+    newest = key;
+    lastNewTexture = frame;
     TextEntry entry;
     entry.lastUsed = frame;
     if (font && TTF_SetFontSize(font, pointSize) == 0) {
@@ -933,18 +1115,17 @@ void Renderer::Tidy() {
     std::erase_if(fades, [&](const auto& entry) { return !alive(entry.first); });
     std::erase_if(poses, [&](const auto& entry) { return !alive(entry.first); });
     if (keepTextures) return;
-    // A picture drawn at a changing size (a zooming camera, a growing bubble) leaves a texture
-    // at every size it passed: keep a sprite's size drawn last, and any other drawn lately.
-    if (pending.empty()) {
-        for (auto& [sprite, sizes] : rasters) {
-            uint64_t newest = 0;
-            for (const Raster& r : sizes) newest = std::max(newest, r.lastUsed);
-            std::erase_if(sizes, [&](const Raster& r) {
-                if (r.lastUsed == newest || r.lastUsed + kTextKeepFrames >= frame) return false;
-                SDL_DestroyTexture(r.texture);
-                return true;
-            });
-        }
+    // A sprite drawn at two sizes at once (two copies) keeps both while they are drawn; of the
+    // sizes no longer drawn only the newest stays.
+    for (auto& [sprite, sizes] : rasters) {
+        if (sizes.size() < 2) continue;
+        uint64_t newest = 0;
+        for (const Raster& r : sizes) newest = std::max(newest, r.lastUsed);
+        std::erase_if(sizes, [&](const Raster& r) {
+            if (r.lastUsed == newest || r.lastUsed + 1 >= frame) return false;
+            SDL_DestroyTexture(r.texture);
+            return true;
+        });
     }
     for (auto it = texts.begin(); it != texts.end();) {
         if (it->second.lastUsed + kTextKeepFrames < frame) {
@@ -954,6 +1135,7 @@ void Renderer::Tidy() {
             ++it;
         }
     }
+    std::erase_if(newestKeyOf, [&](const auto& entry) { return !texts.contains(entry.second); });
 }
 
 GameObject* Renderer::HitTest(float x, float y) const {

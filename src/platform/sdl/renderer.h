@@ -137,9 +137,17 @@ private:
                   SDL_Rect source = {});
     void AddHit(engine::GameObject& object, const Affine& m, engine::Vector2 size);
 
-    // The picture of a sprite at about this size in pixels, or null when it has no file. A new
-    // SVG size gets a texture at once and its pixels when the frame's walk is over.
-    SDL_Texture* PictureFor(const std::string& sprite, int width, int height);
+    // A texture holding the window [u0, u1] x [v0, v1] of a picture (fractions of its width
+    // from the left and of its height from the top).
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    };
+    // The picture of a sprite at about this size in pixels, or no texture when it has no file.
+    // `window` (fractions, as above) is the part that must be in it: a picture bigger than the
+    // screen (the scenery during a close-in) is made only as far as it can be seen. A new SVG
+    // size gets a texture at once and its pixels when the frame's walk is over.
+    Picture PictureFor(const std::string& sprite, int width, int height, SDL_FRect window = {0, 0, 1, 1});
     bool HasPicture(const std::string& sprite);
     void FinishPictures();
     void FinishBatch(size_t first, size_t end);  // rasterises pending[first, end)
@@ -158,22 +166,31 @@ private:
     struct SpriteFile {
         std::string path;  // empty: no file
         bool svg = false;
+        bool cuttable = false;  // an SVG with a viewBox: a window of it can be made alone
         std::string text;  // an SVG's text, read once
     };
     struct Raster {
         SDL_Texture* texture;
-        int width, height;
+        int width, height;  // the whole picture's size it was made for
+        SDL_Rect part;      // the window of that whole the texture holds
+        long long bytes;    // the texture's (smaller than the window's when made smaller)
         uint64_t lastUsed;  // the frame it was last drawn (or made)
     };
     struct PendingRaster {
         std::string sprite;
         SDL_Texture* texture;
-        int width, height;
+        int width, height;    // the whole picture's
+        SDL_Rect part{0, 0, 0, 0};  // the window to make; empty: all of it
     };
     std::unordered_map<std::string, SpriteFile> spriteFiles;       // kept across scenes
     std::unordered_map<std::string, std::vector<Raster>> rasters;  // this scene's SVG textures by size
     std::unordered_map<std::string, SDL_Texture*> bitmaps;         // this scene's PNG textures
     std::vector<PendingRaster> pending;                            // made this frame, pixels to come
+    uint64_t lastNewTexture = 0;  // the frame that made the newest picture or text texture
+    long long pictureBudget = kPictureBudget;
+    bool cutToScreen = true;
+    void MakeRoom(long long need);
+    long long Budget() const;  // drops pictures not drawn in this frame until `need` more fits
     // Pose pictures a character may soon show, at the size it is drawn: rasterised a few per
     // frame ahead of need, so that a head turning for the first time costs no frame.
     std::vector<PendingRaster> prefetch;
@@ -185,10 +202,23 @@ private:
     // canvas's (screenshots are made at the canvas's size).
     float rasterScale = 1;
     std::unordered_map<std::string, TextEntry> texts;
+    std::unordered_map<std::string, std::string> newestKeyOf;  // a text's newest entry in `texts`
     std::unordered_map<uint64_t, std::unique_ptr<ParticleView>> particles;
     std::unordered_map<uint64_t, FadeState> fades;
     std::unordered_map<uint64_t, PoseState> poses;
     bool keepTextures = false;
+    bool writeInPlace = false;  // textures are memory: rasterise into them
+public:
+    // Bytes of the picture textures alive now, for tests and measurements.
+    long long PictureBytes() const;
+    // What the pictures of a scene may take together (bytes) at the canvas's size; at a bigger
+    // scale, that much more.
+    static constexpr long long kPictureBudget = 20LL << 20;
+    void SetPictureBudget(long long bytes) { pictureBudget = bytes; }
+    // Whether a picture bigger than the screen is made only as far as it is seen (tests compare).
+    void SetCutToScreen(bool cut) { cutToScreen = cut; }
+
+private:
     uint64_t frame = 0;
     float scaledDt = 0, unscaledDt = 0;
     engine::Color light{1, 1, 1, 1};

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kPixelsPerBand = 60000;  // a millisecond or two of rasterising
 constexpr int kMinBandRows = 32;
-constexpr int kMaxBands = 16;
+constexpr int kMaxBands = 64;  // a big picture's bands stay small: few pixels in flight at once
 constexpr int kMaxThreads = 16;
 
 struct RootTag {
@@ -101,14 +101,16 @@ RootTag ParseRoot(const std::string& svg) {
     return root;
 }
 
-// The SVG text of rows [y0, y0 + rows) of a picture `width` x `height` pixels.
-std::string BandText(const std::string& svg, const RootTag& root, int width, int height, int y0, int rows) {
+// The SVG text of the pixels [x0, x0 + cols) x [y0, y0 + rows) of a picture `width` x `height`.
+std::string WindowText(const std::string& svg, const RootTag& root, int width, int height, int x0, int y0, int cols,
+                       int rows) {
     const float* b = root.box;
+    const float unitsPerCol = b[2] / static_cast<float>(width);
     const float unitsPerRow = b[3] / static_cast<float>(height);
     char tag[256];
     std::snprintf(tag, sizeof tag, "<svg width=\"%d\" height=\"%d\" viewBox=\"%g %g %g %g\" preserveAspectRatio=\"none\"",
-                  width, rows, b[0], b[1] + unitsPerRow * static_cast<float>(y0), b[2],
-                  unitsPerRow * static_cast<float>(rows));
+                  cols, rows, b[0] + unitsPerCol * static_cast<float>(x0), b[1] + unitsPerRow * static_cast<float>(y0),
+                  unitsPerCol * static_cast<float>(cols), unitsPerRow * static_cast<float>(rows));
     std::string out;
     out.reserve(svg.size() + 128);
     out.append(svg, 0, root.begin);
@@ -151,27 +153,36 @@ std::vector<RasterResult> RasterizeAll(const std::vector<RasterRequest>& request
     std::vector<Band> bands;
     for (size_t i = 0; i < requests.size(); ++i) {
         const RasterRequest& r = requests[i];
-        if (!r.svg || r.width <= 0 || r.height <= 0) {
+        SDL_Rect part = r.part;
+        if (part.w <= 0 || part.h <= 0) part = {0, 0, r.width, r.height};
+        SDL_Rect inside;
+        const SDL_Rect whole{0, 0, r.width, r.height};
+        if (!r.svg || r.width <= 0 || r.height <= 0 || !SDL_IntersectRect(&part, &whole, &inside) ||
+            inside.w != part.w || inside.h != part.h) {
             results[i].error = "nothing to rasterise";
             continue;
         }
-        // The result is made first: each band's worker writes its rows straight into it.
-        results[i].surface = SDL_CreateRGBSurfaceWithFormat(0, r.width, r.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        // The result is made first (or wraps the caller's pixels): each band's worker writes its
+        // rows straight into it.
+        results[i].surface =
+            r.pixels ? SDL_CreateRGBSurfaceWithFormatFrom(r.pixels, part.w, part.h, 32, r.pitch, SDL_PIXELFORMAT_ARGB8888)
+                     : SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!results[i].surface) {
             results[i].error = SDL_GetError();
             continue;
         }
         const RootTag root = ParseRoot(*r.svg);
         if (!root.hasBox) {
-            bands.push_back({i, 0, r.height, {}});
+            bands.push_back({i, 0, part.h, {}});
             continue;
         }
-        const long long area = static_cast<long long>(r.width) * r.height;
+        const long long area = static_cast<long long>(part.w) * part.h;
         int n = static_cast<int>(std::clamp<long long>((area + kPixelsPerBand - 1) / kPixelsPerBand, 1, kMaxBands));
-        n = std::max(1, std::min(n, r.height / kMinBandRows));
+        n = std::max(1, std::min(n, part.h / kMinBandRows));
         for (int k = 0; k < n; ++k) {
-            const int y0 = r.height * k / n, y1 = r.height * (k + 1) / n;
-            bands.push_back({i, y0, y1 - y0, BandText(*r.svg, root, r.width, r.height, y0, y1 - y0)});
+            const int y0 = part.h * k / n, y1 = part.h * (k + 1) / n;
+            bands.push_back(
+                {i, y0, y1 - y0, WindowText(*r.svg, root, r.width, r.height, part.x, part.y + y0, part.w, y1 - y0)});
         }
     }
 
@@ -183,14 +194,15 @@ std::vector<RasterResult> RasterizeAll(const std::vector<RasterRequest>& request
             const Band& band = bands[b];
             const RasterRequest& r = requests[band.request];
             SDL_Surface* out = results[band.request].surface;
+            const int cols = out->w;
             // No viewBox to slice: SDL_image fits the whole picture, stretched to the size.
-            SDL_Surface* piece = RasterizeText(band.text.empty() ? *r.svg : band.text, r.width, band.rows, errors[b]);
+            SDL_Surface* piece = RasterizeText(band.text.empty() ? *r.svg : band.text, cols, band.rows, errors[b]);
             if (!piece) continue;
-            if (piece->w != r.width || piece->h != band.rows) {
+            if (piece->w != cols || piece->h != band.rows) {
                 // Stretched to the band's size in a surface of this worker's own.
                 SDL_Surface* same = SDL_ConvertSurfaceFormat(piece, SDL_PIXELFORMAT_ARGB8888, 0);
                 SDL_Surface* exact =
-                    SDL_CreateRGBSurfaceWithFormat(0, r.width, band.rows, 32, SDL_PIXELFORMAT_ARGB8888);
+                    SDL_CreateRGBSurfaceWithFormat(0, cols, band.rows, 32, SDL_PIXELFORMAT_ARGB8888);
                 if (same && exact) SDL_SoftStretchLinear(same, nullptr, exact, nullptr);
                 SDL_FreeSurface(same);
                 SDL_FreeSurface(piece);
@@ -199,7 +211,7 @@ std::vector<RasterResult> RasterizeAll(const std::vector<RasterRequest>& request
             }
             // Converted into the result's rows. Not a blit: a blit keeps a list of its maps
             // in the destination, which the bands of one picture would change together.
-            SDL_ConvertPixels(r.width, band.rows, piece->format->format, piece->pixels, piece->pitch,
+            SDL_ConvertPixels(cols, band.rows, piece->format->format, piece->pixels, piece->pitch,
                               SDL_PIXELFORMAT_ARGB8888, static_cast<Uint8*>(out->pixels) + band.y0 * out->pitch,
                               out->pitch);
             SDL_FreeSurface(piece);
@@ -235,7 +247,15 @@ std::vector<RasterResult> RasterizeAll(const std::vector<RasterRequest>& request
         }
         out.opaque = out.opaque && opaque[b];
     }
-    for (RasterResult& out : results) out.opaque = out.opaque && out.surface != nullptr;
+    for (size_t i = 0; i < results.size(); ++i) {
+        RasterResult& out = results[i];
+        out.ok = out.surface != nullptr;
+        out.opaque = out.opaque && out.ok;
+        if (requests[i].pixels && out.surface) {  // only the wrapper goes: the pixels are the caller's
+            SDL_FreeSurface(out.surface);
+            out.surface = nullptr;
+        }
+    }
     return results;
 }
 

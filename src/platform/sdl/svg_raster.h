@@ -12,11 +12,18 @@ namespace sdl {
 
 struct RasterRequest {
     const std::string* svg = nullptr;  // the file's text
-    int width = 0, height = 0;         // the size of the result, in pixels
+    int width = 0, height = 0;         // the size of the whole picture, in pixels
+    // The window of it to make (pixels of the whole, origin top left); empty: all of it. Only
+    // a picture with a viewBox can be cut: one without is made whole at the window's size.
+    SDL_Rect part{0, 0, 0, 0};
+    // Where to write the part's pixels (ARGB8888, `pitch` bytes a row); null: into a new surface.
+    void* pixels = nullptr;
+    int pitch = 0;
 };
 
 struct RasterResult {
-    SDL_Surface* surface = nullptr;  // ARGB8888, exactly width x height; null when it failed
+    bool ok = false;
+    SDL_Surface* surface = nullptr;  // ARGB8888, exactly the part's size; null when written in place or failed
     bool opaque = false;             // every pixel fully covered: may be drawn without blending
     std::string error;
 };

@@ -12,6 +12,9 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/log.h"
 #include "engine/random.h"
@@ -367,6 +370,14 @@ int Bench(GameWindow& game, int frames) {
 
 int RunWindow(const WindowOptions& options, const RegisterScenesFn& registerScenes) {
     using namespace sdl;
+#if defined(__GLIBC__)
+    // Pictures are big blocks, made and freed as scenes change and the camera zooms. glibc's
+    // rising threshold would soon move them from mappings of their own (returned when freed)
+    // into the heap, which keeps what is freed: about 15 MB more at the peak. The raster
+    // workers share two arenas instead of one each.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 2);
+#endif
     engine::StderrLogSink log;
     engine::Log::Attach(&log);
     int status = 0;

@@ -1,0 +1,183 @@
+// Pictures bigger than the screen (the scenery during the close-in after a bust) are made only
+// as far as they are seen, and look the same as when made whole; copies that cross the screen's
+// edge are cut to it; the pictures of a scene stay within their budget.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/global.h"
+#include "engine/camera.h"
+#include "engine/log.h"
+#include "platform/sdl/draw_list.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/svg_raster.h"
+#include "platform/sdl/window_app.h"
+#include "platform/shot.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- Cutting a copy to the screen ----------------------------------------------------------------
+
+TEST(FitCopy, CutsToTheBoundsKeepingWholeTexelsAndTheMirroredEnd) {
+    const SDL_FRect screen{0, 0, 100, 50};
+    struct Case {
+        const char* what;
+        SDL_FRect dst;
+        SDL_RendererFlip flip;
+        bool drawn;
+        SDL_FRect wantDst;
+        SDL_Rect wantSrc;  // of a 40 x 20 texture
+    };
+    const Case cases[] = {
+        {"inside, scaled: untouched", {10, 10, 80, 30}, SDL_FLIP_NONE, true, {10, 10, 80, 30}, {0, 0, 40, 20}},
+        // 2 pixels a texel: the 20 pixels left of the screen are its first 10 texels.
+        {"over the left edge", {-20, 0, 80, 40}, SDL_FLIP_NONE, true, {0, 0, 60, 40}, {10, 0, 30, 20}},
+        // Mirrored, the texels left of the screen are the last ones.
+        {"mirrored over the left edge", {-20, 0, 80, 40}, SDL_FLIP_HORIZONTAL, true, {0, 0, 60, 40}, {0, 0, 30, 20}},
+        // 15 pixels outside is 7.5 texels: the half texel stays, squeezed in.
+        {"part of a texel", {-15, 30, 80, 40}, SDL_FLIP_NONE, true, {0, 30, 65, 20}, {7, 0, 33, 10}},
+        {"wholly outside", {100, 0, 80, 40}, SDL_FLIP_NONE, false, {}, {}},
+        // At its own size within half a pixel: on whole pixels, exactly the texture's size.
+        {"own size", {10.3f, 5.4f, 40.2f, 19.8f}, SDL_FLIP_NONE, true, {10, 5, 40, 20}, {0, 0, 40, 20}},
+    };
+    for (const Case& c : cases) {
+        SDL_FRect dst = c.dst;
+        SDL_Rect src{};
+        const bool drawn = sdl::FitCopy(dst, src, 40, 20, c.flip, 1, screen);
+        ASSERT_EQ(drawn, c.drawn) << c.what;
+        if (!drawn) continue;
+        EXPECT_FLOAT_EQ(dst.x, c.wantDst.x) << c.what;
+        EXPECT_FLOAT_EQ(dst.y, c.wantDst.y) << c.what;
+        EXPECT_FLOAT_EQ(dst.w, c.wantDst.w) << c.what;
+        EXPECT_FLOAT_EQ(dst.h, c.wantDst.h) << c.what;
+        EXPECT_EQ(src.x, c.wantSrc.x) << c.what;
+        EXPECT_EQ(src.y, c.wantSrc.y) << c.what;
+        EXPECT_EQ(src.w, c.wantSrc.w) << c.what;
+        EXPECT_EQ(src.h, c.wantSrc.h) << c.what;
+    }
+}
+
+// ---- A window of a picture ---------------------------------------------------------------------
+
+using test_shot::ChannelDifference;
+using test_shot::PixelAt;
+using test_shot::Shot;
+
+TEST(SvgRaster, AWindowOfAPictureIsThatPartOfTheWholeAndCanBeWrittenInPlace) {
+    ASSERT_EQ(SDL_Init(0), 0);
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 400 200\">"
+        "<rect width=\"400\" height=\"200\" fill=\"#ffeecc\"/>"
+        "<circle cx=\"250\" cy=\"90\" r=\"70\" fill=\"#3355aa\" stroke=\"#221100\" stroke-width=\"6\"/>"
+        "<path d=\"M0 200 L400 0 L400 20 L20 200 Z\" fill=\"#aa3355\"/></svg>";
+    const SDL_Rect part{300, 100, 500, 260};  // of the picture made 1200 x 600
+    std::vector<Uint32> buffer(static_cast<size_t>(part.w) * part.h, 0);
+    sdl::RasterRequest inPlace{&svg, 1200, 600, part};
+    inPlace.pixels = buffer.data();
+    inPlace.pitch = part.w * 4;
+    std::vector<sdl::RasterResult> results = sdl::RasterizeAll({{&svg, 1200, 600}, {&svg, 1200, 600, part}, inPlace});
+    ASSERT_TRUE(results[0].ok && results[1].ok && results[2].ok) << results[1].error << results[2].error;
+    ASSERT_EQ(results[1].surface->w, part.w);
+    ASSERT_EQ(results[1].surface->h, part.h);
+    EXPECT_EQ(results[2].surface, nullptr) << "written in place: no surface of its own";
+    EXPECT_TRUE(results[1].opaque);
+    int off = 0, offInPlace = 0;
+    for (int y = 0; y < part.h; ++y)
+        for (int x = 0; x < part.w; ++x) {
+            const Uint32 whole = PixelAt(results[0].surface, part.x + x, part.y + y);
+            off += ChannelDifference(PixelAt(results[1].surface, x, y), whole) > 48;
+            offInPlace += ChannelDifference(buffer[static_cast<size_t>(y) * part.w + x], whole) > 48;
+        }
+    // Only the anti-aliasing of an edge may round differently; a shifted window differs everywhere.
+    EXPECT_LT(off, part.w * part.h / 500);
+    EXPECT_LT(offInPlace, part.w * part.h / 500);
+    SDL_FreeSurface(results[0].surface);
+    SDL_FreeSurface(results[1].surface);
+
+    // A window that leaves the picture is refused, not read past its end.
+    const std::vector<sdl::RasterResult> outside = sdl::RasterizeAll({{&svg, 1200, 600, SDL_Rect{1000, 0, 400, 100}}});
+    EXPECT_FALSE(outside[0].ok);
+    SDL_Quit();
+}
+
+// ---- The close-in on screen ----------------------------------------------------------------------
+
+struct CloseIn {
+    std::string shot;
+    long long pictureBytes = 0;
+    int widest = 0;
+};
+
+// The restaurant seen through the camera's close-in (5.05 to 3, as after a bust), time frozen.
+CloseIn ShowCloseIn(const fs::path& dir, const std::string& name, bool cut) {
+    CloseIn out;
+    out.shot = (dir / (name + ".png")).string();
+    sdl::GameWindow game;
+    WindowOptions options;
+    options.scene = 1;
+    options.prefsPath = (dir / (name + ".db")).string();
+    options.seed = 1;
+    std::string error;
+    Global::currentLevel = 0;
+    EXPECT_EQ(game.Open(options, RegisterGameScenes, error, 480, 270), 0) << error;
+    game.SetAlwaysDraw(true);
+    game.SetSoundEnabled(false);
+    game.renderer().SetCutToScreen(cut);
+    if (!cut) game.renderer().SetPictureBudget(1LL << 40);
+    for (int i = 0; i < 75; ++i) game.Frame(1.0 / 60);  // past the fade-in
+    game.engine().timeScale = 0;
+    engine::Camera* camera = engine::Camera::main();
+    EXPECT_NE(camera, nullptr);
+    if (camera) camera->orthographicSize = 3;
+    game.Frame(1.0 / 60);
+    game.CaptureNextFrame(out.shot);
+    game.Frame(1.0 / 60);
+    out.pictureBytes = game.renderer().PictureBytes();
+    for (const sdl::DrawCommand& c : game.renderer().List().Commands()) {
+        int w = 0, h = 0;
+        if (c.kind == sdl::DrawCommand::Kind::Copy && SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h) == 0)
+            out.widest = std::max(out.widest, w);
+    }
+    return out;
+}
+
+TEST(CloseIn, TheSceneryIsMadeOnlyAsFarAsItIsSeenAndLooksTheSame) {
+    test_shot::UseHeadlessDrivers();
+    const fs::path dir = fs::temp_directory_path() / ("sp_close_in_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    engine::CaptureLogSink log;
+    const CloseIn cut = ShowCloseIn(dir, "cut", true);
+    const CloseIn whole = ShowCloseIn(dir, "whole", false);
+
+    // The backdrop, 1.68 screens wide when made whole, is about one screen wide when cut.
+    EXPECT_GT(whole.widest, 3000);
+    EXPECT_LE(cut.widest, sdl::kCanvasWidth + sdl::kCanvasWidth / 16 + 1);
+    // Within the budget, but for the last pictures made: those are made smaller, though never
+    // below half their size, so they may pass it by a little.
+    EXPECT_LE(cut.pictureBytes, sdl::Renderer::kPictureBudget + sdl::Renderer::kPictureBudget / 50);
+    EXPECT_LT(cut.pictureBytes, whole.pictureBytes * 2 / 3);
+
+    Shot a(cut.shot), b(whole.shot);
+    ASSERT_TRUE(a.surface && b.surface) << IMG_GetError();
+    ASSERT_EQ(a.surface->w, b.surface->w);
+    ASSERT_EQ(a.surface->h, b.surface->h);
+    int off = 0;
+    for (int y = 0; y < a.surface->h; ++y)
+        for (int x = 0; x < a.surface->w; ++x) off += ChannelDifference(PixelAt(a.surface, x, y), PixelAt(b.surface, x, y)) > 40;
+    // Edges may round a little differently; a window put in the wrong place moves whole objects.
+    EXPECT_LT(off, a.surface->w * a.surface->h / 200) << "pixels that differ from the whole pictures' close-in";
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+} // namespace
