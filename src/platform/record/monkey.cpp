@@ -21,7 +21,7 @@
 #include "core/scriptable.h"
 #include "engine/log.h"
 #include "engine/ui.h"
-#include "level/level_controller.h"
+#include "platform/record/play_rules.h"
 
 namespace {
 
@@ -53,25 +53,6 @@ std::string Exact(double v) {
     return std::string(buf, r.ptr);
 }
 
-// Error lines the game writes on purpose (failures of outside services, a refused shake).
-bool ExpectedError(std::string_view line) {
-    static constexpr std::string_view kPrefixes[] = {
-        "Interstitial ad is not ready yet.",
-        "No interestitial ad",
-        "interstitial ad failed to load an ad with error : ",
-        "Interstitial ad failed to open full screen content with error : ",
-        "decreasePoint must be less than totalShakeDuration...Exiting",
-        "Psot Score level 1 failed",
-        "Psot Score level 2 failed",
-    };
-    for (std::string_view p : kPrefixes)
-        if (line.substr(0, p.size()) == p) return true;
-    // A failed sign-in ends with the outcome's name.
-    for (std::string_view outcome : {std::string_view("InternalError"), std::string_view("Canceled")})
-        if (line.size() >= outcome.size() && line.substr(line.size() - outcome.size()) == outcome) return true;
-    return false;
-}
-
 // Operations that take an argument, with the arguments a player's buttons can give them.
 struct ArgumentChoice {
     std::string_view operation;
@@ -85,8 +66,6 @@ const std::vector<ArgumentChoice>& KnownArguments() {
 }
 
 constexpr std::string_view kKeys[] = {"c", "escape", "space"};
-
-bool IsLevelScene(int buildIndex) { return buildIndex >= 1 && buildIndex <= 4; }
 
 // The object a script line's control name reaches, in simulate's order: the field of the
 // controller or menu, the first object of that name in the active scene, then among the objects
@@ -144,6 +123,16 @@ public:
     void TraceLine(std::string_view line);
     void Write(engine::Severity severity, std::string_view line) override;
 
+    // Takes what the rules found into the result.
+    void Settle() {
+        result.gameOvers = rules.GameOvers();
+        if (!rules.Passed() && result.passed) {
+            result.passed = false;
+            result.violation = rules.Violation();
+            result.violationFrame = rules.ViolationFrame();
+        }
+    }
+
     MonkeyResult result;
 
 private:
@@ -160,14 +149,11 @@ private:
         double hiddenWeight = 1;
     };
 
-    void Violation(std::string message);
-    void CheckFrame();
     void Refresh();
     void CollectControls(std::vector<Control>& out);
     void CollectFrom(GameObject& object, std::string& path, std::vector<Control>& out);
     std::string Event(double time);  // one random input line, or empty when there is nothing to do
     void Record(const std::string& line);
-    void NewPlay(int buildIndex);
     void DrawMood();
 
     const int64_t budget;
@@ -180,18 +166,9 @@ private:
     double frameTime = 0;  // of the frame about to run
     int unreachable = 0;  // in the last collection of controls
     std::vector<Control> controls;
-    std::vector<engine::Weak<engine::Slider>> sliders;
-    engine::Weak<LevelController> level;
-    int scenesStarted = 0;
     int refreshedScene = -1;
     uint64_t refreshedFrame = 0;
-
-    // The play under way: one load of a scene.
-    int playScene = -1;
-    int32_t lastScore = 0;
-    bool sawGameOver = false;
-    std::map<std::string, int, std::less<>> servicesThisPlay;
-    int gameOverLines = 0;
+    PlayRules rules;
 };
 
 int ScriptSource::underflow() {
@@ -222,24 +199,8 @@ std::streamsize TraceTap::xsputn(const char* s, std::streamsize n) {
     return n;
 }
 
-void Monkey::Violation(std::string message) {
-    if (!result.passed) return;  // the first one is the one to replay
-    result.passed = false;
-    result.violation = std::move(message);
-    result.violationFrame = engine::Engine::Exists() ? engine::Engine::Current().frameCount : 0;
-}
-
 void Monkey::Record(const std::string& line) {
     if (replay) *replay << line << '\n';
-}
-
-void Monkey::NewPlay(int buildIndex) {
-    playScene = buildIndex;
-    lastScore = 0;
-    sawGameOver = false;
-    servicesThisPlay.clear();
-    gameOverLines = 0;
-    DrawMood();
 }
 
 void Monkey::DrawMood() {
@@ -264,78 +225,28 @@ void Monkey::TraceLine(std::string_view line) {
             std::from_chars(digits.data(), digits.data() + digits.size(), index);
         }
         ++result.sceneLoads[name];
-        ++scenesStarted;
-        // Leaving a level by any way (menu, next level, restart, play again) runs at full speed.
-        const float timeScale = engine::Engine::Current().timeScale;
-        if (IsLevelScene(playScene) && timeScale != 1.0f)
-            Violation("the time scale is " + Exact(timeScale) + " as scene " + name + " starts after level " +
-                      std::to_string(playScene));
-        NewPlay(index);
+        rules.SceneStarted(name, index, engine::Engine::Current().timeScale);
+        DrawMood();
         return;
     }
     if (size_t at = line.find("\"service\":{\"op\":\""); at != std::string_view::npos) {
         size_t opStart = at + 17;
         std::string op(line.substr(opStart, line.find('"', opStart) - opStart));
         ++result.services[op];
-        int count = ++servicesThisPlay[op];
-        const bool oncePerPlay = op == "reportScore" || op == "showInterstitial";
-        if (IsLevelScene(playScene) && oncePerPlay && count > 1)
-            Violation("service \"" + op + "\" called " + std::to_string(count) + " times in one play of level " +
-                      std::to_string(playScene));
+        rules.ServiceCalled(op);
     }
 }
 
-void Monkey::Write(engine::Severity severity, std::string_view line) {
-    if (line == "Game Over") ++result.gameOvers;
-    if (line == "Game Over" && ++gameOverLines > 1 && IsLevelScene(playScene))
-        Violation("\"Game Over\" logged " + std::to_string(gameOverLines) + " times in one play of level " +
-                  std::to_string(playScene));
-    if (severity == engine::Severity::Error && !ExpectedError(line))
-        Violation("unexpected error in the log: " + std::string(line));
-}
+void Monkey::Write(engine::Severity severity, std::string_view line) { rules.LogLine(severity, line); }
 
-// What the checks and the choices look at is found again after each scene start, and now and
-// then for what play creates.
+// The controls are found again after each scene start, and now and then for what play creates.
 void Monkey::Refresh() {
-    engine::Engine& engine = engine::Engine::Current();
-    const uint64_t frame = engine.frameCount;
-    if (refreshedScene == scenesStarted && frame < refreshedFrame + 120) return;
-    refreshedScene = scenesStarted;
+    const uint64_t frame = engine::Engine::Current().frameCount;
+    if (refreshedScene == rules.ScenesStarted() && frame < refreshedFrame + 120) return;
+    refreshedScene = rules.ScenesStarted();
     refreshedFrame = frame;
     controls.clear();
     CollectControls(controls);
-    sliders.clear();
-    std::vector<engine::Component*> components;
-    if (engine::Scene* scene = engine.ActiveScene()) scene->CollectComponents(components);
-    engine.PersistentScene().CollectComponents(components);
-    for (engine::Component* c : components)
-        if (auto* slider = dynamic_cast<engine::Slider*>(c)) sliders.emplace_back(slider);
-    level = dynamic_cast<LevelController*>(FindInspectable());
-}
-
-void Monkey::CheckFrame() {
-    engine::Engine& engine = engine::Engine::Current();
-    if (int orphans = engine.scheduler().OrphanCount())
-        Violation(std::to_string(orphans) + " routines or timed invocations outlive their component");
-    Refresh();
-    // Every slider within its range (a NaN fails both comparisons).
-    for (const engine::Weak<engine::Slider>& weak : sliders)
-        if (engine::Slider* slider = weak.Get())
-            if (!(slider->value() >= slider->minValue && slider->value() <= slider->maxValue))
-                Violation("slider " + slider->gameObject().name + " at " + Exact(slider->value()) + " outside [" +
-                          Exact(slider->minValue) + ", " + Exact(slider->maxValue) + "]");
-
-    LevelController* level = this->level.Get();
-    if (!level || !IsLevelScene(playScene)) return;
-    if (level->fartProgressBar &&
-        !(level->fartProgress >= 0 && level->fartProgress <= level->fartProgressBar->maxValue))
-        Violation("fartProgress " + Exact(level->fartProgress) + " outside [0, " +
-                  Exact(level->fartProgressBar->maxValue) + "]");
-    if (level->score < lastScore)
-        Violation("the score fell from " + std::to_string(lastScore) + " to " + std::to_string(level->score));
-    lastScore = level->score;
-    if (sawGameOver && !level->gameOver) Violation("gameOver went back to false");
-    sawGameOver = sawGameOver || level->gameOver;
 }
 
 void Monkey::CollectFrom(GameObject& object, std::string& path, std::vector<Control>& out) {
@@ -412,7 +323,11 @@ std::string Monkey::NextBatch() {
     if (finished) return {};
     engine::Engine& engine = engine::Engine::Current();
     // Each read after the first comes once the frame before it has run: check that frame.
-    if (started) CheckFrame();
+    if (started) {
+        rules.CheckFrame(engine);
+        Refresh();
+        Settle();
+    }
     if (engine.frameCount >= moodFrame + 3000) DrawMood();
     result.frames = engine.frameCount;
     result.playSeconds = engine.unscaledTime;
@@ -477,6 +392,7 @@ MonkeyResult RunMonkey(const SimulationOptions& options, int64_t events, std::os
         monkey.result.violation = std::string("exception: ") + e.what();
     }
     engine::Log::Detach(&monkey);
+    monkey.Settle();
     if (status != 0 && monkey.result.passed) {
         monkey.result.passed = false;
         std::string message = err.str();
