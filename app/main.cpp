@@ -43,6 +43,10 @@ int main(int argc, char** argv) {
     playCommand->add_option("--ads", play.ads, "House adverts: ok, fail-load or fail-open")
         ->check(CLI::IsMember({"ok", "fail-load", "fail-open"}))
         ->capture_default_str();
+    playCommand->add_option("--seed", play.seed, "Seed of the game's random numbers (and of the soak's player)");
+    playCommand->add_option("--soak", play.soakSeconds,
+                            "Let a synthetic player play this many seconds of real time, checking the game's rules")
+        ->check(CLI::Range(1.0, 1e7));
     playCommand->add_option("--bench-frames", play.benchFrames,
                             "Time this many frames beside a bare loop of the same draw calls, then exit")
         ->check(CLI::Range(1, 100000000));

@@ -15,6 +15,10 @@ void SystemUrlOpener::OpenURL(std::string_view url) {
     }
     const std::string address =
         url == build_settings::StoreMarketAddress() ? build_settings::StoreListingAddress() : std::string(url);
+    if (!launches) {
+        engine::Log::Info("Not opening " + address + " (synthetic player)");
+        return;
+    }
     if (SDL_OpenURL(address.c_str()) != 0)
         engine::Log::Error("Cannot open " + address + ": " + SDL_GetError());
 }
@@ -27,7 +31,8 @@ std::unique_ptr<local::LeaderboardStore> OpenLeaderboards(const std::string& pat
 }
 } // namespace
 
-DesktopServices::DesktopServices(const std::string& leaderboardPath, local::HouseAdvertising::Outcome ads)
+DesktopServices::DesktopServices(const std::string& leaderboardPath, local::HouseAdvertising::Outcome ads,
+                                 bool openAddresses)
     : store(OpenLeaderboards(leaderboardPath)),
       profile(*store),
       advertising(ads),
@@ -35,6 +40,8 @@ DesktopServices::DesktopServices(const std::string& leaderboardPath, local::Hous
       installed(PlatformServices{.gameServices = &profile, .advertising = &advertising, .shareSheet = &share}),
       installedSignIn(profile),
       installedReview(review),
-      installedOpener(opener) {}
+      installedOpener(opener) {
+    opener.launches = openAddresses;
+}
 
 } // namespace sdl

@@ -25,6 +25,8 @@ namespace sdl {
 class SystemUrlOpener final : public UrlOpener {
 public:
     void OpenURL(std::string_view url) override;
+    // Off: the address is checked and logged but nothing is started (a synthetic player).
+    bool launches = true;
 };
 
 // Puts a text on the clipboard (the video subsystem must be running).
@@ -33,7 +35,8 @@ bool CopyToClipboard(const std::string& text);
 class DesktopServices {
 public:
     // `leaderboardPath` empty: the leaderboards live in memory and sign-in is refused.
-    DesktopServices(const std::string& leaderboardPath, local::HouseAdvertising::Outcome ads);
+    DesktopServices(const std::string& leaderboardPath, local::HouseAdvertising::Outcome ads,
+                    bool openAddresses = true);
     DesktopServices(const DesktopServices&) = delete;
     DesktopServices& operator=(const DesktopServices&) = delete;
 

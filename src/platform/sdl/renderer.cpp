@@ -103,10 +103,10 @@ Vector2 FromPixels(float x, float y) { return {x - kCanvasWidth / 2.0f, kCanvasH
 
 float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
-// Whether every pixel of a surface is the same.
-bool IsFlat(SDL_Surface* surface) {
+// The colour of a surface whose every pixel is the same, else nothing.
+std::optional<SDL_Color> FlatColor(SDL_Surface* surface) {
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return false;
+    if (!argb) return std::nullopt;
     const auto* first = static_cast<const Uint32*>(argb->pixels);
     bool flat = true;
     for (int y = 0; y < argb->h && flat; ++y) {
@@ -117,8 +117,10 @@ bool IsFlat(SDL_Surface* surface) {
                 break;
             }
     }
+    const Uint32 p = argb->w > 0 && argb->h > 0 ? *first : 0;
     SDL_FreeSurface(argb);
-    return flat;
+    if (!flat) return std::nullopt;
+    return SDL_Color{static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8), static_cast<Uint8>(p), static_cast<Uint8>(p >> 24)};
 }
 
 // The part of an object's rectangle that lands on the canvas, as fractions of its width (from
@@ -266,9 +268,11 @@ void Renderer::SceneChanged() {
     for (auto& [sprite, texture] : bitmaps)
         if (texture) SDL_DestroyTexture(texture);
     bitmaps.clear();
+    flatTints.clear();
     for (auto& [key, entry] : texts) SDL_DestroyTexture(entry.texture);
     texts.clear();
     newestKeyOf.clear();
+    madeSizes.clear();
     particles.clear();
     fades.clear();
     poses.clear();
@@ -574,6 +578,12 @@ void Renderer::DrawImage(GameObject& object, const engine::Image& image, const s
     const Picture picture = shown.empty() ? Picture{}
                                           : PictureFor(shown, std::max(1, static_cast<int>(std::lround(pixels.x))),
                                                        std::max(1, static_cast<int>(std::lround(pixels.y))), window);
+    if (auto flat = picture.texture ? flatTints.find(shown) : flatTints.end(); flat != flatTints.end()) {
+        const SDL_Color t = flat->second;
+        const Color tinted{color.r * t.r / 255.0f, color.g * t.g / 255.0f, color.b * t.b / 255.0f, color.a * t.a / 255.0f};
+        Shape(look.toScreen, size, 0, Final(tinted, look, true), SDL_Color{0, 0, 0, 0}, bounds);
+        return;
+    }
     if (picture.texture) {
         // The texture's window of the picture, where it lies in the object's rectangle.
         const Vector2 part{(picture.u1 - picture.u0) * size.x, (picture.v1 - picture.v0) * size.y};
@@ -834,13 +844,12 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
         SDL_Texture* texture = nullptr;
         if (SDL_Surface* surface = IMG_Load(file.path.c_str())) {
             texture = SDL_CreateTextureFromSurface(renderer, surface);
-            // A flat tint (the curtain, the panels' backdrops) looks the same scaled either way;
-            // smooth scaling would have the software renderer stretch it into a screen-sized
-            // temporary surface before blending it, every frame.
-            const bool flat = IsFlat(surface);
+            // A flat tint (the curtain, the panels' backdrops) is drawn as a filled rectangle:
+            // scaling a texture up to the screen and blending it costs the software renderer
+            // several times more, and smooth scaling a screen-sized temporary surface first.
+            if (const auto flat = FlatColor(surface)) flatTints[sprite] = *flat;
             SDL_FreeSurface(surface);
             if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            if (texture && flat) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
         } else {
             engine::Log::Error("Cannot load the picture " + file.path + ": " + IMG_GetError());
         }
@@ -936,6 +945,12 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     sizes.push_back({texture, width, height, part, 4LL * made.w * made.h, frame});
+    ++picturesMade;
+    auto& before = madeSizes[sprite];
+    if (std::find(before.begin(), before.end(), std::pair{made.w, made.h}) != before.end())
+        ++picturesRemade;
+    else
+        before.emplace_back(made.w, made.h);
     lastNewTexture = frame;
     pending.push_back({sprite, texture, madeWidth, madeHeight, made});
     return holding(sizes.back());

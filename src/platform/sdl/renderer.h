@@ -185,9 +185,12 @@ private:
     std::unordered_map<std::string, SpriteFile> spriteFiles;       // kept across scenes
     std::unordered_map<std::string, std::vector<Raster>> rasters;  // this scene's SVG textures by size
     std::unordered_map<std::string, SDL_Texture*> bitmaps;         // this scene's PNG textures
+    std::unordered_map<std::string, SDL_Color> flatTints;          // those of one colour throughout
     std::vector<PendingRaster> pending;                            // made this frame, pixels to come
     uint64_t lastNewTexture = 0;  // the frame that made the newest picture or text texture
     long long pictureBudget = kPictureBudget;
+    long long picturesMade = 0, picturesRemade = 0;
+    std::unordered_map<std::string, std::vector<std::pair<int, int>>> madeSizes;  // this scene's, for the count
     bool cutToScreen = true;
     void MakeRoom(long long need);
     long long Budget() const;  // drops pictures not drawn in this frame until `need` more fits
@@ -211,6 +214,9 @@ private:
 public:
     // Bytes of the picture textures alive now, for tests and measurements.
     long long PictureBytes() const;
+    // Pictures rasterised since the start, and how many of them again (a size made before).
+    long long PicturesMade() const { return picturesMade; }
+    long long PicturesRemade() const { return picturesRemade; }
     // What the pictures of a scene may take together (bytes) at the canvas's size; at a bigger
     // scale, that much more.
     static constexpr long long kPictureBudget = 20LL << 20;

@@ -21,14 +21,16 @@
 #include "platform/sdl/audio.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/draw_list.h"
+#include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/script_player.h"
+#include "platform/sdl/soak.h"
 
 namespace sdl {
 namespace {
 
-constexpr double kFramePeriod = 1.0 / 60.0;
+constexpr double kFramePeriod = sdl::FramePacer::kPeriod;
 constexpr double kMaxFrameTime = 0.1;  // a stall never moves the play on by more than this
 
 // Taken while the program starts up, before main: the reference for "time to the first frame".
@@ -188,11 +190,12 @@ int GameWindow::Open(const WindowOptions& options, const RegisterScenesFn& regis
         *engine_, *renderer_,
         InputRouter::Hooks{[this] { ToggleFullscreen(); }, [] { SoundOutput::ToggleMute(); }});
     engine_->onRender = [this] { RenderFrame(); };
-    engine_->onSceneStarted = [this](const engine::Scene&) {
+    engine_->onSceneStarted = [this](const engine::Scene& scene) {
         renderer_->SceneChanged();
         sound_->SceneChanged();
         ++sceneGeneration;
         forceRedraw = true;
+        if (onSceneStarted) onSceneStarted(scene);
     };
     if (options.scene >= 1 && options.leaveMenuBehind) options.leaveMenuBehind(*engine_);
     engine_->LoadScene(options.scene);
@@ -386,10 +389,20 @@ int RunWindow(const WindowOptions& options, const RegisterScenesFn& registerScen
         // leaderboards sit beside the settings store.
         using Ads = local::HouseAdvertising::Outcome;
         const std::string prefs = options.prefsPath.empty() ? engine::DefaultSettingsPath() : options.prefsPath;
-        DesktopServices services(local::LeaderboardPathBeside(prefs), options.ads == "fail-load"   ? Ads::FailLoad
-                                                                      : options.ads == "fail-open" ? Ads::FailOpen
-                                                                                                   : Ads::Ok);
+        const bool soaking = options.soakSeconds > 0;
+        DesktopServices services(local::LeaderboardPathBeside(prefs),
+                                 options.ads == "fail-load"   ? Ads::FailLoad
+                                 : options.ads == "fail-open" ? Ads::FailOpen
+                                                              : Ads::Ok,
+                                 !soaking);
         sdl::GameWindow game;
+        std::unique_ptr<SoakPlayer> soak;
+        if (soaking) {
+            soak = std::make_unique<SoakPlayer>(game, options.seed == 0 ? 1 : options.seed, options.soakSeconds);
+            game.onSceneStarted = [&soak](const engine::Scene& scene) {
+                soak->SceneStarted(scene.name, scene.buildIndex, engine::Engine::Current().timeScale);
+            };
+        }
         std::string error;
         status = game.Open(options, registerScenes, error);
         if (status != 0) {
@@ -401,7 +414,7 @@ int RunWindow(const WindowOptions& options, const RegisterScenesFn& registerScen
             const int frames = options.frames > 0 ? options.frames : (options.screenshotPath.empty() ? 0 : 1);
             const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
             Uint64 last = SDL_GetPerformanceCounter();
-            double next = 0;
+            FramePacer pacer;
             for (int frame = 1; !game.QuitRequested(); ++frame) {
                 double dt = kFramePeriod;
                 if (!fixedStep) {
@@ -411,25 +424,31 @@ int RunWindow(const WindowOptions& options, const RegisterScenesFn& registerScen
                 }
                 if (frames > 0 && frame == frames && !options.screenshotPath.empty())
                     game.CaptureNextFrame(options.screenshotPath);
+                if (soak) soak->BeforeFrame();
                 game.Frame(dt);
+                if (soak) {
+                    soak->AfterFrame();
+                    if (soak->Done()) break;
+                }
                 if (frames > 0 && frame >= frames) break;
                 if (fixedStep) continue;
                 // Pace to 60 frames a second unless the display's vsync already does; a
                 // minimised window wakes ten times a second, enough to notice it coming back.
-                const double now = static_cast<double>(SDL_GetPerformanceCounter()) * tick;
                 if (game.Minimized()) {
                     SDL_Delay(100);
-                    next = 0;
+                    pacer.Reset();
                     continue;
                 }
                 if (game.VSync()) continue;
-                if (next == 0 || now > next + kFramePeriod) next = now;
-                next += kFramePeriod;
-                const double wait = next - now;
+                const double wait = pacer.WaitAfterFrame(static_cast<double>(SDL_GetPerformanceCounter()) * tick);
                 if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000));
             }
             if (game.CaptureFailed()) status = 1;
             if (status == 0) status = game.ExitStatus();
+            if (soak) {
+                soak->Report(std::cout);
+                if (status == 0 && !soak->Passed()) status = 1;
+            }
         }
     }
     engine::Log::Detach(&log);

@@ -33,6 +33,7 @@ struct WindowOptions {
     int benchFrames = 0;         // time this many frames, then a bare loop of the same draw calls
     uint64_t seed = 0;           // 0: from the clock (or 1 when the run is fixed-step)
     std::string ads = "ok";      // house adverts: ok, fail-load or fail-open
+    double soakSeconds = 0;      // > 0: a synthetic player plays this long (sdl::SoakPlayer)
     // What the menu leaves behind for the levels, made before a session that starts in a level
     // loads it (the game's: scenes::LeaveMenuServicesBehind).
     std::function<void(engine::Engine&)> leaveMenuBehind;
@@ -77,6 +78,8 @@ public:
     bool Minimized() const { return minimized; }
 
     engine::Engine& engine() { return *engine_; }
+    const engine::Engine& engine() const { return *engine_; }
+    const Renderer& renderer() const { return *renderer_; }
     Renderer& renderer() { return *renderer_; }
     SoundOutput& sound() { return *sound_; }
     InputRouter& input() { return *input_; }
@@ -87,6 +90,8 @@ public:
     double FirstFrameMs() const { return firstFrameMs; }
     // Called right after the first frame is presented.
     std::function<void()> onFirstPresent;
+    // Called when a scene has started (after the window's own bookkeeping).
+    std::function<void(const engine::Scene&)> onSceneStarted;
     // Incremented by every scene load (the benchmark must not replay textures of an old scene).
     int SceneGeneration() const { return sceneGeneration; }
 

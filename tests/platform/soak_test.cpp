@@ -1,0 +1,42 @@
+// The window's soak (`play --soak`) on fixed steps: a synthetic player's fingers, keys and focus
+// changes go through the window's own input, across the menu and the levels, and every rule of
+// the random players holds.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Soak, ASyntheticPlayerPlaysTheWindowAndEveryRuleHolds) {
+    const fs::path dir = fs::temp_directory_path() / ("sp_soak_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const char* fromCtest = std::getenv("SP_SNEAKYPUFF");
+    const std::string program = fromCtest ? fromCtest : std::string(SP_BINARY_DIR) + "/sneakypuff";
+    const std::string report = (dir / "report.txt").string();
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy '" +
+                                program + "' play --soak 15 --frames 1000000 --seed 6 --prefs '" +
+                                (dir / "prefs.db").string() + "' >'" + report + "' 2>/dev/null";
+    const int rc = std::system(command.c_str());
+    std::stringstream text;
+    text << std::ifstream(report).rdbuf();
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 0) << text.str();
+    EXPECT_NE(text.str().find("soak: every rule held"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("900 frames, 15 s of play"), std::string::npos) << text.str();
+    // It left the menu for a level through the window's own input.
+    EXPECT_NE(text.str().find("Level"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("hold a control"), std::string::npos) << text.str();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+} // namespace
