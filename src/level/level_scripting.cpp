@@ -3,19 +3,13 @@
 #include <functional>
 #include <utility>
 
+#include "core/operation_table.h"
 #include "level/level_controller.h"
 
 using namespace engine;
 
 namespace {
-GameObject* ObjectOf(Component* c) { return c ? &c->gameObject() : nullptr; }
-GameObject* ObjectOf(GameObject* o) { return o; }
-
-struct Operation {
-    const char* name;
-    void (LevelController::*call)();
-};
-const Operation kOperations[] = {
+const Operation<LevelController> kOperations[] = {
     {"PushFart", &LevelController::PushFart},
     {"UnPushFart", &LevelController::UnPushFart},
     {"HoldFart", &LevelController::HoldFart},
@@ -53,18 +47,12 @@ GameObject* LevelController::ControlByField(std::string_view field) const {
 }
 
 bool LevelController::CallOperation(std::string_view name, const std::optional<std::string>& arg) {
-    for (const Operation& op : kOperations)
-        if (name == op.name) {
-            if (arg) return false;
-            (this->*op.call)();
-            return true;
-        }
-    return false;
+    return CallFromTable<LevelController>(kOperations, *this, name, arg);
 }
 
 std::vector<std::string> LevelController::OperationNames() const {
     std::vector<std::string> names;
-    for (const Operation& op : kOperations) names.emplace_back(op.name);
+    AppendNames<LevelController>(kOperations, names);
     return names;
 }
 

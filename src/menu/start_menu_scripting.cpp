@@ -4,16 +4,13 @@
 #include <string>
 #include <utility>
 
+#include "core/operation_table.h"
 #include "menu/start_menu.h"
 
 using namespace engine;
 
 namespace {
-struct Operation {
-    const char* name;
-    void (StartMenu::*call)();
-};
-const Operation kOperations[] = {
+const Operation<StartMenu> kOperations[] = {
     {"HTPClicked", &StartMenu::HTPClicked},
     {"MenuBtnClicked", &StartMenu::MenuBtnClicked},
     {"SelectOtherLevels", &StartMenu::SelectOtherLevels},
@@ -25,8 +22,6 @@ const Operation kOperations[] = {
     {"PostScoreLevel2", &StartMenu::PostScoreLevel2},
 };
 
-GameObject* ObjectOf(Component* c) { return c ? &c->gameObject() : nullptr; }
-GameObject* ObjectOf(Transform* t) { return t ? &t->gameObject() : nullptr; }
 } // namespace
 
 GameObject* StartMenu::ControlByField(std::string_view field) const {
@@ -53,18 +48,12 @@ bool StartMenu::CallOperation(std::string_view name, const std::optional<std::st
         SelectLevel(index);
         return true;
     }
-    for (const Operation& op : kOperations)
-        if (name == op.name) {
-            if (arg) return false;
-            (this->*op.call)();
-            return true;
-        }
-    return false;
+    return CallFromTable<StartMenu>(kOperations, *this, name, arg);
 }
 
 std::vector<std::string> StartMenu::OperationNames() const {
     std::vector<std::string> names{"SelectLevel"};
-    for (const Operation& op : kOperations) names.emplace_back(op.name);
+    AppendNames<StartMenu>(kOperations, names);
     return names;
 }
 
