@@ -87,21 +87,13 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path) {
     auto statements = std::make_unique<Connection>();
     std::map<std::string, int, std::less<>> values;
     sqlite::OpenedStore opened = sqlite::OpenStore(path, SettingsKind(values, *statements));
-    if (!opened.db) {
-        if (opened.carried) store->values = std::move(values);
-        return store;
-    }
-    if (!opened.fresh) store->values = std::move(values);
-    store->path = path;
-    if (!opened.readOnly) {
-        statements->db = std::move(opened.db);
-        store->connection = std::move(statements);
-    } else {
-        statements.reset();  // the statements go before their database
-    }
-    // The settings of a file that went aside because it could not be written live on here.
-    if (opened.carried)
-        for (const auto& [key, value] : values) store->SetInt(key, value);
+    sqlite::Adopt(
+        std::move(opened), path, store->path, std::move(statements), store->connection,
+        [&] { store->values = std::move(values); },
+        // The settings of a file that went aside because it could not be written live on here.
+        [&] {
+            for (const auto& [key, value] : values) store->SetInt(key, value);
+        });
     return store;
 }
 

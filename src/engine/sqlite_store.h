@@ -70,6 +70,30 @@ struct OpenedStore {
 /// throws; everything that goes wrong is logged and ends in a store kept in memory.
 OpenedStore OpenStore(const std::string& path, const StoreKind& kind);
 
+/// Hands an opened store to its owner in the order that matters: what `load` read is kept
+/// (`keepLoaded`) when the file is ours, or when it was carried from a file that went aside;
+/// with a file, the owner's path is set and it gets the database to write to (a read-only file
+/// is only read: its statements go before it); last, the carried items are written again into
+/// the fresh file (`rewriteCarried`).
+template <class Connection>
+void Adopt(OpenedStore opened, const std::string& path, std::string& ownerPath, std::unique_ptr<Connection> statements,
+           std::unique_ptr<Connection>& connection, const std::function<void()>& keepLoaded,
+           const std::function<void()>& rewriteCarried) {
+    if (!opened.db) {
+        if (opened.carried) keepLoaded();
+        return;
+    }
+    if (!opened.fresh) keepLoaded();
+    ownerPath = path;
+    if (!opened.readOnly) {
+        statements->db = std::move(opened.db);
+        connection = std::move(statements);
+    } else {
+        statements.reset();
+    }
+    if (opened.carried) rewriteCarried();
+}
+
 /// The line for the first write that fails; the caller then stops writing: once the disk has
 /// refused a change, a later success would leave the file with some changes and not others.
 void LogWriteFailure(const std::string& label, const std::string& path, const std::string& cause);

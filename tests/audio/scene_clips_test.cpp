@@ -16,36 +16,12 @@
 #include "level/level_controller.h"
 #include "menu/start_menu.h"
 #include "onlookers/character_caption.h"
+#include "scenes/scene_harness.h"
 #include "scenes/scenes.h"
 
 using namespace engine;
 
 namespace {
-
-class Scenes {
-public:
-    Scenes() {
-        engine.settings = store.get();
-        RegisterGameScenes(engine);
-    }
-    Scene& Load(int buildIndex) {
-        engine.LoadScene(buildIndex);
-        return *engine.ActiveScene();
-    }
-    Engine engine;
-
-private:
-    std::unique_ptr<SettingsStore> store = SettingsStore::InMemory();
-};
-
-template <class T>
-T* Find(const Scene& scene) {
-    std::vector<Component*> all;
-    scene.CollectComponents(all);
-    for (Component* c : all)
-        if (auto* t = dynamic_cast<T*>(c)) return t;
-    return nullptr;
-}
 
 // Every clip a scene can play: those its sound sources hold and those its components keep
 // for one-shots.
@@ -58,7 +34,7 @@ std::vector<const AudioClip*> ClipsOf(const Scene& scene) {
     scene.CollectComponents(all);
     for (Component* c : all)
         if (auto* source = dynamic_cast<AudioSource*>(c)) add(source->clip);
-    if (const LevelController* c = Find<LevelController>(scene)) {
+    if (const LevelController* c = FirstComponent<LevelController>(scene)) {
         for (const AudioClip* clip :
              {c->defaultFartAudioClip, c->mediumFartAudio, c->hugeFartAudio, c->birdClickedAudioClip,
               c->foodAppearAudioClip, c->rawFoodClickedAudioClip, c->ultraFartAudioClip, c->hundredPerCentFartAudioClip,
@@ -69,14 +45,14 @@ std::vector<const AudioClip*> ClipsOf(const Scene& scene) {
                                   &c->supervisorSounds})
             for (const AudioClip* clip : *lines) add(clip);
     }
-    if (const StartMenu* menu = Find<StartMenu>(scene)) add(menu->pageTurnAudioClip);
+    if (const StartMenu* menu = FirstComponent<StartMenu>(scene)) add(menu->pageTurnAudioClip);
     return clips;
 }
 
 class SceneSounds : public ::testing::TestWithParam<int> {};
 
 TEST_P(SceneSounds, EveryClipIsOursAndAsLongAsItsSound) {
-    Scenes scenes;
+    SceneHarness scenes;
     const Scene& scene = scenes.Load(GetParam());
     const std::vector<const AudioClip*> clips = ClipsOf(scene);
     EXPECT_GE(clips.size(), GetParam() == 0 ? 1u : 20u);
@@ -93,10 +69,10 @@ INSTANTIATE_TEST_SUITE_P(AllScenes, SceneSounds, ::testing::Values(0, 1, 2, 3, 4
                          [](const auto& info) { return "Scene" + std::to_string(info.param); });
 
 TEST(SceneClips, EachPlaceHasItsOwnBackgroundLoop) {
-    Scenes scenes;
+    SceneHarness scenes;
     std::set<std::string> loops;
     for (int level = 1; level <= 4; ++level) {
-        const LevelController* c = Find<LevelController>(scenes.Load(level));
+        const LevelController* c = FirstComponent<LevelController>(scenes.Load(level));
         ASSERT_NE(c, nullptr);
         ASSERT_NE(c->bgAudioSource->clip, nullptr);
         EXPECT_TRUE(c->bgAudioSource->loop);
@@ -121,11 +97,11 @@ TEST(SceneClips, VoiceLinesOfLevelsOneAndTwoSayTheirCaptions) {
         {"waitressSounds", &LevelController::waitressSounds, &CharacterCaption::waitressSuspicious,
          &CharacterCaption::waitressBusted},
     };
-    Scenes scenes;
+    SceneHarness scenes;
     for (int level = 1; level <= 2; ++level) {
         const Scene& scene = scenes.Load(level);
-        const LevelController* c = Find<LevelController>(scene);
-        const CharacterCaption* caption = Find<CharacterCaption>(scene);
+        const LevelController* c = FirstComponent<LevelController>(scene);
+        const CharacterCaption* caption = FirstComponent<CharacterCaption>(scene);
         ASSERT_NE(c, nullptr);
         ASSERT_NE(caption, nullptr);
         for (const Speaker& s : speakers) {
@@ -141,7 +117,7 @@ TEST(SceneClips, VoiceLinesOfLevelsOneAndTwoSayTheirCaptions) {
 
 // Levels 3 and 4 have no captions; their voices have exactly the lines their clip lists hold.
 TEST(SceneClips, EveryVoiceLineHasItsClipAndNoClipLacksALine) {
-    Scenes scenes;
+    SceneHarness scenes;
     struct List {
         int level;
         std::vector<AudioClip*> LevelController::*clips;
@@ -152,7 +128,7 @@ TEST(SceneClips, EveryVoiceLineHasItsClipAndNoClipLacksALine) {
                           {3, &LevelController::midddleCharacter2Sounds}, {4, &LevelController::supervisorSounds}};
     std::set<std::string> speakers;
     for (const List& l : lists) {
-        const LevelController* c = Find<LevelController>(scenes.Load(l.level));
+        const LevelController* c = FirstComponent<LevelController>(scenes.Load(l.level));
         const auto& clips = c->*l.clips;
         ASSERT_FALSE(clips.empty());
         const audio::VoiceLine first = audio::FindVoiceLine(clips.front()->name);

@@ -14,35 +14,14 @@
 #include "engine/settings_store.h"
 #include "level/button_pressed.h"
 #include "level/level_controller.h"
+#include "scenes/scene_harness.h"
 #include "scenes/scenes.h"
 
 using namespace engine;
 
 namespace {
 
-// A fresh engine with the game's scenes and its settings in memory.
-class SceneHarness {
-public:
-    SceneHarness() {
-        engine.settings = store.get();
-        RegisterGameScenes(engine);
-    }
-    Scene& Load(int buildIndex) {
-        engine.LoadScene(buildIndex);
-        return *engine.ActiveScene();
-    }
-    Engine engine;
-private:
-    std::unique_ptr<SettingsStore> store = SettingsStore::InMemory();
-};
-
-LevelController* ControllerOf(const Scene& scene) {
-    std::vector<Component*> all;
-    scene.CollectComponents(all);
-    for (Component* c : all)
-        if (auto* controller = dynamic_cast<LevelController*>(c)) return controller;
-    return nullptr;
-}
+LevelController* ControllerOf(const Scene& scene) { return FirstComponent<LevelController>(scene); }
 
 bool IsUnder(const GameObject* object, const GameObject* ancestor) {
     for (const GameObject* o = object; o; o = o->parent())

@@ -89,22 +89,14 @@ std::unique_ptr<LeaderboardStore> LeaderboardStore::Open(const std::string& path
     auto statements = std::make_unique<Connection>();
     std::vector<std::pair<std::string, int64_t>> rows;
     engine::sqlite::OpenedStore opened = engine::sqlite::OpenStore(path, LeaderboardKind(rows, *statements));
-    if (!opened.db) {
-        if (opened.carried) store->rows = std::move(rows);
-        return store;
-    }
-    if (!opened.fresh) store->rows = std::move(rows);
-    store->path = path;
     // A read-only file keeps what it holds for reading from memory; reports are not written.
-    if (!opened.readOnly) {
-        statements->db = std::move(opened.db);
-        store->connection = std::move(statements);
-    } else {
-        statements.reset();  // the statements go before their database
-    }
-    // The scores of a file that went aside because it could not be written live on here.
-    if (opened.carried)
-        for (const auto& [board, score] : rows) store->Report(board, score);
+    engine::sqlite::Adopt(
+        std::move(opened), path, store->path, std::move(statements), store->connection,
+        [&] { store->rows = std::move(rows); },
+        // The scores of a file that went aside because it could not be written live on here.
+        [&] {
+            for (const auto& [board, score] : rows) store->Report(board, score);
+        });
     return store;
 }
 
