@@ -2,8 +2,12 @@
 // how a run ends, and which mistakes stop it with status 2.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <sstream>
 #include <streambuf>
@@ -313,6 +317,25 @@ TEST(Simulation, PrefAssignments) {
     EXPECT_EQ(ParsePrefAssignment("a=-2147483648"), std::make_pair(std::string("a"), -2147483647 - 1));
     for (const char* bad : {"level", "=3", "level=", "level=3x", "level=2147483648", "level= 3", "level=0x10"})
         EXPECT_EQ(ParsePrefAssignment(bad), std::nullopt) << bad;
+}
+
+TEST(Simulation, AStoreMovedAsideAtStartUpSaysSoInTheTrace) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("sp_sim_store_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "prefs.db").string();
+    std::ofstream(path) << std::string(200, 'x');  // not an SQLite file
+    SimulationOptions options;
+    options.prefsPath = path;
+    options.duration = 0.1;
+    const RunResult run = Simulate(std::nullopt, options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> aside = run.Containing("moved it to");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_NE(aside[0].find("\"severity\":\"error\""), std::string::npos) << aside[0];
+    EXPECT_TRUE(std::filesystem::exists(path + ".corrupt-1"));
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 // Hands out a script one line per read and checks, before each line after the first, that

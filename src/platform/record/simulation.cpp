@@ -84,9 +84,6 @@ int Simulation::Run(const std::function<void(engine::Engine&)>& registerScenes) 
                     (known.empty() ? std::string("none") : known) + ")");
     }
 
-    store = options.prefsPath ? engine::SettingsStore::Open(*options.prefsPath) : engine::SettingsStore::InMemory();
-    for (const auto& [key, value] : options.prefs) store->SetInt(key, value);
-    engine->settings = store.get();
     engine::Random::Seed(options.seed);
     const bool wasSignedIn = GooglePlayGamesManager::isConnectedToGooglePlayServices;
     GooglePlayGamesManager::isConnectedToGooglePlayServices = options.signedIn;
@@ -95,6 +92,10 @@ int Simulation::Run(const std::function<void(engine::Engine&)>& registerScenes) 
     {
         TraceWriter trace(out, *engine);
         TraceLogSink sink(trace);
+        // Opened once the trace takes the log: a store that had to be moved aside says so in it.
+        store = options.prefsPath ? engine::SettingsStore::Open(*options.prefsPath) : engine::SettingsStore::InMemory();
+        for (const auto& [key, value] : options.prefs) store->SetInt(key, value);
+        engine->settings = store.get();
         ServiceTraceScope services(trace);
         RecordingServices recording;  // every platform call becomes a "service" line
         RecordingMenuServices menuServices;
