@@ -290,6 +290,26 @@ TEST(SdlFrontEnd, AnUnchangedPictureIsNotDrawnAgain) {
     EXPECT_TRUE(s.game.DrewLastFrame());
 }
 
+TEST(SdlFrontEnd, AFlatTintBehindAPanelIsAFilledRectangleNotAStretchedPicture) {
+    TempDir dir;
+    Session s(Session::At(1, dir.File("prefs.db")));
+    ASSERT_EQ(s.status, 0) << s.error;
+    s.Frames(70);
+    ASSERT_NE(FindInspectable(), nullptr);
+    ASSERT_TRUE(FindInspectable()->CallOperation("PauseGame", std::nullopt));
+    s.Frames(2);
+    // The pause panel's backdrop dims the whole canvas: one rectangle, no 4 x 4 picture scaled up.
+    bool dimmed = false;
+    for (const sdl::DrawCommand& c : s.game.renderer().List().Commands()) {
+        int w = 0, h = 0;
+        if (c.kind == sdl::DrawCommand::Kind::Copy && SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h) == 0) {
+            EXPECT_FALSE(w <= 4 && h <= 4 && c.dst.w >= sdl::kCanvasWidth) << "a flat tint stretched over the screen";
+        }
+        if (c.kind == sdl::DrawCommand::Kind::Rects && c.color.a > 0 && c.color.a < 255) dimmed = true;
+    }
+    EXPECT_TRUE(dimmed);
+}
+
 TEST(ParticleViewTest, EmitsAtTheRateStopsEmittingAndClears) {
     engine::ParticleSystem system;
     system.rateOverTime = 30;
