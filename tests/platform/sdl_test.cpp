@@ -566,3 +566,26 @@ TEST(SdlFrontEnd, TheGameStartsDrawsTenFramesAndExitsWithoutASoundDevice) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SdlFrontEnd, AProgramWithoutItsPicturesSaysSoAndPlaysOnPlaceholders) {
+    TempDir dir;
+    const char* fromCtest = std::getenv("SP_SNEAKYPUFF");
+    const fs::path program = fromCtest ? fromCtest : fs::path(SP_BINARY_DIR) / "sneakypuff";
+    // A copy far from the repository, started where there is no assets folder either.
+    const fs::path copy = dir.path / "sneakypuff";
+    fs::copy_file(program, copy);
+    const std::string err = dir.File("stderr.txt");
+    const std::string command = "cd '" + dir.path.string() +
+                                "' && SDL_VIDEODRIVER=offscreen SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy "
+                                "./sneakypuff play --scene 1 --frames 3 --prefs prefs.db 2>'" + err + "'";
+    const int rc = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 0);
+    std::stringstream text;
+    text << std::ifstream(err).rdbuf();
+    EXPECT_NE(text.str().find("No pictures: there is no assets folder"), std::string::npos) << text.str();
+}
+
+} // namespace

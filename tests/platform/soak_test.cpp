@@ -31,7 +31,7 @@ TEST(Soak, ASyntheticPlayerPlaysTheWindowAndEveryRuleHolds) {
     ASSERT_TRUE(WIFEXITED(rc));
     EXPECT_EQ(WEXITSTATUS(rc), 0) << text.str();
     EXPECT_NE(text.str().find("soak: every rule held"), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("900 frames, 15 s of play"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("900 frames, 15 s of play, in a 1920 x 1080 window"), std::string::npos) << text.str();
     // It left the menu for a level through the window's own input.
     EXPECT_NE(text.str().find("Level"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("hold a control"), std::string::npos) << text.str();

@@ -241,7 +241,13 @@ void Renderer::Bounds::Add(Vector2 p) {
 }
 
 Renderer::Renderer(SDL_Renderer* r, Options o) : renderer(r), options(std::move(o)) {
-    if (options.assetDir.empty()) options.assetDir = FindAssetDir();
+    if (options.assetDir.empty()) {
+        options.assetDir = FindAssetDir();
+        // An installation without its pictures still plays, on placeholder shapes: say so.
+        if (options.assetDir.empty())
+            engine::Log::Error("No pictures: there is no assets folder beside the program or in the working folder; "
+                               "drawing placeholder shapes");
+    }
     const std::string fontPath = options.fontPath.empty() ? kDefaultFont : options.fontPath;
     font = TTF_OpenFont(fontPath.c_str(), 32);
     if (!font) engine::Log::Error("Cannot open the font " + fontPath + ": " + TTF_GetError() + "; texts are not drawn");

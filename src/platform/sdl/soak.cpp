@@ -205,8 +205,10 @@ void SoakPlayer::AfterFrame() {
 void SoakPlayer::Report(std::ostream& out) const {
     const engine::Engine& engine = game.engine();
     char line[256];
-    std::snprintf(line, sizeof line, "soak: %.0f s of real time, %lld frames, %.0f s of play\n", Seconds() - started,
-                  static_cast<long long>(frames), engine.unscaledTime);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(game.window(), &w, &h);
+    std::snprintf(line, sizeof line, "soak: %.0f s of real time, %lld frames, %.0f s of play, in a %d x %d window\n",
+                  Seconds() - started, static_cast<long long>(frames), engine.unscaledTime, w, h);
     out << line << "soak: actions:";
     for (const auto& [name, count] : actions) out << ' ' << name << ' ' << count << ',';
     out << "\nsoak: scenes started:";

@@ -83,7 +83,7 @@ public:
     Renderer& renderer() { return *renderer_; }
     SoundOutput& sound() { return *sound_; }
     InputRouter& input() { return *input_; }
-    SDL_Window* window() { return window_; }
+    SDL_Window* window() const { return window_; }
     SDL_Renderer* sdlRenderer() { return sdlRenderer_; }
     uint32_t WindowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
     // Milliseconds from start-up to the first presented frame (-1 before it).
