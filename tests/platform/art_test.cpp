@@ -232,15 +232,8 @@ TEST(Art, AnOnlookerTurningHisHeadChangesHisPictureAndNothingElse) {
     engine::CaptureLogSink log;
     {
         sdl::GameWindow game;
-        WindowOptions options;
-        options.scene = 1;
-        options.prefsPath = (dir / "prefs.db").string();
-        options.seed = 1;
         std::string error;
-        Global::currentLevel = 0;
-        ASSERT_EQ(game.Open(options, RegisterGameScenes, error, 480, 270), 0) << error;
-        game.SetAlwaysDraw(true);
-        game.SetSoundEnabled(false);
+        ASSERT_EQ(test_shot::OpenQuietWindow(game, 1, (dir / "prefs.db").string(), 480, 270, error), 0) << error;
         // Past the fade-in, then time stands still: only what the test changes can change.
         for (int i = 0; i < 75; ++i) game.Frame(1.0 / 60);
         game.engine().timeScale = 0;
@@ -295,15 +288,8 @@ TEST(Art, PicturesAreRasterisedAtTheWindowsScaleButNeverBelowTheCanvas) {
     engine::CaptureLogSink log;
     for (const auto& [w, h, expected] : {std::tuple{480, 270, 1920}, std::tuple{3840, 2160, 3840}}) {
         sdl::GameWindow game;
-        WindowOptions options;
-        options.scene = 1;
-        options.prefsPath = (dir / "prefs.db").string();
-        options.seed = 1;
         std::string error;
-        Global::currentLevel = 0;
-        ASSERT_EQ(game.Open(options, RegisterGameScenes, error, w, h), 0) << error;
-        game.SetSoundEnabled(false);
-        game.SetAlwaysDraw(true);
+        ASSERT_EQ(test_shot::OpenQuietWindow(game, 1, (dir / "prefs.db").string(), w, h, error), 0) << error;
         // Past the first frames, whose curtain covers everything.
         for (int i = 0; i < 40; ++i) game.Frame(1.0 / 60);
         EXPECT_NEAR(WidestPicture(game), expected, 1) << "window " << w << " x " << h;

@@ -123,15 +123,8 @@ CloseIn ShowCloseIn(const fs::path& dir, const std::string& name, bool cut) {
     CloseIn out;
     out.shot = (dir / (name + ".png")).string();
     sdl::GameWindow game;
-    WindowOptions options;
-    options.scene = 1;
-    options.prefsPath = (dir / (name + ".db")).string();
-    options.seed = 1;
     std::string error;
-    Global::currentLevel = 0;
-    EXPECT_EQ(game.Open(options, RegisterGameScenes, error, 480, 270), 0) << error;
-    game.SetAlwaysDraw(true);
-    game.SetSoundEnabled(false);
+    EXPECT_EQ(test_shot::OpenQuietWindow(game, 1, (dir / (name + ".db")).string(), 480, 270, error), 0) << error;
     game.renderer().SetCutToScreen(cut);
     if (!cut) game.renderer().SetPictureBudget(1LL << 40);
     for (int i = 0; i < 75; ++i) game.Frame(1.0 / 60);  // past the fade-in

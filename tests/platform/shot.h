@@ -1,4 +1,5 @@
-// Pictures the window wrote (screenshots) as the tests read them, and the headless drivers.
+// Pictures the window wrote (screenshots) as the tests read them, the headless drivers, and a
+// quiet window for tests that look at what it draws.
 #pragma once
 #include <SDL.h>
 #include <SDL_image.h>
@@ -6,6 +7,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+
+#include "core/global.h"
+#include "platform/sdl/window_app.h"
+#include "scenes/scenes.h"
 
 namespace test_shot {
 
@@ -42,5 +47,21 @@ struct Shot {
     Shot& operator=(const Shot&) = delete;
     Uint32 At(int x, int y) const { return PixelAt(surface, x, y) & 0xFFFFFF; }  // its colour
 };
+
+// The game's window on a scene, seeded, silent, drawing every frame. Returns Open's status.
+inline int OpenQuietWindow(sdl::GameWindow& game, int scene, const std::string& prefsPath, int width, int height,
+                           std::string& error) {
+    WindowOptions options;
+    options.scene = scene;
+    options.prefsPath = prefsPath;
+    options.seed = 1;
+    Global::currentLevel = 0;
+    const int status = game.Open(options, RegisterGameScenes, error, width, height);
+    if (status == 0) {
+        game.SetAlwaysDraw(true);
+        game.SetSoundEnabled(false);
+    }
+    return status;
+}
 
 } // namespace test_shot
