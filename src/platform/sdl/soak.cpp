@@ -223,7 +223,7 @@ void SoakPlayer::Report(std::ostream& out) const {
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     std::snprintf(line, sizeof line,
-                  "soak: resident memory: peak %.1f MB (%.1f MB in samples every 5 s), %.1f MB after a minute, %.1f MB "
+                  "soak: resident memory: peak %.1f MiB (%.1f MiB in samples every 5 s), %.1f MiB after a minute, %.1f MiB "
                   "at the end\n",
                   static_cast<double>(usage.ru_maxrss) / 1024, static_cast<double>(peakKb) / 1024,
                   static_cast<double>(kbAtOneMinute) / 1024, static_cast<double>(kbAtEnd) / 1024);
