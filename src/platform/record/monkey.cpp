@@ -18,7 +18,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/exact_number.h"
 #include "core/scriptable.h"
+#include "core/splitmix.h"
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "platform/record/play_rules.h"
@@ -27,31 +29,14 @@ namespace {
 
 using engine::GameObject;
 
-// splitmix64: the monkey's own generator, apart from the game's so that the replay (which has no
-// monkey) draws the same game numbers.
-class MonkeyRandom {
+// The monkey's own generator, apart from the game's so that the replay (which has no monkey)
+// draws the same game numbers.
+class MonkeyRandom : public SplitMix {
 public:
-    explicit MonkeyRandom(uint64_t seed) : state(seed ^ 0x6d6f6e6b6579ull) {}
-    uint64_t Next() {
-        uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-    double Unit() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }  // [0, 1)
-    size_t Below(size_t n) { return static_cast<size_t>(Unit() * static_cast<double>(n)); }
-    bool Chance(double p) { return Unit() < p; }
-
-private:
-    uint64_t state;
+    explicit MonkeyRandom(uint64_t seed) : SplitMix(seed ^ 0x6d6f6e6b6579ull) {}
 };
 
-// Shortest text that reads back to the same double: script times must land on the very frame.
-std::string Exact(double v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
+std::string Exact(double v) { return ExactNumber(v); }
 
 // Operations that take an argument, with the arguments a player's buttons can give them.
 struct ArgumentChoice {

@@ -1,19 +1,11 @@
 #include "platform/record/play_rules.h"
 
-#include <charconv>
-
+#include "core/exact_number.h"
 #include "core/scriptable.h"
 #include "level/level_controller.h"
 
 namespace {
-
-// Shortest text that reads back to the same number.
-std::string Exact(double v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
+std::string Exact(double v) { return ExactNumber(v); }
 } // namespace
 
 bool IsExpectedError(std::string_view line) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/exact_number.h"
+
 namespace {
 
 // A carriage return separates like a space wherever it is, so "up Btn\r \n" names "Btn" too.
@@ -26,11 +28,7 @@ std::vector<std::string_view> Tokens(std::string_view text) {
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-std::string Number(double v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
+std::string Number(double v) { return ExactNumber(v); }
 
 struct Grammar {
     const char* word;

@@ -40,19 +40,12 @@ float Percentile(std::vector<float> values, double p) {
 } // namespace
 
 SoakPlayer::SoakPlayer(GameWindow& game, uint64_t seed, double seconds)
-    : game(game), state(seed ^ 0x736f616bull), seconds(seconds) {
+    : game(game), random(seed ^ 0x736f616bull), seconds(seconds) {
     engine::Log::Attach(this);
 }
 
 SoakPlayer::~SoakPlayer() { engine::Log::Detach(this); }
 
-// splitmix64, apart from the game's generator.
-uint64_t SoakPlayer::Next() {
-    uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-}
 
 // The window's clock: real time in a player's session (but for stalls, which it clamps), the
 // fixed steps of a test's.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/splitmix.h"
 #include "engine/log.h"
 #include "platform/record/play_rules.h"
 
@@ -44,8 +45,8 @@ private:
         float x = 0, y = 0;   // where the finger lifts, fractions of the canvas
     };
     double Now() const;
-    uint64_t Next();
-    double Unit() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+    uint64_t Next() { return random.Next(); }
+    double Unit() { return random.Unit(); }
     void PushFinger(bool down, int64_t finger, float x, float y);
     void PushKey(bool down, int key);
     void PushWindow(uint8_t event);
@@ -54,7 +55,7 @@ private:
     void SampleMemory(double now);
 
     GameWindow& game;
-    uint64_t state;
+    SplitMix random;
     const double seconds;
     double started = 0;       // performance counter seconds at the first frame
     double frameBegan = 0;
