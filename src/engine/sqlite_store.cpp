@@ -167,6 +167,12 @@ bool TableIsOurs(sqlite3* db, const StoreKind& kind, int& code) {
     return seen == kind.columns.size();
 }
 
+// A failed attempt whose transaction, if one is open, is undone.
+Attempt RolledBack(sqlite3* db, Attempt failed) {
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return failed;
+}
+
 // Opens path and decides whether it holds a store of this kind. Ok carries the connection,
 // loaded and, unless the file can only be read, ready for writes.
 Attempt TryOpen(const std::string& path, const StoreKind& kind) {
@@ -207,10 +213,16 @@ Attempt TryOpen(const std::string& path, const StoreKind& kind) {
     if ((code = QueryText(db.get(), "PRAGMA integrity_check", check)) != SQLITE_OK) return Fail(db.get(), code);
     if (check != "ok") return Fail(Verdict::NotOurs, "failed integrity_check: " + check);
 
+    // Version and tables in one statement, so one snapshot: another copy of the game making
+    // the store meanwhile must not look like tables without our version.
     sqlite3_int64 version = 0, objects = 0;
-    if ((code = QueryInt(db.get(), "PRAGMA user_version", version)) != SQLITE_OK ||
-        (code = QueryInt(db.get(), "SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK)
-        return Fail(db.get(), code);
+    {
+        StmtPtr stmt = Prepare(db.get(), "SELECT user_version, (SELECT count(*) FROM sqlite_schema) FROM pragma_user_version", code);
+        if (code != SQLITE_OK) return Fail(db.get(), code);
+        if ((code = sqlite3_step(stmt.get())) != SQLITE_ROW) return Fail(db.get(), code);
+        version = sqlite3_column_int64(stmt.get(), 0);
+        objects = sqlite3_column_int64(stmt.get(), 1);
+    }
     const bool fresh = version == 0 && objects == 0;
     if (!fresh) {
         if (version != kind.schemaVersion)
@@ -238,19 +250,33 @@ Attempt TryOpen(const std::string& path, const StoreKind& kind) {
         if (fresh) return Fail(Verdict::Unusable, "the file is read-only");
     } else {
         std::string mode;
-        if ((code = QueryText(db.get(), "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return Fail(db.get(), code);
+        // Switching to WAL takes the file for itself, and SQLite's busy handler does not wait
+        // for that: another copy of the game opening it at the same moment is waited for here.
+        for (int waited = 0; (code = QueryText(db.get(), "PRAGMA journal_mode=WAL", mode)) == SQLITE_BUSY &&
+                             waited < kBusyTimeoutMs;
+             waited += 5)
+            sqlite3_sleep(5);
+        if (code != SQLITE_OK) return Fail(db.get(), code);
         if (mode != "wal") Log::Info(kind.label + " " + path + " keeps journal mode " + mode + " (WAL unavailable)");
         if ((code = sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
             return Fail(db.get(), code);
         if (fresh) {
             // Tables and version together, so a crash never leaves an unmarked half-made store.
-            const std::string init = "BEGIN IMMEDIATE; " + kind.createSql +
-                                     "; PRAGMA user_version=" + std::to_string(kind.schemaVersion) + "; COMMIT;";
-            if ((code = sqlite3_exec(db.get(), init.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
-                Attempt failed = Fail(db.get(), code);
+            // Another copy of the game started at the same moment may have made them since we
+            // looked: under the write lock, look again, and if so judge its store like any other.
+            sqlite3_int64 madeMeanwhile = 0;
+            if ((code = sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) != SQLITE_OK ||
+                (code = QueryInt(db.get(), "SELECT count(*) FROM sqlite_schema", madeMeanwhile)) != SQLITE_OK)
+                return RolledBack(db.get(), Fail(db.get(), code));
+            if (madeMeanwhile != 0) {
                 sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-                return failed;
+                db.reset();
+                return TryOpen(path, kind);
             }
+            const std::string init =
+                kind.createSql + "; PRAGMA user_version=" + std::to_string(kind.schemaVersion) + "; COMMIT;";
+            if ((code = sqlite3_exec(db.get(), init.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK)
+                return RolledBack(db.get(), Fail(db.get(), code));
         }
         if (kind.prepare && (code = kind.prepare(db.get())) != SQLITE_OK) return Fail(db.get(), code);
     }

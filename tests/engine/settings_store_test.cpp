@@ -152,6 +152,44 @@ TEST_F(SettingsStoreTest, ValuesSurviveAProcessThatDiesRightAfterWriting) {
     }
 }
 
+// Two copies of the game started at once (a double click) both find no store: the second to
+// create it must take the first one's, not move it aside as "not usable" under its feet.
+TEST_F(SettingsStoreTest, GamesStartedTogetherShareTheFreshStore) {
+    constexpr int kGames = 6;
+    for (int round = 0; round < 15; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string fresh = dir + "/round" + std::to_string(round) + ".db";
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        std::vector<pid_t> games;
+        for (int g = 0; g < kGames; ++g) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(go[1]);
+                char byte;
+                (void)!::read(go[0], &byte, 1);  // all start together when the pipe closes
+                CaptureLogSink log;
+                auto store = SettingsStore::Open(fresh).release();
+                store->SetInt("game" + std::to_string(g), g);
+                for (const std::string& e : Errors(log)) std::fprintf(stderr, "%s\n", e.c_str());
+                ::_exit(store->Persistent() && Errors(log).empty() ? 0 : 1);
+            }
+            games.push_back(child);
+        }
+        ::close(go[0]);
+        ::close(go[1]);
+        for (const pid_t game : games) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(game, &status, 0), game);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        for (const auto& entry : fs::directory_iterator(dir))
+            EXPECT_EQ(entry.path().string().find("corrupt"), std::string::npos) << entry.path().filename();
+        EXPECT_EQ(SettingsStore::Open(fresh)->All().size(), static_cast<size_t>(kGames));
+    }
+}
+
 TEST_F(SettingsStoreTest, BadFileIsMovedAsideAndReplaced) {
     struct Case {
         const char* name;
