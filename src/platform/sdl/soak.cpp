@@ -55,6 +55,8 @@ bool SoakPlayer::Done() const { return !rules.Passed() || Now() >= seconds; }
 
 void SoakPlayer::SceneStarted(const std::string& name, int buildIndex, float timeScale) {
     ++sceneStarts[name];
+    scene = name;
+    sceneFrames = 0;
     rules.SceneStarted(name, buildIndex, timeScale);
     rate = kRates[Next() % std::size(kRates)];
 }
@@ -188,8 +190,17 @@ void SoakPlayer::SampleMemory(double now) {
     kbAtEnd = kb;
 }
 
+void SoakPlayer::NotePeak(double now) {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    if (!peaks.empty() && usage.ru_maxrss < peaks.back().kb + 1024) return;
+    peaks.push_back({usage.ru_maxrss, frames, now, scene, sceneFrames, game.renderer().PictureBytes()});
+}
+
 void SoakPlayer::AfterFrame() {
     ++frames;
+    ++sceneFrames;
+    NotePeak(Now());
     frameWorkMs.push_back(static_cast<float>((Seconds() - frameBegan) * 1000));
     rules.CheckFrame(game.engine());
     SampleMemory(Now());
@@ -221,6 +232,15 @@ void SoakPlayer::Report(std::ostream& out) const {
                   static_cast<double>(usage.ru_maxrss) / 1024, static_cast<double>(peakKb) / 1024,
                   static_cast<double>(kbAtOneMinute) / 1024, static_cast<double>(kbAtEnd) / 1024);
     out << line;
+    // The last few rises of the peak: the frames that made it.
+    for (size_t i = peaks.size() > 5 ? peaks.size() - 5 : 0; i < peaks.size(); ++i) {
+        const PeakMoment& p = peaks[i];
+        std::snprintf(line, sizeof line,
+                      "soak: peak rose to %.1f MiB at frame %lld (%.1f s), frame %lld of %s, pictures %.1f MiB\n",
+                      static_cast<double>(p.kb) / 1024, static_cast<long long>(p.frame), p.at,
+                      static_cast<long long>(p.sceneFrame), p.scene.c_str(), static_cast<double>(p.pictureBytes) / (1 << 20));
+        out << line;
+    }
     std::snprintf(line, sizeof line, "soak: %lld pictures rasterised, %lld of them again at a size made before in their scene\n",
                   game.renderer().PicturesMade(), game.renderer().PicturesRemade());
     out << line;

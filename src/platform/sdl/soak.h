@@ -74,6 +74,20 @@ private:
     double lastBegan = 0;
     int64_t frames = 0;
     long peakKb = 0;             // of resident memory, sampled
+    // Each time the kernel's peak of resident memory rose by a MiB or more: when and where, so a
+    // peak between samples can be found.
+    struct PeakMoment {
+        long kb;
+        int64_t frame;
+        double at;
+        std::string scene;
+        int64_t sceneFrame;        // frames since the scene started
+        long long pictureBytes;
+    };
+    std::vector<PeakMoment> peaks;
+    std::string scene;
+    int64_t sceneFrames = 0;
+    void NotePeak(double now);
     long kbAtOneMinute = 0;
     long kbAtEnd = 0;
     double nextSample = 0;
