@@ -67,6 +67,100 @@ TEST(FitCopy, CutsToTheBoundsKeepingWholeTexelsAndTheMirroredEnd) {
     }
 }
 
+// ---- A scaled copy in bands ----------------------------------------------------------------------
+
+TEST(ScaledBands, TileExactlyTheRowsOfTheWholeCopyInWholeTexels) {
+    struct Case {
+        const char* what;
+        SDL_Rect src;
+        SDL_FRect dst;
+        float scaleY;
+    };
+    const Case cases[] = {
+        {"enlarged", {0, 0, 300, 700}, {5, 7.3f, 400, 959.4f}, 1},
+        {"reduced", {0, 40, 2040, 1148}, {0, 0, 1920, 730.6f}, 1},
+        {"a window that is not the canvas's size", {3, 10, 500, 900}, {20.5f, 11.2f, 600, 850.7f}, 1.3333f},
+        {"a scale the rows barely change", {0, 0, 100, 1000}, {0, 0, 100, 1001}, 1},
+        {"squeezed to a few rows", {0, 0, 64, 3000}, {0, 2, 64, 140}, 1},
+    };
+    for (const Case& c : cases) {
+        const std::vector<sdl::CopyBand> bands = sdl::ScaledBands(c.src, c.dst, c.scaleY, sdl::kScaledBandRows);
+        ASSERT_FALSE(bands.empty()) << c.what;
+        // The rows the renderer gives a rectangle, as SDL's software renderer truncates them.
+        auto rowsOf = [&](const SDL_FRect& r) {
+            const int top = static_cast<int>(r.y * c.scaleY);
+            return std::pair{top, top + static_cast<int>(r.h * c.scaleY)};
+        };
+        int row = rowsOf(c.dst).first, texel = c.src.y;
+        for (const sdl::CopyBand& b : bands) {
+            const auto [top, bottom] = rowsOf(b.dst);
+            EXPECT_EQ(top, row) << c.what << ": a gap or an overlap";
+            EXPECT_GT(bottom, top) << c.what;
+            EXPECT_LE(bottom - top, sdl::kScaledBandRows + 1) << c.what;
+            EXPECT_EQ(b.src.y, texel) << c.what;
+            EXPECT_GT(b.src.h, 0) << c.what;
+            EXPECT_EQ(b.src.x, c.src.x) << c.what;
+            EXPECT_EQ(b.src.w, c.src.w) << c.what;
+            EXPECT_FLOAT_EQ(b.dst.x, c.dst.x) << c.what;
+            EXPECT_FLOAT_EQ(b.dst.w, c.dst.w) << c.what;
+            row = bottom;
+            texel += b.src.h;
+        }
+        EXPECT_EQ(row, rowsOf(c.dst).second) << c.what;
+        EXPECT_EQ(texel, c.src.y + c.src.h) << c.what;
+    }
+}
+
+// Drawn in bands, a smoothed copy covers the rows the whole copy does and looks like it.
+TEST(ScaledBands, ABandedCopyLooksLikeTheWholeOne) {
+    ASSERT_EQ(SDL_Init(0), 0);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    constexpr int kW = 320, kH = 400;
+    auto draw = [&](bool banded) {
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+        // Soft vertical bands of colour with a hard stripe every 10 rows.
+        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 200, 230);
+        std::vector<Uint32> pixels(200 * 230);
+        for (int y = 0; y < 230; ++y)
+            for (int x = 0; x < 200; ++x)
+                pixels[static_cast<size_t>(y) * 200 + x] =
+                    y % 10 == 0 ? 0xFF000000u : 0xFF000000u | static_cast<Uint32>(y) << 16 | static_cast<Uint32>(x) << 8 | 0x40u;
+        SDL_UpdateTexture(t, nullptr, pixels.data(), 200 * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        const SDL_FRect dst{10.4f, 6.7f, 290, 377.3f};
+        if (banded) {
+            sdl::DrawList list;
+            list.SetClearColor({255, 0, 255, 255});
+            list.Copy(t, dst, 0, SDL_FLIP_NONE, {255, 255, 255, 255});
+            list.Execute(r);
+        } else {
+            SDL_SetRenderDrawColor(r, 255, 0, 255, 255);
+            SDL_RenderClear(r);
+            SDL_RenderCopyF(r, t, nullptr, &dst);
+        }
+        SDL_RenderPresent(r);
+        SDL_DestroyTexture(t);
+        SDL_DestroyRenderer(r);
+        return target;
+    };
+    SDL_Surface* banded = draw(true);
+    SDL_Surface* whole = draw(false);
+    long off = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const bool bandedClear = (test_shot::PixelAt(banded, x, y) & 0xFFFFFF) == 0xFF00FF;
+            const bool wholeClear = (test_shot::PixelAt(whole, x, y) & 0xFFFFFF) == 0xFF00FF;
+            ASSERT_EQ(bandedClear, wholeClear) << "at " << x << ", " << y;
+            off += test_shot::ChannelDifference(test_shot::PixelAt(banded, x, y), test_shot::PixelAt(whole, x, y)) > 48;
+        }
+    // A texel's row may land a row apart where two bands meet; nowhere else do they differ.
+    EXPECT_LT(off, kW * kH / 50) << off;
+    SDL_FreeSurface(banded);
+    SDL_FreeSurface(whole);
+    SDL_Quit();
+}
+
 // ---- A window of a picture ---------------------------------------------------------------------
 
 using test_shot::ChannelDifference;

@@ -112,6 +112,51 @@ bool FitCopy(SDL_FRect& dst, SDL_Rect& src, int textureWidth, int textureHeight,
     return true;
 }
 
+std::vector<CopyBand> ScaledBands(SDL_Rect src, SDL_FRect dst, float scaleY, int bandRows) {
+    std::vector<CopyBand> bands;
+    if (src.h <= 0 || dst.h <= 0 || scaleY <= 0) return bands;
+    // The rows SDL's software renderer gives the whole copy.
+    const int first = static_cast<int>(dst.y * scaleY);
+    const int rows = static_cast<int>(dst.h * scaleY);
+    if (rows <= 0) return bands;
+    const double perTexel = static_cast<double>(rows) / src.h;
+    const int step = std::max(1, static_cast<int>(std::floor(std::max(1, bandRows) / perTexel)));
+    // Rows back to units a little past the row, so that the renderer's truncation lands on it.
+    auto units = [scaleY](int row) { return static_cast<float>((row + 0.25) / scaleY); };
+    int fromTexel = 0, top = first;
+    for (int t1 = std::min(src.h, step);; t1 = std::min(src.h, t1 + step)) {
+        const int bottom = first + static_cast<int>(std::lround(t1 * perTexel));
+        if (bottom > top) {  // else squeezed to no row: its texels join the next band
+            bands.push_back({{src.x, src.y + fromTexel, src.w, t1 - fromTexel}, {dst.x, units(top), dst.w, units(bottom - top)}});
+            fromTexel = t1;
+            top = bottom;
+        }
+        if (t1 == src.h) break;
+    }
+    return bands;
+}
+
+namespace {
+// Upright and unmirrored: a plain blit at its own size, else a smoothed copy in bands.
+void CopyUpright(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst) {
+    float kx = 1, ky = 1;
+    SDL_RenderGetScale(renderer, &kx, &ky);
+    SDL_Rect whole{0, 0, 0, 0};
+    if (!src) {
+        SDL_QueryTexture(texture, nullptr, nullptr, &whole.w, &whole.h);
+        src = &whole;
+    }
+    const bool scaled = std::fabs(dst.w * kx - static_cast<float>(src->w)) >= 0.5f ||
+                        std::fabs(dst.h * ky - static_cast<float>(src->h)) >= 0.5f;
+    if (!scaled || dst.y < 0 || dst.h * ky <= 2 * kScaledBandRows) {
+        SDL_RenderCopyF(renderer, texture, src, &dst);
+        return;
+    }
+    for (const CopyBand& band : ScaledBands(*src, dst, ky, kScaledBandRows))
+        SDL_RenderCopyF(renderer, texture, &band.src, &band.dst);
+}
+} // namespace
+
 void DrawList::Copy(SDL_Texture* texture, SDL_FRect dst, float angle, SDL_RendererFlip flip, SDL_Color mod,
                     SDL_Rect src) {
     if (!texture || mod.a == 0 || dst.w <= 0 || dst.h <= 0) return;
@@ -155,7 +200,7 @@ void DrawList::Execute(SDL_Renderer* renderer) const {
             SDL_SetTextureBlendMode(c.texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             const SDL_Rect* src = c.src.w > 0 && c.src.h > 0 ? &c.src : nullptr;
             if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
-                SDL_RenderCopyF(renderer, c.texture, src, &c.dst);
+                CopyUpright(renderer, c.texture, src, c.dst);
             else
                 SDL_RenderCopyExF(renderer, c.texture, src, &c.dst, c.angle, nullptr, c.flip);
             break;

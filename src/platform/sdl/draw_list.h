@@ -32,6 +32,20 @@ struct DrawCommand {
 bool FitCopy(SDL_FRect& dst, SDL_Rect& src, int textureWidth, int textureHeight, SDL_RendererFlip flip,
              float pixelsPerUnit, SDL_FRect bounds);
 
+// A copy drawn scaled is smoothed by the software renderer through a temporary surface the
+// size of its whole destination: a screenful (8 MB at 1080p) for a backdrop during a close-in,
+// made and freed within the frame. Cut into bands of about `bandRows` target rows, the
+// temporary stays a band's size. Each band is whole texture rows over whole target rows, the
+// bands meeting without a gap or an overlap and covering exactly the rows the renderer gives
+// the whole copy: `scaleY` is the renderer's (target rows per unit of `dst`), and a target
+// rectangle lands on rows (int)(y * scaleY) for (int)(h * scaleY) rows, as SDL's does.
+struct CopyBand {
+    SDL_Rect src;
+    SDL_FRect dst;
+};
+std::vector<CopyBand> ScaledBands(SDL_Rect src, SDL_FRect dst, float scaleY, int bandRows);
+inline constexpr int kScaledBandRows = 64;
+
 // A texture whose every pixel is opaque: copied without blending (about twice as fast in
 // software) unless it is drawn translucent.
 void MarkOpaque(SDL_Texture* texture);
