@@ -11,7 +11,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <thread>
+
+#include "platform/sdl/svg_cull.h"
 
 namespace sdl {
 namespace {
@@ -27,34 +30,6 @@ struct RootTag {
     float box[4] = {0, 0, 0, 0};
     bool hasBox = false;
 };
-
-// Attributes of the root tag as name/value pairs, in order.
-std::vector<std::pair<std::string, std::string>> Attributes(std::string_view tag) {
-    std::vector<std::pair<std::string, std::string>> out;
-    size_t i = 0;
-    while (i < tag.size()) {
-        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-        const size_t nameStart = i;
-        while (i < tag.size() && tag[i] != '=' && !std::isspace(static_cast<unsigned char>(tag[i])) && tag[i] != '/')
-            ++i;
-        std::string name(tag.substr(nameStart, i - nameStart));
-        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-        if (i >= tag.size() || tag[i] != '=') {
-            if (name.empty()) ++i;
-            continue;
-        }
-        ++i;
-        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-        if (i >= tag.size()) break;
-        const char quote = tag[i];
-        if (quote != '"' && quote != '\'') break;
-        const size_t close = tag.find(quote, i + 1);
-        if (close == std::string_view::npos) break;
-        out.emplace_back(std::move(name), std::string(tag.substr(i + 1, close - i - 1)));
-        i = close + 1;
-    }
-    return out;
-}
 
 bool Numbers(const std::string& text, float* out, int n) {
     const char* p = text.c_str();
@@ -81,7 +56,7 @@ RootTag ParseRoot(const std::string& svg) {
     std::string_view inner(svg.data() + at + 4, close - at - 4);
     if (!inner.empty() && inner.back() == '/') inner.remove_suffix(1);
     float width = 0, height = 0;
-    for (auto& [name, value] : Attributes(inner)) {
+    for (auto& [name, value] : SvgAttributes(inner)) {
         if (name == "viewBox") {
             root.hasBox = Numbers(value, root.box, 4) && root.box[2] > 0 && root.box[3] > 0;
         } else if (name == "width") {
@@ -101,30 +76,39 @@ RootTag ParseRoot(const std::string& svg) {
     return root;
 }
 
-// The SVG text of the pixels [x0, x0 + cols) x [y0, y0 + rows) of a picture `width` x `height`.
-std::string WindowText(const std::string& svg, const RootTag& root, int width, int height, int x0, int y0, int cols,
-                       int rows) {
+// The SVG text of the pixels [x0, x0 + cols) x [y0, y0 + rows) of a picture `width` x `height`,
+// with only the elements that reach into them (and a margin for the edges' smoothing).
+std::string WindowText(const std::string& svg, const RootTag& root, const SvgIndex* index, int width, int height,
+                       int x0, int y0, int cols, int rows) {
     const float* b = root.box;
     const float unitsPerCol = b[2] / static_cast<float>(width);
     const float unitsPerRow = b[3] / static_cast<float>(height);
+    const float left = b[0] + unitsPerCol * static_cast<float>(x0), top = b[1] + unitsPerRow * static_cast<float>(y0);
+    const float w = unitsPerCol * static_cast<float>(cols), h = unitsPerRow * static_cast<float>(rows);
     char tag[256];
     std::snprintf(tag, sizeof tag, "<svg width=\"%d\" height=\"%d\" viewBox=\"%g %g %g %g\" preserveAspectRatio=\"none\"",
-                  cols, rows, b[0] + unitsPerCol * static_cast<float>(x0), b[1] + unitsPerRow * static_cast<float>(y0),
-                  unitsPerCol * static_cast<float>(cols), unitsPerRow * static_cast<float>(rows));
+                  cols, rows, left, top, w, h);
+    constexpr float kMargin = 2;  // pixels
     std::string out;
     out.reserve(svg.size() + 128);
     out.append(svg, 0, root.begin);
     out += tag;
     out += root.attributes;
     out += '>';
-    out.append(svg, root.end, std::string::npos);
+    if (index)
+        out += index->Inside(left - kMargin * unitsPerCol, top - kMargin * unitsPerRow, left + w + kMargin * unitsPerCol,
+                             top + h + kMargin * unitsPerRow);
+    else
+        out.append(svg, root.end, std::string::npos);
     return out;
 }
 
+// A band's text is made by the worker that rasterises it: made all at once, the bands of one
+// big picture would hold dozens of copies of its SVG at a time.
 struct Band {
     size_t request;
     int y0, rows;
-    std::string text;  // empty: the file's text as it is, fitted by SDL_image
+    bool window;  // its own text (a window of the picture); else the file's, fitted by SDL_image
 };
 
 SDL_Surface* RasterizeText(const std::string& text, int width, int height, std::string& error) {
@@ -151,6 +135,8 @@ bool ReadViewBox(const std::string& svg, float box[4]) {
 std::vector<RasterResult> RasterizeAll(const std::vector<RasterRequest>& requests, int maxThreads) {
     std::vector<RasterResult> results(requests.size());
     std::vector<Band> bands;
+    std::vector<RootTag> roots(requests.size());
+    std::vector<std::unique_ptr<SvgIndex>> indexes(requests.size());
     for (size_t i = 0; i < requests.size(); ++i) {
         const RasterRequest& r = requests[i];
         SDL_Rect part = r.part;
@@ -171,18 +157,18 @@ std::vector<RasterResult> RasterizeAll(const std::vector<RasterRequest>& request
             results[i].error = SDL_GetError();
             continue;
         }
-        const RootTag root = ParseRoot(*r.svg);
+        const RootTag& root = roots[i] = ParseRoot(*r.svg);
         if (!root.hasBox) {
-            bands.push_back({i, 0, part.h, {}});
+            bands.push_back({i, 0, part.h, false});
             continue;
         }
+        if (r.cull) indexes[i] = std::make_unique<SvgIndex>(*r.svg, root.end);
         const long long area = static_cast<long long>(part.w) * part.h;
         int n = static_cast<int>(std::clamp<long long>((area + kPixelsPerBand - 1) / kPixelsPerBand, 1, kMaxBands));
         n = std::max(1, std::min(n, part.h / kMinBandRows));
         for (int k = 0; k < n; ++k) {
             const int y0 = part.h * k / n, y1 = part.h * (k + 1) / n;
-            bands.push_back(
-                {i, y0, y1 - y0, WindowText(*r.svg, root, r.width, r.height, part.x, part.y + y0, part.w, y1 - y0)});
+            bands.push_back({i, y0, y1 - y0, true});
         }
     }
 
@@ -196,7 +182,15 @@ std::vector<RasterResult> RasterizeAll(const std::vector<RasterRequest>& request
             SDL_Surface* out = results[band.request].surface;
             const int cols = out->w;
             // No viewBox to slice: SDL_image fits the whole picture, stretched to the size.
-            SDL_Surface* piece = RasterizeText(band.text.empty() ? *r.svg : band.text, cols, band.rows, errors[b]);
+            SDL_Surface* piece = nullptr;
+            if (band.window) {
+                const SDL_Rect part = r.part.w > 0 && r.part.h > 0 ? r.part : SDL_Rect{0, 0, r.width, r.height};
+                const std::string text =
+                    WindowText(*r.svg, roots[band.request], indexes[band.request].get(), r.width, r.height, part.x, part.y + band.y0, part.w, band.rows);
+                piece = RasterizeText(text, cols, band.rows, errors[b]);
+            } else {
+                piece = RasterizeText(*r.svg, cols, band.rows, errors[b]);
+            }
             if (!piece) continue;
             if (piece->w != cols || piece->h != band.rows) {
                 // Stretched to the band's size in a surface of this worker's own.

@@ -19,6 +19,9 @@ struct RasterRequest {
     // Where to write the part's pixels (ARGB8888, `pitch` bytes a row); null: into a new surface.
     void* pixels = nullptr;
     int pitch = 0;
+    // Each band is made from only the elements that reach into it (see svg_cull.h); tests
+    // turn it off to compare.
+    bool cull = true;
 };
 
 struct RasterResult {
