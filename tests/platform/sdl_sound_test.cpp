@@ -59,6 +59,10 @@ TEST(SdlSound, PlaysOurSoundOfAClipAndAPlaceholderOnlyForOthers) {
                           : audio::ForDevice(audio::Synthesize(clip->name), rate, channels, frames);
         EXPECT_EQ(SamplesOf(chunk), expected);
     }
+    // At the synthesiser's own rate and length, the mixer plays its samples, not a copy.
+    EXPECT_EQ(rate, audio::kSampleRate);
+    EXPECT_EQ(sound.ChunkOf(ours)->abuf, reinterpret_cast<const Uint8*>(audio::Cached(ours->name).data()));
+    EXPECT_NE(sound.ChunkOf(stretched)->abuf, reinterpret_cast<const Uint8*>(audio::Cached(stretched->name).data()));
     sound.SceneChanged();
 }
 

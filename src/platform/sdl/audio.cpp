@@ -42,8 +42,8 @@ bool SoundOutput::Open() {
     auto tryOpen = [this]() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         subsystem = true;
-        // 1024 frames at 44.1 kHz: about 23 ms, short enough for a fart to feel instant.
-        if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, 1024) != 0) {
+        // 512 frames at 22.05 kHz: about 23 ms, short enough for a fart to feel instant.
+        if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, 512) != 0) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             subsystem = false;
             return false;
@@ -142,15 +142,21 @@ Mix_Chunk* SoundOutput::ChunkFor(const engine::AudioClip& clip) {
         // Made in the device's own layout and played in place: a long loop costs its samples
         // once, without the copies a WAV's conversion would make. Our own sounds are fitted
         // to the engine's length of the clip, which the scene took from the synthesiser.
+        const std::vector<int16_t>* samples = &entry.pcm;
         if (audio::Knows(clip.name)) {
             const auto frames = static_cast<size_t>(std::llround(static_cast<double>(clip.length) * frequency));
-            entry.pcm = audio::ForDevice(audio::Cached(clip.name), frequency, channels, frames);
+            const std::vector<int16_t>& made = audio::Cached(clip.name);  // kept for the program's life
+            if (frequency == audio::kSampleRate && channels == 1 && made.size() == frames)
+                samples = &made;
+            else
+                entry.pcm = audio::ForDevice(made, frequency, channels, frames);
         } else {
             entry.pcm = PlaceholderPcm(clip.name, clip.length, frequency, channels);
         }
-        if (!entry.pcm.empty())
-            entry.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(entry.pcm.data()),
-                                            static_cast<Uint32>(entry.pcm.size() * sizeof(int16_t)));
+        // The mixer only reads the samples it is given.
+        if (!samples->empty())
+            entry.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples->data())),
+                                            static_cast<Uint32>(samples->size() * sizeof(int16_t)));
     }
     return entry.chunk;
 }

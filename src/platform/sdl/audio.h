@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "audio/clips.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 
@@ -46,7 +47,11 @@ public:
     // The mixer channel playing a source's clip, or -1.
     int ClipChannelOf(const engine::AudioSource& source) const;
 
-    static constexpr int kFrequency = 44100;
+    // The mixer runs at the rate our sounds are made at, in mono (none is panned): each plays
+    // the synthesiser's own samples in place, where a 44.1 kHz stereo mixer would hold a
+    // copy four times their size of every sound a scene plays. SDL converts for the device.
+    static constexpr int kFrequency = audio::kSampleRate;
+    static constexpr int kChannels = 1;
 
 private:
     struct Shot {
@@ -62,7 +67,7 @@ private:
     struct ChunkEntry {
         Mix_Chunk* chunk = nullptr;
         float length = -1;
-        std::vector<int16_t> pcm;  // made samples (ours or a placeholder), which the chunk plays in place
+        std::vector<int16_t> pcm;  // samples made for the device (fitted, or a placeholder), played in place
     };
 
     void Follow(engine::AudioSource& source, SourceState& state, int volume);
@@ -76,7 +81,7 @@ private:
     bool open = false;
     bool subsystem = false;
     int frequency = kFrequency;
-    int channels = 2;
+    int channels = kChannels;
     Uint16 format = AUDIO_S16SYS;
     uint64_t frame = 0;
     std::vector<bool> owned;
