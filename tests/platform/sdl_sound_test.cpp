@@ -59,11 +59,11 @@ TEST(SdlSound, PlaysOurSoundOfAClipAndAPlaceholderOnlyForOthers) {
                           : audio::ForDevice(audio::Synthesize(clip->name), rate, channels, frames);
         EXPECT_EQ(SamplesOf(chunk), expected);
     }
-    // At the synthesiser's own rate and length, the mixer plays its samples, not a copy.
+    // The mixer takes the synthesiser's samples as they are (no copy at another rate).
     EXPECT_EQ(rate, audio::kSampleRate);
-    EXPECT_EQ(sound.ChunkOf(ours)->abuf, reinterpret_cast<const Uint8*>(audio::Cached(ours->name).data()));
-    EXPECT_NE(sound.ChunkOf(stretched)->abuf, reinterpret_cast<const Uint8*>(audio::Cached(stretched->name).data()));
+    EXPECT_EQ(channels, 1);
     sound.SceneChanged();
+    EXPECT_EQ(sound.ChunkOf(ours), nullptr) << "a scene's sounds go with it";
 }
 
 } // namespace

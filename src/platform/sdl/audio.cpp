@@ -142,21 +142,21 @@ Mix_Chunk* SoundOutput::ChunkFor(const engine::AudioClip& clip) {
         // Made in the device's own layout and played in place: a long loop costs its samples
         // once, without the copies a WAV's conversion would make. Our own sounds are fitted
         // to the engine's length of the clip, which the scene took from the synthesiser.
-        const std::vector<int16_t>* samples = &entry.pcm;
+        // Made when the scene first plays it and kept while the scene lasts: a whole session
+        // of scenes would otherwise keep every voice line and loop it ever played (10 MiB).
         if (audio::Knows(clip.name)) {
             const auto frames = static_cast<size_t>(std::llround(static_cast<double>(clip.length) * frequency));
-            const std::vector<int16_t>& made = audio::Cached(clip.name);  // kept for the program's life
+            std::vector<int16_t> made = audio::Synthesize(clip.name);
             if (frequency == audio::kSampleRate && channels == 1 && made.size() == frames)
-                samples = &made;
+                entry.pcm = std::move(made);
             else
                 entry.pcm = audio::ForDevice(made, frequency, channels, frames);
         } else {
             entry.pcm = PlaceholderPcm(clip.name, clip.length, frequency, channels);
         }
-        // The mixer only reads the samples it is given.
-        if (!samples->empty())
-            entry.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples->data())),
-                                            static_cast<Uint32>(samples->size() * sizeof(int16_t)));
+        if (!entry.pcm.empty())
+            entry.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(entry.pcm.data()),
+                                            static_cast<Uint32>(entry.pcm.size() * sizeof(int16_t)));
     }
     return entry.chunk;
 }

@@ -47,9 +47,9 @@ public:
     // The mixer channel playing a source's clip, or -1.
     int ClipChannelOf(const engine::AudioSource& source) const;
 
-    // The mixer runs at the rate our sounds are made at, in mono (none is panned): each plays
-    // the synthesiser's own samples in place, where a 44.1 kHz stereo mixer would hold a
-    // copy four times their size of every sound a scene plays. SDL converts for the device.
+    // The mixer runs at the rate our sounds are made at, in mono (none is panned): it plays
+    // the synthesiser's samples as they are made, where a 44.1 kHz stereo mixer would hold
+    // them four times over. SDL converts for the device.
     static constexpr int kFrequency = audio::kSampleRate;
     static constexpr int kChannels = 1;
 
