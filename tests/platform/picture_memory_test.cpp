@@ -238,6 +238,40 @@ CloseIn ShowCloseIn(const fs::path& dir, const std::string& name, bool cut) {
     return out;
 }
 
+// A close-in whose pictures do not all fit makes the scenery smaller, never the panels and
+// bars the player reads (they were once pushed out and made again smaller at every step).
+TEST(CloseIn, UnderATightBudgetTheSceneryIsMadeSmallerNotTheOverlay) {
+    test_shot::UseHeadlessDrivers();
+    const fs::path dir = fs::temp_directory_path() / ("sp_tight_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    engine::CaptureLogSink log;
+    {
+        sdl::GameWindow game;
+        std::string error;
+        ASSERT_EQ(test_shot::OpenQuietWindow(game, 3, (dir / "prefs.db").string(), 480, 270, error), 0) << error;
+        game.renderer().SetPictureBudget(9LL << 20);
+        for (int i = 0; i < 75; ++i) game.Frame(1.0 / 60);
+        game.engine().timeScale = 0;
+        engine::Camera* camera = engine::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        const float from = camera->orthographicSize;
+        for (int step = 1; step <= 12; ++step) {  // zooming in, a new size every step
+            camera->orthographicSize = from + (3 - from) * static_cast<float>(step) / 12;
+            game.Frame(1.0 / 60);
+        }
+        int overlay = 0, smallerScenery = 0;
+        for (const auto& p : game.renderer().Pictures()) {
+            overlay += p.overlay;
+            EXPECT_FALSE(p.overlay && p.smaller) << p.sprite << " on the overlay was made smaller";
+            smallerScenery += !p.overlay && p.smaller;
+        }
+        EXPECT_GT(overlay, 0);
+        EXPECT_GT(smallerScenery, 0) << "the budget was not tight: this shows nothing";
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
 TEST(CloseIn, TheSceneryIsMadeOnlyAsFarAsItIsSeenAndLooksTheSame) {
     test_shot::UseHeadlessDrivers();
     const fs::path dir = fs::temp_directory_path() / ("sp_close_in_" + std::to_string(getpid()));

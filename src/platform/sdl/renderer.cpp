@@ -583,7 +583,8 @@ void Renderer::DrawImage(GameObject& object, const engine::Image& image, const s
     }
     const Picture picture = shown.empty() ? Picture{}
                                           : PictureFor(shown, std::max(1, static_cast<int>(std::lround(pixels.x))),
-                                                       std::max(1, static_cast<int>(std::lround(pixels.y))), window);
+                                                       std::max(1, static_cast<int>(std::lround(pixels.y))), window,
+                                                       !ctx.world);
     if (auto flat = picture.texture ? flatTints.find(shown) : flatTints.end(); flat != flatTints.end()) {
         const SDL_Color t = flat->second;
         const Color tinted{color.r * t.r / 255.0f, color.g * t.g / 255.0f, color.b * t.b / 255.0f, color.a * t.a / 255.0f};
@@ -742,7 +743,7 @@ void Renderer::DrawSlider(GameObject& object, const engine::Slider& slider, cons
     const Vector2 pixels{Length(ctx.toScreen.ApplyLinear({full.x, 0})), Length(ctx.toScreen.ApplyLinear({0, full.y}))};
     const int pw = std::max(1, static_cast<int>(std::lround(pixels.x)));
     const int ph = std::max(1, static_cast<int>(std::lround(pixels.y)));
-    SDL_Texture* picture = image && !image->sprite.empty() ? PictureFor(image->sprite, pw, ph).texture : nullptr;
+    SDL_Texture* picture = image && !image->sprite.empty() ? PictureFor(image->sprite, pw, ph, {0, 0, 1, 1}, !ctx.world).texture : nullptr;
     int tw = 0, th = 0;
     if (picture && SDL_QueryTexture(picture, nullptr, nullptr, &tw, &th) == 0 && tw > 0) {
         const SDL_Rect part{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * t))), th};
@@ -838,7 +839,8 @@ bool Renderer::HasPicture(const std::string& sprite) {
     return !file->second.path.empty();
 }
 
-Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int height, SDL_FRect window) {
+Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int height, SDL_FRect window,
+                                       bool overlay) {
     if (!HasPicture(sprite)) return {};
     width = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * rasterScale)));
     height = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * rasterScale)));
@@ -921,9 +923,9 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
     double shrinkBy = 1;
     const long long need = 4LL * part.w * part.h;
     if (!keepTextures && PictureBytes() + need > Budget()) {
-        MakeRoom(need);
+        MakeRoom(need, overlay);
         const long long room = std::max(0LL, Budget() - PictureBytes());
-        if (room < need) shrinkBy = std::max(kSmallestShrink, std::sqrt(static_cast<double>(room) / need));
+        if (room < need && !overlay) shrinkBy = std::max(kSmallestShrink, std::sqrt(static_cast<double>(room) / need));
     }
     // A texture has at most this many pixels a side: a bigger window is made at a smaller scale.
     constexpr int kMaxSide = 4096;
@@ -950,7 +952,7 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
         return {};
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    sizes.push_back({texture, width, height, part, 4LL * made.w * made.h, frame});
+    sizes.push_back({texture, width, height, part, 4LL * made.w * made.h, frame, overlay});
     ++picturesMade;
     auto& before = madeSizes[sprite];
     if (std::find(before.begin(), before.end(), std::pair{made.w, made.h}) != before.end())
@@ -962,20 +964,29 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
     return holding(sizes.back());
 }
 
-void Renderer::MakeRoom(long long need) {
-    // Oldest first; never one drawn in this frame (it may be drawn again before the frame
-    // ends) nor one whose pixels are still to come.
-    std::vector<std::pair<uint64_t, std::string>> byAge;
+void Renderer::MakeRoom(long long need, bool forOverlay) {
+    // Oldest first, the scenery before the overlay; never one drawn in this frame (it may be
+    // drawn again before the frame ends) nor one whose pixels are still to come. The scenery
+    // never pushes out the overlay on screen: a panel made again smaller at every step of the
+    // close-in would end up blurred.
+    struct Candidate {
+        uint64_t used;
+        bool overlay;
+        const std::string* sprite;
+    };
+    std::vector<Candidate> byAge;
     for (const auto& [sprite, sizes] : rasters)
         for (const Raster& r : sizes)
-            if (r.lastUsed < frame) byAge.emplace_back(r.lastUsed, sprite);
-    std::sort(byAge.begin(), byAge.end());
+            if (r.lastUsed < frame && (forOverlay || !r.overlay || r.lastUsed + 1 < frame))
+                byAge.push_back({r.lastUsed, r.overlay, &sprite});
+    std::sort(byAge.begin(), byAge.end(), [](const Candidate& a, const Candidate& b) {
+        return a.used != b.used ? a.used < b.used : a.overlay != b.overlay ? !a.overlay : *a.sprite < *b.sprite;
+    });
     long long bytes = PictureBytes();
-    for (const auto& [used, sprite] : byAge) {
+    for (const Candidate& c : byAge) {
         if (bytes + need <= Budget()) break;
-        std::vector<Raster>& sizes = rasters[sprite];
-        std::erase_if(sizes, [&, used = used](const Raster& r) {
-            if (r.lastUsed != used) return false;
+        std::erase_if(rasters[*c.sprite], [&](const Raster& r) {
+            if (r.lastUsed != c.used || r.overlay != c.overlay) return false;
             bytes -= r.bytes;
             SDL_DestroyTexture(r.texture);
             return true;
@@ -995,6 +1006,13 @@ long long Renderer::PictureBytes() const {
     for (const auto& [sprite, sizes] : rasters)
         for (const Raster& r : sizes) bytes += r.bytes;
     return bytes;
+}
+
+std::vector<Renderer::PictureInfo> Renderer::Pictures() const {
+    std::vector<PictureInfo> out;
+    for (const auto& [sprite, sizes] : rasters)
+        for (const Raster& r : sizes) out.push_back({sprite, r.overlay, r.bytes < 4LL * r.part.w * r.part.h});
+    return out;
 }
 
 void Renderer::Prefetch(const std::string& rest, const engine::Animator& animator, int width, int height) {

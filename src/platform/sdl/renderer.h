@@ -147,7 +147,10 @@ private:
     // `window` (fractions, as above) is the part that must be in it: a picture bigger than the
     // screen (the scenery during a close-in) is made only as far as it can be seen. A new SVG
     // size gets a texture at once and its pixels when the frame's walk is over.
-    Picture PictureFor(const std::string& sprite, int width, int height, SDL_FRect window = {0, 0, 1, 1});
+    // `overlay`: drawn on the screen's overlay (the panels, the bars, the buttons), which the
+    // player reads: never made smaller, and never pushed out by the scenery while on screen.
+    Picture PictureFor(const std::string& sprite, int width, int height, SDL_FRect window = {0, 0, 1, 1},
+                       bool overlay = false);
     bool HasPicture(const std::string& sprite);
     void FinishPictures();
     void FinishBatch(size_t first, size_t end);  // rasterises pending[first, end)
@@ -175,6 +178,7 @@ private:
         SDL_Rect part;      // the window of that whole the texture holds
         long long bytes;    // the texture's (smaller than the window's when made smaller)
         uint64_t lastUsed;  // the frame it was last drawn (or made)
+        bool overlay;
     };
     struct PendingRaster {
         std::string sprite;
@@ -192,7 +196,7 @@ private:
     long long picturesMade = 0, picturesRemade = 0;
     std::unordered_map<std::string, std::vector<std::pair<int, int>>> madeSizes;  // this scene's, for the count
     bool cutToScreen = true;
-    void MakeRoom(long long need);
+    void MakeRoom(long long need, bool forOverlay);
     long long Budget() const;  // drops pictures not drawn in this frame until `need` more fits
     // Pose pictures a character may soon show, at the size it is drawn: rasterised a few per
     // frame ahead of need, so that a head turning for the first time costs no frame.
@@ -214,12 +218,21 @@ private:
 public:
     // Bytes of the picture textures alive now, for tests and measurements.
     long long PictureBytes() const;
+    // The pictures alive now, for tests: whether each is on the overlay, and made smaller than
+    // the size it stands for (the budget was short).
+    struct PictureInfo {
+        std::string sprite;
+        bool overlay;
+        bool smaller;
+    };
+    std::vector<PictureInfo> Pictures() const;
     // Pictures rasterised since the start, and how many of them again (a size made before).
     long long PicturesMade() const { return picturesMade; }
     long long PicturesRemade() const { return picturesRemade; }
     // What the pictures of a scene may take together (bytes) at the canvas's size; at a bigger
-    // scale, that much more.
-    static constexpr long long kPictureBudget = 20LL << 20;
+    // scale, that much more. The most a frame draws is the zoo's close-in after a bust: 23.8 MiB
+    // of pictures on screen at once.
+    static constexpr long long kPictureBudget = 24LL << 20;
     void SetPictureBudget(long long bytes) { pictureBudget = bytes; }
     // Whether a picture bigger than the screen is made only as far as it is seen (tests compare).
     void SetCutToScreen(bool cut) { cutToScreen = cut; }
