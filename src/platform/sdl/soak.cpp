@@ -185,7 +185,11 @@ void SoakPlayer::SampleMemory(double now) {
     if (now < nextSample) return;
     nextSample = now + 5;
     const long kb = ResidentKb();
-    peakKb = std::max(peakKb, kb);
+    if (kb > peakKb) {
+        peakKb = kb;
+        peakSampleAt = now;
+        peakSampleScene = scene;
+    }
     if (kbAtOneMinute == 0 && now >= 60) kbAtOneMinute = kb;
     kbAtEnd = kb;
 }
@@ -227,10 +231,10 @@ void SoakPlayer::Report(std::ostream& out) const {
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     std::snprintf(line, sizeof line,
-                  "soak: resident memory: peak %.1f MiB (%.1f MiB in samples every 5 s), %.1f MiB after a minute, %.1f MiB "
-                  "at the end\n",
-                  static_cast<double>(usage.ru_maxrss) / 1024, static_cast<double>(peakKb) / 1024,
-                  static_cast<double>(kbAtOneMinute) / 1024, static_cast<double>(kbAtEnd) / 1024);
+                  "soak: resident memory: peak %.1f MiB (%.1f MiB in samples every 5 s, at %.0f s in %s), %.1f MiB after "
+                  "a minute, %.1f MiB at the end\n",
+                  static_cast<double>(usage.ru_maxrss) / 1024, static_cast<double>(peakKb) / 1024, peakSampleAt,
+                  peakSampleScene.c_str(), static_cast<double>(kbAtOneMinute) / 1024, static_cast<double>(kbAtEnd) / 1024);
     out << line;
     // The last few rises of the peak: the frames that made it.
     for (size_t i = peaks.size() > 5 ? peaks.size() - 5 : 0; i < peaks.size(); ++i) {

@@ -74,6 +74,8 @@ private:
     double lastBegan = 0;
     int64_t frames = 0;
     long peakKb = 0;             // of resident memory, sampled
+    double peakSampleAt = 0;
+    std::string peakSampleScene;
     // Each time the kernel's peak of resident memory rose by a MiB or more: when and where, so a
     // peak between samples can be found.
     struct PeakMoment {

@@ -90,7 +90,7 @@ std::string WindowText(const std::string& svg, const RootTag& root, const SvgInd
                   cols, rows, left, top, w, h);
     constexpr float kMargin = 2;  // pixels
     std::string out;
-    out.reserve(svg.size() + 128);
+    if (!index) out.reserve(svg.size() + 128);
     out.append(svg, 0, root.begin);
     out += tag;
     out += root.attributes;
@@ -162,10 +162,11 @@ std::vector<RasterResult> RasterizeAll(const std::vector<RasterRequest>& request
             bands.push_back({i, 0, part.h, false});
             continue;
         }
-        if (r.cull) indexes[i] = std::make_unique<SvgIndex>(*r.svg, root.end);
         const long long area = static_cast<long long>(part.w) * part.h;
         int n = static_cast<int>(std::clamp<long long>((area + kPixelsPerBand - 1) / kPixelsPerBand, 1, kMaxBands));
         n = std::max(1, std::min(n, part.h / kMinBandRows));
+        if (r.cull && (n > 1 || part.w < r.width || part.h < r.height))
+            indexes[i] = std::make_unique<SvgIndex>(*r.svg, root.end);
         for (int k = 0; k < n; ++k) {
             const int y0 = part.h * k / n, y1 = part.h * (k + 1) / n;
             bands.push_back({i, y0, y1 - y0, true});
