@@ -240,7 +240,8 @@ void Renderer::Bounds::Add(Vector2 p) {
     maxY = std::max(maxY, q.y);
 }
 
-Renderer::Renderer(SDL_Renderer* r, Options o) : renderer(r), options(std::move(o)) {
+Renderer::Renderer(SDL_Renderer* r, Options o)
+    : renderer(r), options(std::move(o)), cache(options.pictureCacheDir) {
     if (options.assetDir.empty()) {
         options.assetDir = FindAssetDir();
         // An installation without its pictures still plays, on placeholder shapes: say so.
@@ -288,6 +289,7 @@ void Renderer::SceneChanged() {
     previous.Clear();
     unchanged = false;
     lastSceneEndedCovered = lastFadeLevel > 0.5f;
+    sceneFirstFrame = frame + 1;
 }
 
 void Renderer::Build(engine::Engine& engine, const PressedFn& pressed) {
@@ -829,6 +831,7 @@ bool Renderer::HasPicture(const std::string& sprite) {
             if (rw) SDL_RWclose(rw);
             float box[4];
             found.cuttable = !found.text.empty() && ReadViewBox(found.text, box);
+            found.hash = TextHash(found.text);
             if (found.text.empty()) {
                 engine::Log::Error("Cannot read the picture " + found.path);
                 found = {};
@@ -1066,22 +1069,56 @@ void Renderer::FinishPictures() {
     pending.clear();
 }
 
+uint64_t Renderer::CacheKey(const PendingRaster& p) {
+    return PictureKey(spriteFiles[p.sprite].hash, p.width, p.height, p.part.x, p.part.y, p.part.w, p.part.h);
+}
+
+bool Renderer::FromCache(const PendingRaster& p) {
+    bool opaque = false, read = false;
+    if (writeInPlace) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(p.texture, nullptr, &pixels, &pitch) != 0) return false;
+        read = cache.Read(CacheKey(p), p.part.w, p.part.h, pixels, pitch, opaque);
+        SDL_UnlockTexture(p.texture);
+    } else {
+        std::vector<Uint32> pixels(static_cast<size_t>(p.part.w) * static_cast<size_t>(p.part.h));
+        read = cache.Read(CacheKey(p), p.part.w, p.part.h, pixels.data(), p.part.w * 4, opaque) &&
+               SDL_UpdateTexture(p.texture, nullptr, pixels.data(), p.part.w * 4) == 0;
+    }
+    if (read && opaque) MarkOpaque(p.texture);
+    picturesReadBack += read;
+    return read;
+}
+
 void Renderer::FinishBatch(size_t first, size_t end) {
+    // A scene's first frame, which is what a start waits for, reads its pictures back from the
+    // disk when they were kept there, and keeps those it makes.
+    const bool cached = cache.Enabled() && frame <= sceneFirstFrame;
+    std::vector<size_t> made;
     std::vector<RasterRequest> requests;
-    requests.reserve(end - first);
     for (size_t i = first; i < end; ++i) {
         const PendingRaster& p = pending[i];
+        if (cached && FromCache(p)) continue;
         RasterRequest request{&spriteFiles[p.sprite].text, p.width, p.height, p.part};
         if (writeInPlace && SDL_LockTexture(p.texture, nullptr, &request.pixels, &request.pitch) != 0)
             request.pixels = nullptr;
         requests.push_back(request);
+        made.push_back(i);
     }
+    if (requests.empty()) return;
     std::vector<RasterResult> results = RasterizeAll(requests);
-    for (size_t i = first; i < end; ++i) {
-        const PendingRaster& p = pending[i];
-        const RasterRequest& request = requests[i - first];
-        RasterResult& r = results[i - first];
+    for (size_t k = 0; k < made.size(); ++k) {
+        const PendingRaster& p = pending[made[k]];
+        const RasterRequest& request = requests[k];
+        RasterResult& r = results[k];
         if (r.ok) {
+            if (cached) {
+                if (request.pixels)
+                    cache.Write(CacheKey(p), p.part.w, p.part.h, request.pixels, request.pitch, r.opaque);
+                else if (r.surface)
+                    cache.Write(CacheKey(p), p.part.w, p.part.h, r.surface->pixels, r.surface->pitch, r.opaque);
+            }
             if (r.surface) SDL_UpdateTexture(p.texture, nullptr, r.surface->pixels, r.surface->pitch);
             if (request.pixels) SDL_UnlockTexture(p.texture);
             if (r.opaque) MarkOpaque(p.texture);

@@ -21,6 +21,7 @@
 #include "platform/sdl/affine.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/particle_view.h"
+#include "platform/sdl/picture_cache.h"
 #include "platform/sdl/poses.h"
 
 namespace sdl {
@@ -34,6 +35,7 @@ public:
     struct Options {
         std::string assetDir;  // empty: look for "assets" beside the program and in the working folder
         std::string fontPath;  // empty: the packaged DejaVu Sans
+        std::string pictureCacheDir;  // where made pictures are kept across starts; empty: nowhere
     };
     // Whether a pointer is holding this object down (the pressed look).
     using PressedFn = std::function<bool(const engine::GameObject*)>;
@@ -171,6 +173,7 @@ private:
         bool svg = false;
         bool cuttable = false;  // an SVG with a viewBox: a window of it can be made alone
         std::string text;  // an SVG's text, read once
+        uint64_t hash = 0;  // of the text: the pictures kept on disk are known by it
     };
     struct Raster {
         SDL_Texture* texture;
@@ -191,11 +194,15 @@ private:
     std::unordered_map<std::string, SDL_Texture*> bitmaps;         // this scene's PNG textures
     std::unordered_map<std::string, SDL_Color> flatTints;          // those of one colour throughout
     std::vector<PendingRaster> pending;                            // made this frame, pixels to come
+    bool FromCache(const PendingRaster& p);  // fills its texture from the disk, if kept there
+    uint64_t CacheKey(const PendingRaster& p);
     uint64_t lastNewTexture = 0;  // the frame that made the newest picture or text texture
     long long pictureBudget = kPictureBudget;
-    long long picturesMade = 0, picturesRemade = 0;
+    long long picturesMade = 0, picturesRemade = 0, picturesReadBack = 0;
     std::unordered_map<std::string, std::vector<std::pair<int, int>>> madeSizes;  // this scene's, for the count
     bool cutToScreen = true;
+    PictureCache cache;
+    uint64_t sceneFirstFrame = 1;  // a scene's first frame reads and keeps its pictures on disk
     void MakeRoom(long long need, bool forOverlay);
     long long Budget() const;  // drops pictures not drawn in this frame until `need` more fits
     // Pose pictures a character may soon show, at the size it is drawn: rasterised a few per
@@ -229,10 +236,13 @@ public:
     // Pictures rasterised since the start, and how many of them again (a size made before).
     long long PicturesMade() const { return picturesMade; }
     long long PicturesRemade() const { return picturesRemade; }
+    // Of those, how many were read back from the disk instead of rasterised.
+    long long PicturesReadBack() const { return picturesReadBack; }
     // What the pictures of a scene may take together (bytes) at the canvas's size; at a bigger
     // scale, that much more. The most a frame draws is the zoo's close-in after a bust: 23.8 MiB
-    // of pictures on screen at once.
-    static constexpr long long kPictureBudget = 24LL << 20;
+    // of pictures on screen at once, of which the scenery drawn last is then made a little
+    // smaller while the camera moves; the overlay never is.
+    static constexpr long long kPictureBudget = 22LL << 20;
     void SetPictureBudget(long long bytes) { pictureBudget = bytes; }
     // Whether a picture bigger than the screen is made only as far as it is seen (tests compare).
     void SetCutToScreen(bool cut) { cutToScreen = cut; }

@@ -22,7 +22,10 @@ namespace {
 constexpr int kPixelsPerBand = 60000;  // a millisecond or two of rasterising
 constexpr int kMinBandRows = 32;
 constexpr int kMaxBands = 64;  // a big picture's bands stay small: few pixels in flight at once
-constexpr int kMaxThreads = 16;
+// Each worker holds a parse of its SVG and its band's pixels (about 0.3 MiB): more than eight
+// add to the memory peak more than they take off the time, now that a scene's first pictures
+// are mostly read back from the disk.
+constexpr int kMaxThreads = 8;
 
 struct RootTag {
     size_t begin = std::string::npos, end = 0;  // "<svg" up to and including '>'

@@ -183,7 +183,14 @@ int GameWindow::Open(const WindowOptions& options, const RegisterScenesFn& regis
             std::string(info.name ? info.name : "") != "software";
     SDL_RenderSetLogicalSize(sdlRenderer_, kCanvasWidth, kCanvasHeight);
 
-    renderer_ = std::make_unique<Renderer>(sdlRenderer_, Renderer::Options{});
+    // Pictures made once are kept beside the settings, for the next start.
+    Renderer::Options look;
+    if (store && store->Persistent()) {
+        const std::string& path = store->Path();
+        const size_t slash = path.find_last_of('/');
+        look.pictureCacheDir = (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/pictures";
+    }
+    renderer_ = std::make_unique<Renderer>(sdlRenderer_, look);
     sound_ = std::make_unique<SoundOutput>();
 
     input_ = std::make_unique<InputRouter>(

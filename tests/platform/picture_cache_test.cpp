@@ -1,0 +1,177 @@
+// Pictures kept on disk come back exactly; a file that is damaged, cut short or made for
+// another size is ignored, never trusted; a folder that cannot be written is said once; the
+// folder stays under its limit; and the window's second start reads its first pictures back
+// and shows the very same frame.
+#include "platform/sdl/picture_cache.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/window_app.h"
+#include "platform/shot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempFolder {
+    fs::path path;
+    explicit TempFolder(const std::string& name)
+        : path(fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path, ec);
+    }
+};
+
+// A picture with flat parts and a ragged one, as vector art has.
+std::vector<uint32_t> Picture(int w, int h) {
+    std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            px[static_cast<size_t>(y) * w + x] = x < w / 2 ? 0xFF336699u : 0x01000000u * static_cast<uint32_t>((x * 7 + y * 13) % 256);
+    return px;
+}
+
+TEST(PictureCache, APictureKeptComesBackExactlyAndOnlyForItsKeyAndSize) {
+    TempFolder dir("sp_pic_cache");
+    sdl::PictureCache cache((dir.path / "pictures").string());
+    const std::vector<uint32_t> px = Picture(37, 11);
+    cache.Write(7, 37, 11, px.data(), 37 * 4, true);
+    std::vector<uint32_t> back(37 * 11, 0);
+    bool opaque = false;
+    ASSERT_TRUE(cache.Read(7, 37, 11, back.data(), 37 * 4, opaque));
+    EXPECT_EQ(back, px);
+    EXPECT_TRUE(opaque);
+    // Into rows wider than the picture (a texture's pitch).
+    std::vector<uint32_t> wide(40 * 11, 0xDEADBEEFu);
+    ASSERT_TRUE(cache.Read(7, 37, 11, wide.data(), 40 * 4, opaque));
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 40; ++x)
+            EXPECT_EQ(wide[static_cast<size_t>(y) * 40 + x], x < 37 ? px[static_cast<size_t>(y) * 37 + x] : 0xDEADBEEFu);
+    EXPECT_FALSE(cache.Read(8, 37, 11, back.data(), 37 * 4, opaque)) << "another key";
+    EXPECT_FALSE(cache.Read(7, 36, 11, back.data(), 36 * 4, opaque)) << "another size";
+    // The key tells the pictures apart by every part of it.
+    const uint64_t key = sdl::PictureKey(sdl::TextHash("<svg/>"), 100, 50, 0, 0, 100, 50);
+    EXPECT_NE(key, sdl::PictureKey(sdl::TextHash("<svg />"), 100, 50, 0, 0, 100, 50));
+    EXPECT_NE(key, sdl::PictureKey(sdl::TextHash("<svg/>"), 100, 50, 0, 1, 100, 49));
+    EXPECT_NE(key, sdl::PictureKey(sdl::TextHash("<svg/>"), 50, 100, 0, 0, 50, 100));
+}
+
+TEST(PictureCache, AFileThatDoesNotReadBackExactlyIsIgnored) {
+    TempFolder dir("sp_pic_damaged");
+    const std::string folder = (dir.path / "pictures").string();
+    sdl::PictureCache cache(folder);
+    const std::vector<uint32_t> px = Picture(20, 10);
+    cache.Write(1, 20, 10, px.data(), 80, false);
+    std::string file;
+    for (const auto& e : fs::directory_iterator(folder)) file = e.path().string();
+    ASSERT_FALSE(file.empty());
+    std::string good;
+    {
+        std::ifstream in(file, std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    struct Case {
+        const char* what;
+        std::function<std::string(std::string)> damage;
+    };
+    const Case cases[] = {
+        {"cut short", [](std::string s) { return s.substr(0, s.size() - 3); }},
+        {"empty", [](std::string) { return std::string(); }},
+        {"another format", [](std::string s) { return s.replace(5, 1, 1, '9'); }},
+        {"a run too long", [](std::string s) { return s.replace(24, 1, 1, '\x7f'); }},
+        {"a run of nothing", [](std::string s) { return s.replace(24, 4, 4, '\0'); }},
+        {"runs that end early", [](std::string s) { return s.replace(24, 1, 1, static_cast<char>(s.at(24) - 1)); }},
+        {"one run more", [](std::string s) { return s.replace(20, 1, 1, static_cast<char>(s.at(20) + 1)) + std::string(8, '\1'); }},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.damage(good);
+        std::vector<uint32_t> back(200, 0);
+        bool opaque = false;
+        EXPECT_FALSE(cache.Read(1, 20, 10, back.data(), 80, opaque)) << c.what;
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << good;
+    std::vector<uint32_t> back(200, 0);
+    bool opaque = true;
+    EXPECT_TRUE(cache.Read(1, 20, 10, back.data(), 80, opaque));
+    EXPECT_FALSE(opaque);
+}
+
+TEST(PictureCache, AFolderThatCannotBeWrittenIsSaidOnceAndLeftAlone) {
+    TempFolder dir("sp_pic_blocked");
+    std::ofstream(dir.path / "pictures") << "a file where the folder would be";
+    engine::CaptureLogSink log;
+    sdl::PictureCache cache((dir.path / "pictures").string());
+    const std::vector<uint32_t> px = Picture(8, 8);
+    cache.Write(1, 8, 8, px.data(), 32, false);
+    cache.Write(2, 8, 8, px.data(), 32, false);
+    EXPECT_FALSE(cache.Enabled());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].text.find("not kept"), std::string::npos) << log.lines[0].text;
+    std::vector<uint32_t> back(64);
+    bool opaque = false;
+    EXPECT_FALSE(cache.Read(1, 8, 8, back.data(), 32, opaque));
+}
+
+TEST(PictureCache, TheFolderStaysUnderItsLimitTheLeastUsedGoingFirst) {
+    TempFolder dir("sp_pic_prune");
+    const std::string folder = (dir.path / "pictures").string();
+    const std::vector<uint32_t> px = Picture(64, 64);  // about 17 KB a file
+    sdl::PictureCache cache(folder, 100'000);
+    for (uint64_t key = 1; key <= 4; ++key) cache.Write(key, 64, 64, px.data(), 256, false);
+    // All made long ago, then the first used again.
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& e : fs::directory_iterator(folder)) fs::last_write_time(e.path(), old);
+    std::vector<uint32_t> back(64 * 64);
+    bool opaque = false;
+    ASSERT_TRUE(cache.Read(1, 64, 64, back.data(), 256, opaque));
+    for (uint64_t key = 5; key <= 6; ++key) cache.Write(key, 64, 64, px.data(), 256, false);
+    long long total = 0;
+    for (const auto& e : fs::directory_iterator(folder)) total += static_cast<long long>(e.file_size());
+    EXPECT_LE(total, 100'000);
+    EXPECT_TRUE(cache.Read(1, 64, 64, back.data(), 256, opaque)) << "used lately: kept";
+    EXPECT_FALSE(cache.Read(2, 64, 64, back.data(), 256, opaque)) << "used longest ago: gone";
+    EXPECT_FALSE(cache.Read(3, 64, 64, back.data(), 256, opaque)) << "used longest ago: gone";
+    EXPECT_TRUE(cache.Read(6, 64, 64, back.data(), 256, opaque)) << "the newest stays";
+}
+
+// The game started twice with the same settings: the second start's first frame is read back,
+// not rasterised, and is the very same picture.
+TEST(PictureCache, ASecondStartReadsItsFirstPicturesBackAndLooksTheSame) {
+    test_shot::UseHeadlessDrivers();
+    TempFolder dir("sp_pic_start");
+    engine::CaptureLogSink log;
+    long long readBack[2] = {0, 0}, made[2] = {0, 0};
+    for (int run = 0; run < 2; ++run) {
+        sdl::GameWindow game;
+        std::string error;
+        ASSERT_EQ(test_shot::OpenQuietWindow(game, 2, (dir.path / "prefs.db").string(), 480, 270, error), 0) << error;
+        game.CaptureNextFrame((dir.path / ("start" + std::to_string(run) + ".png")).string());
+        game.Frame(1.0 / 60);
+        readBack[run] = game.renderer().PicturesReadBack();
+        made[run] = game.renderer().PicturesMade();
+    }
+    EXPECT_EQ(readBack[0], 0);
+    EXPECT_GT(made[0], 10);
+    EXPECT_EQ(readBack[1], made[1]) << "every picture of the first frame came from the disk";
+    test_shot::Shot a((dir.path / "start0.png").string()), b((dir.path / "start1.png").string());
+    ASSERT_TRUE(a.surface && b.surface);
+    ASSERT_EQ(a.surface->h, b.surface->h);
+    for (int y = 0; y < a.surface->h; ++y)
+        for (int x = 0; x < a.surface->w; ++x) ASSERT_EQ(a.At(x, y), b.At(x, y)) << x << ", " << y;
+}
+
+} // namespace
