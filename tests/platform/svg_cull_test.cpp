@@ -66,10 +66,10 @@ TEST(SvgIndex, LeavesOutOnlyWhatLiesWhollyOutside) {
          "<rect id=\"matrix\" x=\"0\" y=\"0\" width=\"5\" height=\"5\" transform=\"matrix(1 0 0 1 100 0)\"/>",
          {"moved", "movedIn", "scaled", "scaledIn", "turned"}},
         {"a thick stroke reaches out", "<path id=\"thick\" d=\"M60 10 L90 10\" stroke-width=\"8\"/>", {"thick"}},
-        {"what it cannot place stays", "<text id=\"text\" x=\"150\" y=\"50\">hi</text><!-- a note --><use id=\"use\" href=\"#x\"/>"
+        {"what it cannot place stays", "<text id=\"text\" x=\"150\" y=\"50\">hi</text><!-- a note --><switch id=\"switch\"/>"
                                        "<rect id=\"odd\" x=\"150\" y=\"0\" width=\"5\" height=\"5\" transform=\"perspective(2)\"/>"
                                        "<rect id=\"blur\" x=\"150\" y=\"0\" width=\"5\" height=\"5\" filter=\"url(#b)\"/>"
-                                       "<path id=\"broken\" d=\"M150 0 X\"/>", {"text", "use", "odd", "blur", "broken"}},
+                                       "<path id=\"broken\" d=\"M150 0 X\"/>", {"text", "switch", "odd", "blur", "broken"}},
         {"a group with one it cannot place keeps that one",
          "<g id=\"mixed\"><text id=\"words\" x=\"150\">hi</text><rect id=\"gone\" x=\"150\" y=\"0\" width=\"5\" height=\"5\"/></g>",
          {"mixed", "words"}},
@@ -80,6 +80,8 @@ TEST(SvgIndex, LeavesOutOnlyWhatLiesWhollyOutside) {
 TEST(SvgIndex, ATextItCannotReadIsKeptWhole) {
     for (const std::string& svg : {Svg("<rect x=\"150\" width=\"5\" height=\"5\"/><style>rect{stroke-width:90}</style>"),
                                   Svg("<rect x=\"150\" width=\"5\" height=\"5\" stroke-width=\"50%\"/>"),
+                                  // a use may draw the far rectangle near
+                                  Svg("<rect id=\"far\" x=\"150\" width=\"5\" height=\"5\"/><use href=\"#far\" x=\"-140\"/>"),
                                   Svg("<g><rect x=\"150\" width=\"5\" height=\"5\"/>"),  // never closed
                                   std::string("<svg viewBox=\"0 0 10 10\"><rect x=\"150\" width=\"5\"")}) {
         const size_t content = svg.find('>') + 1;

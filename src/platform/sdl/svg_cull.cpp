@@ -389,9 +389,12 @@ private:
 };
 
 SvgIndex::SvgIndex(const std::string& text, size_t contentBegin) : svg(text), contentBegin(contentBegin) {
-    // Style sheets and percentages can set what the attributes do not show: such a picture is
-    // always made whole.
-    if (contentBegin > svg.size() || svg.find("style", contentBegin) != std::string::npos) return;
+    // Style sheets and percentages can set what the attributes do not show, and a reference
+    // (<use href>) can draw an element somewhere else than it stands: such a picture is always
+    // made whole.
+    if (contentBegin > svg.size() || svg.find("style", contentBegin) != std::string::npos ||
+        svg.find("href", contentBegin) != std::string::npos)
+        return;
     // The widest stroke anywhere, as far as its miters may reach (4 half-widths unless a
     // limit says more), plus a unit for the edge's smoothing.
     float widest = 1, miter = 4;
