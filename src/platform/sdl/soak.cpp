@@ -245,8 +245,10 @@ void SoakPlayer::Report(std::ostream& out) const {
                       static_cast<long long>(p.sceneFrame), p.scene.c_str(), static_cast<double>(p.pictureBytes) / (1 << 20));
         out << line;
     }
-    std::snprintf(line, sizeof line, "soak: %lld pictures rasterised, %lld of them again at a size made before in their scene\n",
-                  game.renderer().PicturesMade(), game.renderer().PicturesRemade());
+    std::snprintf(line, sizeof line,
+                  "soak: %lld pictures made, %lld of them again at a size made before in their scene, %lld read back "
+                  "from the disk\n",
+                  game.renderer().PicturesMade(), game.renderer().PicturesRemade(), game.renderer().PicturesReadBack());
     out << line;
     if (rules.Passed())
         out << "soak: every rule held\n";
