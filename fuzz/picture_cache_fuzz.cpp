@@ -13,7 +13,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string folder = [] {
-        static char name[] = "/tmp/picture_cache_fuzz.XXXXXX";
+        static char name[4096];
+        const char* tmp = std::getenv("TMPDIR");
+        std::snprintf(name, sizeof name, "%s/picture_cache_fuzz.XXXXXX", tmp && *tmp ? tmp : "/tmp");
         if (!mkdtemp(name)) std::abort();
         std::atexit([] {
             std::remove((std::string(name) + "/0000000000000001.pic").c_str());
