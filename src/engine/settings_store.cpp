@@ -68,6 +68,11 @@ sqlite::StoreKind SettingsKind(std::map<std::string, int, std::less<>>& values, 
 
 } // namespace
 
+std::string BesideSettings(const std::string& settingsPath, const std::string& name) {
+    const auto slash = settingsPath.find_last_of('/');
+    return slash == std::string::npos ? name : settingsPath.substr(0, slash + 1) + name;
+}
+
 std::string DefaultSettingsPath() {
     // Relative values are to be ignored, as the XDG base directory rules say.
     const char* xdg = std::getenv("XDG_DATA_HOME");

@@ -16,6 +16,8 @@ namespace engine {
 // Where the player's settings live by default: $XDG_DATA_HOME/sneakypuff/settings.db, else
 // ~/.local/share/sneakypuff/settings.db. Empty when neither folder can be determined.
 std::string DefaultSettingsPath();
+// A file or folder `name` in the settings' own folder (the working folder for a bare file name).
+std::string BesideSettings(const std::string& settingsPath, const std::string& name);
 
 // One store of settings, owned by whoever opened it (the app, or a test). Reads come from the
 // in-memory copy; each change is committed to disk at once, as its own transaction.

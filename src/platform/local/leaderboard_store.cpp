@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/settings_store.h"
 #include "engine/sqlite_store.h"
 
 namespace local {
@@ -73,8 +74,7 @@ int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
 
 std::string LeaderboardPathBeside(const std::string& settingsPath) {
     if (settingsPath.empty()) return {};
-    const auto slash = settingsPath.find_last_of('/');
-    return slash == std::string::npos ? "leaderboard.db" : settingsPath.substr(0, slash + 1) + "leaderboard.db";
+    return engine::BesideSettings(settingsPath, "leaderboard.db");
 }
 
 LeaderboardStore::LeaderboardStore() = default;

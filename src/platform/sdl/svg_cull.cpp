@@ -261,6 +261,11 @@ size_t TagEnd(const std::string& s, size_t from) {
 
 } // namespace
 
+bool SvgNumbers(const std::string& value, float* out, int n) {
+    const char* p = value.c_str();
+    return ReadNumbers(p, out, n);
+}
+
 std::vector<std::pair<std::string, std::string>> SvgAttributes(std::string_view tag) {
     std::vector<std::pair<std::string, std::string>> out;
     size_t i = 0;

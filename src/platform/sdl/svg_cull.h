@@ -16,6 +16,9 @@ namespace sdl {
 
 // The attributes of a tag's inside (after its name) as name/value pairs, in order.
 std::vector<std::pair<std::string, std::string>> SvgAttributes(std::string_view tag);
+// The first `n` numbers of an attribute's value (separated by spaces or commas); false if there
+// are fewer, or one is not finite.
+bool SvgNumbers(const std::string& value, float* out, int n);
 
 class SvgIndex {
 public:

@@ -34,18 +34,6 @@ struct RootTag {
     bool hasBox = false;
 };
 
-bool Numbers(const std::string& text, float* out, int n) {
-    const char* p = text.c_str();
-    for (int k = 0; k < n; ++k) {
-        while (*p == ' ' || *p == ',' || *p == '\t' || *p == '\n') ++p;
-        char* end = nullptr;
-        out[k] = std::strtof(p, &end);
-        if (end == p) return false;
-        p = end;
-    }
-    return true;
-}
-
 RootTag ParseRoot(const std::string& svg) {
     RootTag root;
     size_t at = svg.find("<svg");
@@ -61,11 +49,11 @@ RootTag ParseRoot(const std::string& svg) {
     float width = 0, height = 0;
     for (auto& [name, value] : SvgAttributes(inner)) {
         if (name == "viewBox") {
-            root.hasBox = Numbers(value, root.box, 4) && root.box[2] > 0 && root.box[3] > 0;
+            root.hasBox = SvgNumbers(value, root.box, 4) && root.box[2] > 0 && root.box[3] > 0;
         } else if (name == "width") {
-            Numbers(value, &width, 1);
+            SvgNumbers(value, &width, 1);
         } else if (name == "height") {
-            Numbers(value, &height, 1);
+            SvgNumbers(value, &height, 1);
         } else if (name != "preserveAspectRatio") {
             root.attributes += " " + name + "=\"" + value + "\"";
         }

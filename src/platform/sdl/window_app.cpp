@@ -18,6 +18,7 @@
 
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/settings_store.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/draw_list.h"
@@ -185,11 +186,7 @@ int GameWindow::Open(const WindowOptions& options, const RegisterScenesFn& regis
 
     // Pictures made once are kept beside the settings, for the next start.
     Renderer::Options look;
-    if (store && store->Persistent()) {
-        const std::string& path = store->Path();
-        const size_t slash = path.find_last_of('/');
-        look.pictureCacheDir = (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/pictures";
-    }
+    if (store && store->Persistent()) look.pictureCacheDir = engine::BesideSettings(store->Path(), "pictures");
     renderer_ = std::make_unique<Renderer>(sdlRenderer_, look);
     sound_ = std::make_unique<SoundOutput>();
 
