@@ -63,6 +63,7 @@ bool SoundOutput::Open() {
     if (!open) return false;
     Mix_QuerySpec(&frequency, &format, &channels);
     owned.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), false);
+    pausedChannel.assign(owned.size(), false);
     return true;
 }
 
@@ -84,6 +85,7 @@ int SoundOutput::Acquire() {
     const size_t first = owned.size();
     owned.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(std::min<size_t>(first * 2, kMaxChannels)))),
                  false);
+    pausedChannel.resize(owned.size(), false);
     if (owned.size() <= first) return -1;
     owned[first] = true;
     return static_cast<int>(first);
@@ -92,9 +94,26 @@ int SoundOutput::Acquire() {
 void SoundOutput::Release(int& channel) {
     if (channel < 0) return;
     Mix_HaltChannel(channel);
-    if (static_cast<size_t>(channel) < owned.size()) owned[static_cast<size_t>(channel)] = false;
+    if (static_cast<size_t>(channel) < owned.size()) {
+        owned[static_cast<size_t>(channel)] = false;
+        pausedChannel[static_cast<size_t>(channel)] = false;
+    }
     channel = -1;
 }
+
+// SDL_mixer 2.6 keeps a channel's paused flag as the tick count of the pause, so a pause in
+// the first millisecond after SDL_Init reads back as "not paused". We keep our own.
+void SoundOutput::Pause(int channel) {
+    Mix_Pause(channel);
+    pausedChannel[static_cast<size_t>(channel)] = true;
+}
+
+void SoundOutput::Resume(int channel) {
+    Mix_Resume(channel);
+    pausedChannel[static_cast<size_t>(channel)] = false;
+}
+
+bool SoundOutput::IsPaused(int channel) const { return pausedChannel[static_cast<size_t>(channel)]; }
 
 void SoundOutput::StopAll() {
     for (auto& [key, state] : sources) {
@@ -205,14 +224,14 @@ void SoundOutput::Follow(engine::AudioSource& source, SourceState& state, int vo
                 Mix_Volume(state.clipChannel, volume);
                 Mix_PlayChannel(state.clipChannel, chunk, source.loop ? -1 : 0);
             }
-        } else if (Mix_Paused(state.clipChannel)) {
-            Mix_Resume(state.clipChannel);
+        } else if (IsPaused(state.clipChannel)) {
+            Resume(state.clipChannel);
         } else if (!Mix_Playing(state.clipChannel) && source.loop) {
             // Looping switched on after the start: the mixer's copy ended, the engine's goes on.
             if (Mix_Chunk* chunk = ChunkFor(*source.clip)) Mix_PlayChannel(state.clipChannel, chunk, -1);
         }
     } else if (paused && state.clipChannel >= 0 && source.playSerial() == state.serial) {
-        Mix_Pause(state.clipChannel);
+        Pause(state.clipChannel);
     } else {
         Release(state.clipChannel);  // stopped, or ended
     }
@@ -244,10 +263,10 @@ void SoundOutput::Follow(engine::AudioSource& source, SourceState& state, int vo
     for (const Shot& shot : state.shots) {
         if (shot.channel < 0) continue;
         Mix_Volume(shot.channel, volume);
-        if (paused && !Mix_Paused(shot.channel))
-            Mix_Pause(shot.channel);
-        else if (!paused && Mix_Paused(shot.channel))
-            Mix_Resume(shot.channel);
+        if (paused && !IsPaused(shot.channel))
+            Pause(shot.channel);
+        else if (!paused && IsPaused(shot.channel))
+            Resume(shot.channel);
     }
 }
 
@@ -264,7 +283,7 @@ int SoundOutput::PlayingChannels() const {
     if (!open) return 0;
     int n = 0;
     for (size_t i = 0; i < owned.size(); ++i)
-        if (owned[i] && Mix_Playing(static_cast<int>(i)) && !Mix_Paused(static_cast<int>(i))) ++n;
+        if (owned[i] && Mix_Playing(static_cast<int>(i)) && !pausedChannel[i]) ++n;
     return n;
 }
 

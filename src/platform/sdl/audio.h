@@ -73,6 +73,9 @@ private:
     void Follow(engine::AudioSource& source, SourceState& state, int volume);
     int Acquire();
     void Release(int& channel);
+    void Pause(int channel);
+    void Resume(int channel);
+    bool IsPaused(int channel) const;
     void StopAll();
     void FreeChunks();
     Mix_Chunk* ChunkFor(const engine::AudioClip& clip);
@@ -85,6 +88,7 @@ private:
     Uint16 format = AUDIO_S16SYS;
     uint64_t frame = 0;
     std::vector<bool> owned;
+    std::vector<bool> pausedChannel;  // ours, not Mix_Paused's (see Pause)
     std::unordered_map<uint64_t, SourceState> sources;
     std::unordered_map<const engine::AudioClip*, ChunkEntry> chunks;
     std::vector<engine::Component*> scratch;
