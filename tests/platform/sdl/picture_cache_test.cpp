@@ -16,7 +16,7 @@
 #include "engine/log.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window_app.h"
-#include "platform/shot.h"
+#include "platform/sdl/shot.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "platform/sdl/particle_view.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window_app.h"
-#include "platform/shot.h"
+#include "platform/sdl/shot.h"
 #include "scenes/scenes.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "../menu/menu_fixture.h"
-#include "../services/recorded_services.h"
+#include "../../menu/menu_fixture.h"
+#include "../../services/recorded_services.h"
 #include "level/level_controller.h"
 #include "services/ads_manager.h"
 
