@@ -24,6 +24,7 @@
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/input.h"
+#include "platform/sdl/real_time_loop.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/script_player.h"
 #include "platform/sdl/soak.h"
@@ -32,7 +33,6 @@ namespace sdl {
 namespace {
 
 constexpr double kFramePeriod = sdl::FramePacer::kPeriod;
-constexpr double kMaxFrameTime = 0.1;  // a stall never moves the play on by more than this
 
 // Taken while the program starts up, before main: the reference for "time to the first frame".
 const auto kStartedAt = std::chrono::steady_clock::now();
@@ -417,19 +417,16 @@ int RunWindow(const WindowOptions& options, const RegisterScenesFn& registerScen
             const bool fixedStep = !options.screenshotPath.empty() || options.frames > 0;
             const int frames = options.frames > 0 ? options.frames : (options.screenshotPath.empty() ? 0 : 1);
             const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
-            Uint64 last = SDL_GetPerformanceCounter();
+            RealTimeLoop loop(game);
             FramePacer pacer;
             for (int frame = 1; !game.QuitRequested(); ++frame) {
-                double dt = kFramePeriod;
-                if (!fixedStep) {
-                    const Uint64 now = SDL_GetPerformanceCounter();
-                    dt = std::clamp(static_cast<double>(now - last) * tick, 0.0, kMaxFrameTime);
-                    last = now;
-                }
                 if (frames > 0 && frame == frames && !options.screenshotPath.empty())
                     game.CaptureNextFrame(options.screenshotPath);
                 if (soak) soak->BeforeFrame();
-                game.Frame(dt);
+                if (fixedStep)
+                    game.Frame(kFramePeriod);
+                else
+                    loop.Frame(static_cast<double>(SDL_GetPerformanceCounter()) * tick);
                 if (soak) {
                     soak->AfterFrame();
                     if (soak->Done()) break;

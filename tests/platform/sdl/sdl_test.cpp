@@ -29,6 +29,7 @@
 #include "platform/sdl/audio.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/particle_view.h"
+#include "platform/sdl/real_time_loop.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window_app.h"
 #include "platform/sdl/shot.h"
@@ -288,6 +289,27 @@ TEST(SdlFrontEnd, AnUnchangedPictureIsNotDrawnAgain) {
     s.WindowEvent(SDL_WINDOWEVENT_EXPOSED);
     s.Frames(1);
     EXPECT_TRUE(s.game.DrewLastFrame());
+}
+
+TEST(SdlFrontEnd, TheRealTimeFrameStepsTheClocksTimeClampedAndNeverBackwards) {
+    TempDir dir;
+    Session s(Session::At(1, dir.File("prefs.db")));
+    ASSERT_EQ(s.status, 0) << s.error;
+    sdl::RealTimeLoop loop(s.game);
+    // Clock readings (a made-up clock, seconds) and the step each frame must take.
+    const struct {
+        double now, step;
+    } frames[] = {{50.0, 0.0}, {50.02, 0.02}, {57.0, 0.1}, {56.0, 0.0}, {56.01, 0.01}};
+    for (const auto& f : frames) {
+        const double before = s.game.engine().unscaledTime;
+        loop.Frame(f.now);
+        EXPECT_NEAR(loop.LastStep(), f.step, 1e-9) << "at " << f.now;
+        EXPECT_NEAR(s.game.engine().unscaledTime - before, f.step, 1e-6) << "at " << f.now;
+    }
+    // After a time away, the first frame back steps nothing.
+    loop.Restart();
+    loop.Frame(90.0);
+    EXPECT_EQ(loop.LastStep(), 0.0);
 }
 
 TEST(SdlFrontEnd, AFlatTintBehindAPanelIsAFilledRectangleNotAStretchedPicture) {
