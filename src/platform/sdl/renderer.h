@@ -3,7 +3,8 @@
 // position and orthographic size); overlay canvases sit on top, unmoved. Pictures come from
 // assets/<sprite>.svg (rasterised at the size they are drawn, the frame's new ones together on
 // worker threads) or assets/<sprite>.png, else a legible placeholder shape in a colour of the
-// sprite's name. Owned by the window app; knows no game class.
+// sprite's name. Owned by the window app; knows no game class. Its parts, one file each, are
+// listed at the top of renderer.cpp.
 #pragma once
 #include <SDL.h>
 #include <SDL_ttf.h>

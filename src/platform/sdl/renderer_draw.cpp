@@ -1,0 +1,395 @@
+// Drawing one thing of the walk as calls in the frame's draw list, with its bounds for the
+// word bubble over it. Upright pictures and shapes land on whole pixels.
+#include "platform/sdl/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/particles.h"
+#include "engine/ui.h"
+#include "platform/sdl/renderer_parts.h"
+
+namespace sdl {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using namespace render;
+
+namespace {
+
+// The fart bar's about-to-blow threshold, 235 of its 300: from this fraction of a slider on
+// its fill flashes. Busted meters flash past the same fraction, when the bust is near.
+constexpr float kDangerFraction = 235.0f / 300.0f;
+constexpr float kDangerFlashHz = 4.0f;
+constexpr int kCornerSegments = 4;
+
+bool ContainsWord(std::string_view name, std::string_view word) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    return lower.find(word) != std::string::npos;
+}
+
+Color Hsv(float h, float s, float v) {
+    const float c = v * s;
+    const float hp = std::fmod(h / 60.0f, 6.0f);
+    const float x = c * (1 - std::fabs(std::fmod(hp, 2.0f) - 1));
+    float r = 0, g = 0, b = 0;
+    if (hp < 1) r = c, g = x;
+    else if (hp < 2) r = x, g = c;
+    else if (hp < 3) g = c, b = x;
+    else if (hp < 4) g = x, b = c;
+    else if (hp < 5) r = x, b = c;
+    else r = c, b = x;
+    const float m = v - c;
+    return {r + m, g + m, b + m, 1};
+}
+
+// The placeholder colour of a sprite: stable for a name, calm for scenery so that people and
+// controls stand out against it.
+Color SpriteColor(std::string_view sprite) {
+    const uint32_t h = Hash(sprite);
+    const float hue = static_cast<float>(h % 360);
+    const bool scenery = ContainsWord(sprite, "bg") || ContainsWord(sprite, "background") ||
+                         ContainsWord(sprite, "floor") || ContainsWord(sprite, "wall") || ContainsWord(sprite, "sky");
+    if (scenery) return Hsv(hue, 0.22f, 0.62f);
+    const float s = 0.38f + static_cast<float>((h >> 9) % 25) / 100.0f;
+    const float v = 0.72f + static_cast<float>((h >> 17) % 18) / 100.0f;
+    return Hsv(hue, s, v);
+}
+
+SDL_Color Scaled(SDL_Color c, float k) {
+    return {Byte(c.r / 255.0f * k), Byte(c.g / 255.0f * k), Byte(c.b / 255.0f * k), c.a};
+}
+
+// The part of an object's rectangle that lands on the canvas, as fractions of its width (from
+// the left) and height (from the top); nothing when none of it does.
+std::optional<SDL_FRect> VisibleWindow(const Affine& toScreen, Vector2 size) {
+    const Affine back = toScreen.Inverse();
+    Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (const Vector2 corner : {Vector2{-kCanvasWidth / 2.0f, -kCanvasHeight / 2.0f}, Vector2{kCanvasWidth / 2.0f, -kCanvasHeight / 2.0f},
+                                 Vector2{kCanvasWidth / 2.0f, kCanvasHeight / 2.0f}, Vector2{-kCanvasWidth / 2.0f, kCanvasHeight / 2.0f}}) {
+        const Vector2 p = back.Apply(corner);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    const float hw = size.x / 2, hh = size.y / 2;
+    lo = {std::max(lo.x, -hw), std::max(lo.y, -hh)};
+    hi = {std::min(hi.x, hw), std::min(hi.y, hh)};
+    if (lo.x >= hi.x || lo.y >= hi.y) return std::nullopt;
+    return SDL_FRect{(lo.x + hw) / size.x, (hh - hi.y) / size.y, (hi.x - lo.x) / size.x, (hi.y - lo.y) / size.y};
+}
+
+// Rich-text tags ("<b>", "<color=#fff>", "</size>") are not drawn as letters.
+std::string StripTags(const std::string& text) {
+    if (text.find('<') == std::string::npos) return text;
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '<') {
+            size_t close = text.find('>', i);
+            if (close != std::string::npos) {
+                std::string_view tag(text.data() + i + 1, close - i - 1);
+                if (!tag.empty() && tag.front() == '/') tag.remove_prefix(1);
+                const bool known = tag.starts_with("b") || tag.starts_with("i") || tag.starts_with("u") ||
+                                   tag.starts_with("color") || tag.starts_with("size") ||
+                                   tag.starts_with("material") || tag.starts_with("sprite");
+                if (known && tag.size() < 40) {
+                    i = close;
+                    continue;
+                }
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// "PushBtn" -> "Push", "BlackMan" -> "Black Man", "FoodImg" -> "Food": an object's name as a label.
+std::string Humanize(std::string_view name) {
+    for (std::string_view suffix : {"Btn", "Img", "Obj"})
+        if (name.size() > suffix.size() && name.ends_with(suffix)) name.remove_suffix(suffix.size());
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const bool upper = std::isupper(static_cast<unsigned char>(name[i]));
+        if (i > 0 && upper && std::islower(static_cast<unsigned char>(name[i - 1]))) out += ' ';
+        out += name[i] == '_' ? ' ' : name[i];
+    }
+    return out;
+}
+
+bool HasTextNear(const GameObject& object) {
+    if (First<engine::Text>(object)) return true;
+    for (auto& child : object.children())
+        if (child->activeSelf() && First<engine::Text>(*child)) return true;
+    return false;
+}
+
+} // namespace
+
+SDL_Color Renderer::Final(Color c, const Context& ctx, bool lit) const {
+    const Color l = lit && ctx.world ? light : Color{1, 1, 1, 1};
+    return {Byte(c.r * ctx.tint.r * l.r), Byte(c.g * ctx.tint.g * l.g), Byte(c.b * ctx.tint.b * l.b),
+            Byte(c.a * ctx.alpha)};
+}
+
+void Renderer::DrawImage(GameObject& object, const engine::Image& image, const std::string& sprite,
+                         const Context& ctx, Bounds* bounds) {
+    Vector2 size = object.transform().size;
+    if (size.x <= 0 || size.y <= 0) return;
+    if (ctx.blocks) AddHit(object, ctx.toScreen, size);
+
+    Color color = image.color;
+    if (ctx.curtain) color.a = 1;  // the fade level alone says how much it covers
+    Context look = ctx;
+    std::string shown = sprite;
+    if (auto* button = First<engine::Button>(object)) {
+        if (!button->interactable || !ctx.interactable) {
+            // Not pressable: washed out towards grey.
+            color = {0.55f + 0.45f * color.r * 0.5f, 0.55f + 0.45f * color.g * 0.5f, 0.55f + 0.45f * color.b * 0.5f,
+                     color.a * 0.6f};
+        } else if (isPressed && isPressed(&object)) {
+            // A picture of the button held down, else a darker, smaller one.
+            if (!shown.empty() && HasPicture(shown + "_pressed")) {
+                shown += "_pressed";
+            } else {
+                color = {color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a};
+                look.toScreen = look.toScreen * Affine::Scale(0.95f);
+            }
+        }
+    }
+
+    const Vector2 pixels{Length(look.toScreen.ApplyLinear({size.x, 0})), Length(look.toScreen.ApplyLinear({0, size.y}))};
+    SDL_FRect window{0, 0, 1, 1};
+    if (cutToScreen && !shown.empty() && (pixels.x > kCanvasWidth + 1 || pixels.y > kCanvasHeight + 1)) {
+        // Bigger than the screen: only the part of it on the canvas is wanted.
+        const auto seen = VisibleWindow(look.toScreen, size);
+        if (!seen) return;
+        window = *seen;
+    }
+    const Picture picture = shown.empty() ? Picture{}
+                                          : PictureFor(shown, std::max(1, static_cast<int>(std::lround(pixels.x))),
+                                                       std::max(1, static_cast<int>(std::lround(pixels.y))), window,
+                                                       !ctx.world);
+    if (auto flat = picture.texture ? flatTints.find(shown) : flatTints.end(); flat != flatTints.end()) {
+        const SDL_Color t = flat->second;
+        const Color tinted{color.r * t.r / 255.0f, color.g * t.g / 255.0f, color.b * t.b / 255.0f, color.a * t.a / 255.0f};
+        Shape(look.toScreen, size, 0, Final(tinted, look, true), SDL_Color{0, 0, 0, 0}, bounds);
+        return;
+    }
+    if (picture.texture) {
+        // The texture's window of the picture, where it lies in the object's rectangle.
+        const Vector2 part{(picture.u1 - picture.u0) * size.x, (picture.v1 - picture.v0) * size.y};
+        const Vector2 centre{(picture.u0 + picture.u1 - 1) / 2 * size.x, (1 - picture.v0 - picture.v1) / 2 * size.y};
+        CopyRect(picture.texture, look.toScreen * Affine::Translation(centre.x, centre.y), part,
+                 Final(color, look, true), bounds);
+        return;
+    }
+    DrawPlaceholder(object, shown, size, look, color, bounds);
+}
+
+void Renderer::DrawPlaceholder(GameObject& object, const std::string& sprite, Vector2 size, const Context& ctx,
+                               Color color, Bounds* bounds) {
+    if (sprite.empty()) {  // a plain panel, curtain or tint
+        Shape(ctx.toScreen, size, 0, Final(color, ctx, true), SDL_Color{0, 0, 0, 0}, bounds);
+        return;
+    }
+    const Color base = SpriteColor(sprite);
+    const Color c{base.r * color.r, base.g * color.g, base.b * color.b, color.a};
+    const SDL_Color fill = Final(c, ctx, true);
+    const Vector2 pixels{Length(ctx.toScreen.ApplyLinear({size.x, 0})), Length(ctx.toScreen.ApplyLinear({0, size.y}))};
+    const bool scenery = pixels.x >= 0.8f * kCanvasWidth || pixels.y >= 0.8f * kCanvasHeight;
+    const float radius = scenery ? 0 : std::min(28.0f, 0.14f * std::min(size.x, size.y));
+    Shape(ctx.toScreen, size, radius, fill, scenery ? SDL_Color{0, 0, 0, 0} : Scaled(fill, 0.55f), bounds);
+
+    // The object's name, where the placeholder is big enough to carry it and says nothing else.
+    if (scenery || pixels.x < 70 || pixels.y < 30 || HasTextNear(object) || !font || fill.a < 40) return;
+    const TextEntry* label = TextTexture(Humanize(object.name), 22, 0);
+    if (!label) return;
+    const float scale = std::min(1.0f, (pixels.x - 8) / static_cast<float>(label->width));
+    if (scale < 0.5f) return;
+    const float lw = label->width * scale, lh = label->height * scale;
+    // At the top edge: things in front (tables before people) cover the lower part.
+    const SDL_FPoint centre = ToPixels(ctx.toScreen.Apply({0, 0}));
+    const float top = centre.y - pixels.y / 2 + 6;
+    const SDL_FRect dst{std::round(centre.x - lw / 2), std::round(top), lw, lh};
+    const Uint8 a = fill.a;
+    const SDL_FRect tag{std::round(dst.x - 4), std::round(dst.y), std::round(dst.w + 8), std::round(dst.h)};
+    list.Rects(&tag, 1, SDL_Color{255, 255, 255, static_cast<Uint8>(a * 0.7f)});
+    list.Copy(label->texture, dst, 0, SDL_FLIP_NONE, SDL_Color{30, 30, 36, a});
+}
+
+void Renderer::Shape(const Affine& m, Vector2 size, float radius, SDL_Color fill, SDL_Color edge, Bounds* bounds) {
+    const float hw = size.x / 2, hh = size.y / 2;
+    SDL_FPoint pts[4 * (kCornerSegments + 1)];
+    int n = 0;
+    auto put = [&](Vector2 local) {
+        const Vector2 p = m.Apply(local);
+        if (bounds) bounds->Add(p);
+        pts[n++] = ToPixels(p);
+    };
+    if (radius <= 0.5f) {
+        put({-hw, hh});
+        put({hw, hh});
+        put({hw, -hh});
+        put({-hw, -hh});
+    } else {
+        // Corners clockwise on the screen, starting at the top left.
+        const Vector2 centres[4] = {{-hw + radius, hh - radius}, {hw - radius, hh - radius},
+                                    {hw - radius, -hh + radius}, {-hw + radius, -hh + radius}};
+        const float startDeg[4] = {180, 90, 0, 270};
+        for (int corner = 0; corner < 4; ++corner)
+            for (int s = 0; s <= kCornerSegments; ++s) {
+                const float deg = (startDeg[corner] - 90.0f * s / kCornerSegments) * engine::kDeg2Rad;
+                put({centres[corner].x + radius * std::cos(deg), centres[corner].y + radius * std::sin(deg)});
+            }
+    }
+    const bool upright = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
+    if (!upright) {
+        list.Polygon(pts, n, fill);
+    } else {
+        // Upright: rectangles, and the rounded corners as small fans, on whole pixels so
+        // that neighbouring pieces neither overlap nor leave a gap.
+        const SDL_FPoint c = ToPixels(m.Apply({0, 0}));
+        const float w = std::fabs(m.a) * size.x, h = std::fabs(m.d) * size.y;
+        const float x0 = std::round(c.x - w / 2), x1 = std::round(c.x + w / 2);
+        const float y0 = std::round(c.y - h / 2), y1 = std::round(c.y + h / 2);
+        const float r = radius <= 0.5f ? 0 : std::round(std::min(std::fabs(m.a), std::fabs(m.d)) * radius);
+        if (r < 1 || x1 - x0 < 2 * r || y1 - y0 < 2 * r) {
+            const SDL_FRect one{x0, y0, x1 - x0, y1 - y0};
+            list.Rects(&one, 1, fill);
+        } else {
+            const SDL_FRect bands[3] = {
+                {x0 + r, y0, x1 - x0 - 2 * r, y1 - y0}, {x0, y0 + r, r, y1 - y0 - 2 * r}, {x1 - r, y0 + r, r, y1 - y0 - 2 * r}};
+            list.Rects(bands, 3, fill);
+            const SDL_FPoint centres[4] = {{x0 + r, y0 + r}, {x1 - r, y0 + r}, {x1 - r, y1 - r}, {x0 + r, y1 - r}};
+            const float fromDeg[4] = {180, 270, 0, 90};  // on the screen, y down
+            for (int corner = 0; corner < 4; ++corner) {
+                SDL_FPoint fan[kCornerSegments + 2];
+                fan[0] = centres[corner];
+                for (int k = 0; k <= kCornerSegments; ++k) {
+                    const float a = (fromDeg[corner] + 90.0f * k / kCornerSegments) * engine::kDeg2Rad;
+                    fan[k + 1] = {centres[corner].x + r * std::cos(a), centres[corner].y + r * std::sin(a)};
+                }
+                list.Polygon(fan, kCornerSegments + 2, fill);
+            }
+        }
+    }
+    if (edge.a) list.Outline(pts, n, edge);
+}
+
+void Renderer::CopyRect(SDL_Texture* texture, const Affine& m, Vector2 size, SDL_Color mod, Bounds* bounds,
+                        SDL_Rect source) {
+    Vector2 axisX = m.ApplyLinear({size.x, 0});
+    const Vector2 axisY = m.ApplyLinear({0, size.y});
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    if (m.Determinant() < 0) {  // mirrored: flip the picture, then turn it
+        flip = SDL_FLIP_HORIZONTAL;
+        axisX = -axisX;
+    }
+    const float w = Length(axisX), h = Length(axisY);
+    const SDL_FPoint c = ToPixels(m.Apply({0, 0}));
+    float angle = -std::atan2(axisX.y, axisX.x) * engine::kRad2Deg;
+    if (bounds) {
+        bounds->Add(m.Apply({-size.x / 2, -size.y / 2}));
+        bounds->Add(m.Apply({size.x / 2, size.y / 2}));
+        bounds->Add(m.Apply({-size.x / 2, size.y / 2}));
+        bounds->Add(m.Apply({size.x / 2, -size.y / 2}));
+    }
+    SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+    if (std::fabs(angle) < 0.01f) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        if (!FitCopy(dst, source, tw, th, flip, rasterScale, SDL_FRect{0, 0, kCanvasWidth, kCanvasHeight})) return;
+        angle = 0;
+    }
+    list.Copy(texture, dst, angle, flip, mod, source);
+}
+
+void Renderer::DrawSlider(GameObject& object, const engine::Slider& slider, const engine::Image* image, Vector2 size,
+                          const Context& ctx, Bounds* bounds) {
+    (void)object;
+    if (size.x <= 0 || size.y <= 0) return;
+    const float range = slider.maxValue - slider.minValue;
+    const float t = range > 0 ? std::clamp((slider.value() - slider.minValue) / range, 0.0f, 1.0f) : 0.0f;
+    const float radius = std::min(size.y / 2, 14.0f);
+    // A pale track with a dark rim: an empty meter still reads as a meter.
+    Shape(ctx.toScreen, size, radius, Final({0.99f, 0.94f, 0.84f, 0.95f}, ctx, false),
+          Final({0.23f, 0.14f, 0.08f, 1}, ctx, false), bounds);
+    if (t <= 0) return;
+    // Fill from green (empty) through yellow to red (full): the colour of the danger. Past
+    // the danger mark it flashes between red and a hot yellow.
+    Color fill = t < 0.5f ? Color{t * 2, 0.85f, 0.2f, 1} : Color{1, 0.85f * (1 - (t - 0.5f) * 2) + 0.1f, 0.15f, 1};
+    if (t >= kDangerFraction - 1e-4f && std::fmod(clock * kDangerFlashHz, 1.0f) < 0.5f) fill = {1, 0.93f, 0.35f, 1};
+    const float inset = std::min(4.0f, size.y * 0.15f);
+    const Vector2 full{size.x - 2 * inset, size.y - 2 * inset};
+    const Vector2 inner{full.x * t, full.y};
+    const Affine at = ctx.toScreen * Affine::Translation(-size.x / 2 + inset + inner.x / 2, 0);
+    // The image's picture is the fill's texture, made for the full bar; the filled part of it shows.
+    const Vector2 pixels{Length(ctx.toScreen.ApplyLinear({full.x, 0})), Length(ctx.toScreen.ApplyLinear({0, full.y}))};
+    const int pw = std::max(1, static_cast<int>(std::lround(pixels.x)));
+    const int ph = std::max(1, static_cast<int>(std::lround(pixels.y)));
+    SDL_Texture* picture = image && !image->sprite.empty() ? PictureFor(image->sprite, pw, ph, {0, 0, 1, 1}, !ctx.world).texture : nullptr;
+    int tw = 0, th = 0;
+    if (picture && SDL_QueryTexture(picture, nullptr, nullptr, &tw, &th) == 0 && tw > 0) {
+        const SDL_Rect part{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * t))), th};
+        CopyRect(picture, at, inner, Final(fill, ctx, false), nullptr, part);
+        return;
+    }
+    Shape(at, inner, std::min(radius, inner.x / 2), Final(fill, ctx, false), SDL_Color{0, 0, 0, 0}, nullptr);
+}
+
+void Renderer::DrawText(const engine::Text& text, Vector2 size, const Context& ctx, Bounds* bounds) {
+    if (text.text.empty() || !font) return;
+    const SDL_Color color = Final(text.color, ctx, true);
+    if (color.a == 0) return;
+    const float scale = Length(ctx.toScreen.ApplyLinear({1, 0}));
+    const int points = static_cast<int>(std::lround(text.fontSize * scale));
+    if (points < 6) return;
+    const int wrap = size.x > 0 ? static_cast<int>(std::lround(size.x * scale)) : 0;
+    const TextEntry* entry = TextTexture(StripTags(text.text), std::min(points, 400), wrap);
+    if (!entry) return;
+    // The texture is already at its size on the canvas: map it with the object's turn only.
+    const Affine unit = ctx.toScreen * Affine::Scale(1 / std::max(scale, 1e-6f));
+    CopyRect(entry->texture, unit, {static_cast<float>(entry->width), static_cast<float>(entry->height)}, color, bounds);
+}
+
+void Renderer::DrawParticles(engine::ParticleSystem& system, Vector2 size, const Context& ctx) {
+    const uint64_t key = KeyOf(system);
+    auto& view = particles[key];
+    if (!view) view = std::make_unique<ParticleView>(system.gameObject().name, Hash(system.gameObject().name) ^ static_cast<uint32_t>(key));
+    view->Step(system, size, scaledDt);
+    if (!dot) return;
+    const float scale = Length(ctx.toScreen.ApplyLinear({1, 0}));
+    const Color tint = view->Tint();
+    for (const auto& p : view->Particles()) {
+        const SDL_FPoint c = ToPixels(ctx.toScreen.Apply(p.position));
+        const float d = ParticleView::Diameter(p) * scale;
+        const SDL_Color mod = Final({tint.r, tint.g, tint.b, ParticleView::Alpha(p)}, ctx, true);
+        list.Copy(dot, SDL_FRect{c.x - d / 2, c.y - d / 2, d, d}, 0, SDL_FLIP_NONE, mod);
+    }
+}
+
+void Renderer::DrawBadge(const std::string& word, const Bounds& around, float alpha) {
+    if (!font || alpha <= 0.01f) return;
+    const TextEntry* entry = TextTexture(word, 26, 0);
+    if (!entry) return;
+    const float w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
+    // Inside the picture's top, under its name: meters and captions sit just above people.
+    const float cx = std::clamp((around.minX + around.maxX) / 2, w / 2 + 16, kCanvasWidth - w / 2 - 16);
+    float top = around.maxY - around.minY > 2 * h + 50 ? around.minY + 40 : around.minY - h - 14;
+    top = std::clamp(top, 8.0f, kCanvasHeight - h - 8);
+    const SDL_FRect dst{std::round(cx - w / 2), std::round(top), w, h};
+    const Uint8 a = Byte(alpha);
+    SDL_FPoint box[4] = {{dst.x - 12, dst.y - 4}, {dst.x + w + 12, dst.y - 4}, {dst.x + w + 12, dst.y + h + 4},
+                         {dst.x - 12, dst.y + h + 4}};
+    const SDL_FRect back{dst.x - 12, dst.y - 4, w + 24, h + 8};
+    list.Rects(&back, 1, SDL_Color{255, 255, 250, a});
+    list.Outline(box, 4, SDL_Color{40, 40, 48, a});
+    list.Copy(entry->texture, dst, 0, SDL_FLIP_NONE, SDL_Color{25, 25, 30, a});
+}
+
+} // namespace sdl

@@ -1,0 +1,42 @@
+// Small pieces the renderer's parts share: canvas pixels and canvas space, colour bytes, the
+// first component of a kind, an effect's key.
+#pragma once
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/engine.h"
+#include "platform/sdl/renderer.h"
+
+namespace sdl::render {
+
+inline uint64_t KeyOf(const engine::Component& c) {
+    const auto id = c.LivenessId();
+    return (static_cast<uint64_t>(id.slot) << 32) | id.generation;
+}
+
+inline uint32_t Hash(std::string_view s) {
+    uint32_t h = 2166136261u;
+    for (unsigned char ch : s) h = (h ^ ch) * 16777619u;
+    return h;
+}
+
+inline Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// Canvas space (origin at the centre, y up) to the pixels of the target (origin top left).
+inline SDL_FPoint ToPixels(engine::Vector2 p) { return {p.x + kCanvasWidth / 2.0f, kCanvasHeight / 2.0f - p.y}; }
+inline engine::Vector2 FromPixels(float x, float y) { return {x - kCanvasWidth / 2.0f, kCanvasHeight / 2.0f - y}; }
+
+inline float Length(engine::Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+template <class T>
+inline T* First(const engine::GameObject& object) {
+    for (auto& c : object.components())
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+} // namespace sdl::render

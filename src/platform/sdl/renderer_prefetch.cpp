@@ -1,0 +1,56 @@
+// Pose pictures a character may soon show, made a few a frame ahead of need.
+#include "platform/sdl/renderer.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/animator.h"
+#include "platform/sdl/renderer_parts.h"
+
+namespace sdl {
+
+using namespace render;
+
+namespace {
+
+// Pose pictures rasterised ahead of need in a frame: about one a worker thread, each a few
+// milliseconds, side by side.
+constexpr long long kPrefetchPixelsPerFrame = 600000;
+constexpr int kPrefetchPicturesPerFrame = 8;
+
+} // namespace
+
+void Renderer::Prefetch(const std::string& rest, const engine::Animator& animator, int width, int height) {
+    if (rest.empty() || width <= 0 || height <= 0) return;
+    std::vector<std::string> names;
+    for (const auto& p : animator.parameters()) {
+        const PoseEffect e = PoseFor(p.name);
+        if (!e.suffix.empty()) names.push_back(rest + "_" + e.suffix);
+    }
+    for (int k = 2; k <= 8 && animator.parameters().empty(); ++k) names.push_back(rest + "_f" + std::to_string(k));
+    for (const std::string& name : names)
+        if (HasPicture(name) && spriteFiles[name].svg) prefetch.push_back({name, nullptr, width, height});
+}
+
+void Renderer::RunPrefetch() {
+    // After the first frame, a few a frame: the first one must not wait for them.
+    if (prefetch.empty() || frame < 2) return;
+    long long budget = kPrefetchPixelsPerFrame;
+    int pictures = kPrefetchPicturesPerFrame;
+    // Made after the walk, they are in no drawing: the frame may still equal the last one.
+    const uint64_t newBeforePrefetch = lastNewTexture;
+    while (!prefetch.empty() && budget > 0 && pictures > 0) {
+        const PendingRaster next = prefetch.back();
+        prefetch.pop_back();
+        const size_t before = pending.size();
+        PictureFor(next.sprite, next.width, next.height);  // made now unless one near that size is there
+        if (pending.size() > before) {
+            budget -= static_cast<long long>(next.width) * next.height;
+            --pictures;
+        }
+    }
+    lastNewTexture = newBeforePrefetch;
+    FinishPictures();
+}
+
+} // namespace sdl
