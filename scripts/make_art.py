@@ -2,7 +2,8 @@
 # Writes every picture of the game as an SVG file into assets/: the places, the people and
 # their poses, the food, the HUD and panels, the menu book. Run it from anywhere; the output
 # is committed, so the game needs no Python. Only the standard library is used; lettering is
-# taken from the DejaVu Sans Bold font (pass --font to use another TrueType file).
+# taken from the game's display font in assets/fonts (pass --font to use another TrueType file),
+# the face the game draws its texts in.
 #
 #   scripts/make_art.py [--out DIR] [--font FILE] [--only NAME...]
 import argparse
@@ -44,7 +45,7 @@ def write_if_changed(path, data):
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--out", default=os.path.join(HERE, "..", "assets"))
-    ap.add_argument("--font", default="/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+    ap.add_argument("--font", default=os.path.join(HERE, "..", "assets", "fonts", "DejaVuSans-Bold.ttf"))
     ap.add_argument("--only", nargs="*", help="write only these sprites")
     args = ap.parse_args()
     svg.load_font(args.font)

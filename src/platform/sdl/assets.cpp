@@ -25,4 +25,9 @@ std::string FindAssetDir() {
     return {};
 }
 
+std::string AssetPath(const std::string& assetDir, const std::string& name) {
+    if (assetDir.empty()) return {};
+    return (std::filesystem::path(assetDir) / name).string();
+}
+
 } // namespace sdl

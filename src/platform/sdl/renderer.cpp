@@ -38,7 +38,6 @@ constexpr float kFadeSeconds = 1.0f;        // a full fade out or in
 constexpr float kPulseSeconds = 1.2f;       // how long a trigger's word shows
 constexpr uint64_t kTextKeepFrames = 120;   // an unused text texture lives this long
 constexpr SDL_Color kBackdrop{24, 24, 30, 255};
-constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 bool HasCanvasBelow(const GameObject& object) {
     if (First<engine::Canvas>(object)) return true;
@@ -96,9 +95,12 @@ Renderer::Renderer(SDL_Renderer* r, Options o)
             engine::Log::Error("No pictures: there is no assets folder beside the program or in the working folder; "
                                "drawing placeholder shapes");
     }
-    const std::string fontPath = options.fontPath.empty() ? kDefaultFont : options.fontPath;
-    font = TTF_OpenFont(fontPath.c_str(), 32);
-    if (!font) engine::Log::Error("Cannot open the font " + fontPath + ": " + TTF_GetError() + "; texts are not drawn");
+    const std::string fontPath = options.fontPath.empty() ? AssetPath(options.assetDir, kDisplayFont) : options.fontPath;
+    SDL_RWops* fontFile = fontPath.empty() ? nullptr : SDL_RWFromFile(fontPath.c_str(), "rb");
+    font = fontFile ? TTF_OpenFontRW(fontFile, 1, 32) : nullptr;
+    if (!font)
+        engine::Log::Error("Cannot open the font " + (fontPath.empty() ? std::string(kDisplayFont) : fontPath) + ": " +
+                           TTF_GetError() + "; texts are not drawn");
     if (font) TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
     dot = MakeDot(renderer);
     // The software renderer's textures are plain memory: pictures are rasterised straight into

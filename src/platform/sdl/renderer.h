@@ -35,7 +35,7 @@ class Renderer {
 public:
     struct Options {
         std::string assetDir;  // empty: look for "assets" beside the program and in the working folder
-        std::string fontPath;  // empty: the packaged DejaVu Sans
+        std::string fontPath;  // empty: the display font in the assets folder
         std::string pictureCacheDir;  // where made pictures are kept across starts; empty: nowhere
     };
     // Whether a pointer is holding this object down (the pressed look).
@@ -157,7 +157,7 @@ private:
     bool HasPicture(const std::string& sprite);
     void FinishPictures();
     void FinishBatch(size_t first, size_t end);  // rasterises pending[first, end)
-    const TextEntry* TextTexture(const std::string& text, int pointSize, int wrapWidth);
+    const TextEntry* TextTexture(const std::string& text, int pointSize, int wrapWidth, bool outlined = false);
     void Tidy();  // drops unused texts and the effects of objects that are gone
     SDL_Color Final(engine::Color c, const Context& ctx, bool lit) const;
 

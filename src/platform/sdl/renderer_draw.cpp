@@ -350,7 +350,10 @@ void Renderer::DrawText(const engine::Text& text, Vector2 size, const Context& c
     const int points = static_cast<int>(std::lround(text.fontSize * scale));
     if (points < 6) return;
     const int wrap = size.x > 0 ? static_cast<int>(std::lround(size.x * scale)) : 0;
-    const TextEntry* entry = TextTexture(StripTags(text.text), std::min(points, 400), wrap);
+    // Light lettering on the scenery gets the dark outline of the buttons' words, so it reads
+    // on any backdrop; dark lettering sits on bubbles and panels and stays plain.
+    const bool light = 0.3f * text.color.r + 0.59f * text.color.g + 0.11f * text.color.b > 0.55f;
+    const TextEntry* entry = TextTexture(StripTags(text.text), std::min(points, 400), wrap, light);
     if (!entry) return;
     // The texture is already at its size on the canvas: map it with the object's turn only.
     const Affine unit = ctx.toScreen * Affine::Scale(1 / std::max(scale, 1e-6f));

@@ -1,7 +1,10 @@
 // Text textures: one a text, point size and wrap width, kept while drawn.
 #include "platform/sdl/renderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/renderer_parts.h"
 
@@ -9,11 +12,68 @@ namespace sdl {
 
 using namespace render;
 
-const Renderer::TextEntry* Renderer::TextTexture(const std::string& text, int pointSize, int wrapWidth) {
+namespace {
+
+// White lettering on a dark rim `rim` pixels wide, on a surface that much larger all round.
+// The rim is the lettering's coverage spread by a square of that radius (rows, then columns).
+SDL_Surface* Outlined(SDL_Surface* letters, int rim) {
+    SDL_Surface* src = SDL_ConvertSurfaceFormat(letters, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!src) return nullptr;
+    const int w = src->w + 2 * rim, h = src->h + 2 * rim;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) {
+        SDL_FreeSurface(src);
+        return nullptr;
+    }
+    auto alphaAt = [&](int x, int y) -> Uint8 {
+        x -= rim, y -= rim;
+        if (x < 0 || y < 0 || x >= src->w || y >= src->h) return 0;
+        return static_cast<Uint8>(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch)[x] >> 24);
+    };
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    std::vector<Uint8> across(n), spread(n);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Uint8 m = 0;
+            for (int dx = -rim; dx <= rim; ++dx) m = std::max(m, alphaAt(x + dx, y));
+            across[static_cast<size_t>(y) * w + x] = m;
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Uint8 m = 0;
+            for (int dy = std::max(0, y - rim); dy <= std::min(h - 1, y + rim); ++dy)
+                m = std::max(m, across[static_cast<size_t>(dy) * w + x]);
+            spread[static_cast<size_t>(y) * w + x] = m;
+        }
+    constexpr float kRim[3] = {34, 30, 40};  // the buttons' outline colour
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < w; ++x) {
+            const float a = alphaAt(x, y) / 255.0f, r = spread[static_cast<size_t>(y) * w + x] / 255.0f;
+            const float alpha = a + r * (1 - a);
+            if (alpha <= 0) {
+                row[x] = 0;
+                continue;
+            }
+            // The white letter over the rim, each channel by coverage.
+            auto channel = [&](float rimValue) {
+                return static_cast<Uint32>(std::lround((255 * a + rimValue * r * (1 - a)) / alpha));
+            };
+            row[x] = (static_cast<Uint32>(std::lround(alpha * 255)) << 24) | (channel(kRim[0]) << 16) |
+                     (channel(kRim[1]) << 8) | channel(kRim[2]);
+        }
+    }
+    SDL_FreeSurface(src);
+    return out;
+}
+
+} // namespace
+
+const Renderer::TextEntry* Renderer::TextTexture(const std::string& text, int pointSize, int wrapWidth, bool outlined) {
     std::string key = text;
     key += '\x1f';
     key += std::to_string(pointSize);
-    key += 'w';
+    key += outlined ? 'o' : 'w';
     key += std::to_string(wrapWidth);
     auto it = texts.find(key);
     if (it != texts.end()) {
@@ -35,6 +95,11 @@ const Renderer::TextEntry* Renderer::TextTexture(const std::string& text, int po
         const SDL_Color white{255, 255, 255, 255};
         SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth))
                                        : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+        if (s && outlined) {
+            SDL_Surface* withOutline = Outlined(s, std::max(1, pointSize / 14));
+            SDL_FreeSurface(s);
+            s = withOutline;
+        }
         if (s) {
             entry.texture = SDL_CreateTextureFromSurface(renderer, s);
             entry.width = s->w;

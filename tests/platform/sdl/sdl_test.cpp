@@ -608,6 +608,8 @@ TEST(SdlFrontEnd, AProgramWithoutItsPicturesSaysSoAndPlaysOnPlaceholders) {
     std::stringstream text;
     text << std::ifstream(err).rdbuf();
     EXPECT_NE(text.str().find("No pictures: there is no assets folder"), std::string::npos) << text.str();
+    // The lettering ships with the pictures: no font of the machine stands in for it.
+    EXPECT_NE(text.str().find("Cannot open the font fonts/"), std::string::npos) << text.str();
 }
 
 } // namespace
