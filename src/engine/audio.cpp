@@ -44,7 +44,18 @@ void AudioSource::Play() {
     playing = clip != nullptr;
     paused = false;
     position = 0;
+    positionClip = clip;
     serial = NextSerial();
+}
+
+// A clip set while the source was paused or playing: the old clip's position means nothing to
+// the new one, and whoever plays this state must start the new clip afresh.
+void AudioSource::TakeNewClip() {
+    if (clip == positionClip) return;
+    position = 0;
+    positionClip = clip;
+    if (playing) serial = NextSerial();
+    if (!clip) playing = false;
 }
 
 void AudioSource::PlayOneShot(AudioClip* oneShot) {
@@ -57,7 +68,10 @@ void AudioSource::Pause() {
     if (playing || !oneShots.empty()) paused = true;
 }
 
-void AudioSource::UnPause() { paused = false; }
+void AudioSource::UnPause() {
+    TakeNewClip();
+    paused = false;
+}
 
 void AudioSource::Stop() {
     playing = false;
@@ -68,6 +82,7 @@ void AudioSource::Stop() {
 
 void AudioSource::Advance(float dt) {
     if (paused) return;
+    TakeNewClip();
     if (playing && clip) {
         position += dt;
         if (position >= clip->length) {

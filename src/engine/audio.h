@@ -35,6 +35,8 @@ public:
     bool loop = false;
     float volume = 1;
 
+    // Setting `clip` takes effect from the new clip's start: its playback position reads 0,
+    // un-pausing plays it from there, and a source that was playing goes on with it.
     void Play();                       // from the start of `clip`
     void PlayOneShot(AudioClip* oneShot);
     void Pause();
@@ -44,8 +46,12 @@ public:
     bool isPlaying() const { return (playing && !paused) || (!paused && !oneShots.empty()); }
     bool clipPlaying() const { return playing && !paused; }
     bool isPaused() const { return paused; }
-    float time() const { return position; }   // playback position of the clip, seconds
-    void SetTime(float t) { position = t; }
+    // Playback position of the clip, seconds (0 for a clip set since the source last played).
+    float time() const { return clip == positionClip ? position : 0; }
+    void SetTime(float t) {
+        position = t;
+        positionClip = clip;
+    }
     const std::vector<OneShot>& activeOneShots() const { return oneShots; }
     // Changes whenever the clip is (re)started, so a player of this state knows to restart.
     uint32_t playSerial() const { return serial; }
@@ -56,9 +62,12 @@ public:
     const char* TypeName() const override { return "AudioSource"; }
 
 private:
+    void TakeNewClip();
+
     bool playing = false;
     bool paused = false;
     float position = 0;
+    const AudioClip* positionClip = nullptr;  // the clip that `position` belongs to
     uint32_t serial = 0;
     std::vector<OneShot> oneShots;
 };

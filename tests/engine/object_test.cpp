@@ -290,6 +290,42 @@ TEST(Audio, PositionAdvancesOnUnscaledTimeAndEndsAtTheClipsLength) {
     EXPECT_NEAR(source->time(), 0.25f, 1e-3);
 }
 
+// A clip set on a paused source is the one that plays next, from its start; one set while the
+// source plays goes on from its start too. Either way a player of this state sees a restart.
+TEST(Audio, SettingTheClipTakesEffectFromItsStart) {
+    Engine engine;
+    AudioSource* source = nullptr;
+    engine.RegisterScene(0, "S", [&](Scene& s) { source = s.CreateObject("A")->AddComponent<AudioSource>(); });
+    engine.LoadScene(0);
+    AudioClip* big = AudioClip::Get("test-big", 3.0f);
+    AudioClip* small = AudioClip::Get("test-small", 2.0f);
+    source->clip = big;
+    source->Play();
+    for (int i = 0; i < 60; ++i) engine.Step(kDt);
+    source->Pause();
+    const uint32_t serial = source->playSerial();
+    source->clip = small;
+    EXPECT_EQ(source->time(), 0.0f) << "the big clip's place is not the small one's";
+    source->UnPause();
+    EXPECT_NE(source->playSerial(), serial);
+    for (int i = 0; i < 30; ++i) engine.Step(kDt);
+    EXPECT_NEAR(source->time(), 0.5f, 1e-3);
+
+    const uint32_t playing = source->playSerial();
+    source->clip = big;
+    engine.Step(kDt);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NE(source->playSerial(), playing);
+    EXPECT_NEAR(source->time(), kDt, 1e-3) << "from its start";
+    // Setting the same clip again changes nothing.
+    for (int i = 0; i < 30; ++i) engine.Step(kDt);
+    const uint32_t same = source->playSerial();
+    source->clip = big;
+    engine.Step(kDt);
+    EXPECT_EQ(source->playSerial(), same);
+    EXPECT_GT(source->time(), 0.49f);
+}
+
 TEST(Audio, StopCutsOneShots) {
     Engine engine;
     AudioSource* source = nullptr;

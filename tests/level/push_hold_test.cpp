@@ -88,6 +88,29 @@ TEST(Push, LevelTwoResumesTheMediumClipWhereItWasPaused) {
     EXPECT_GT(c.fartAudioSource->time(), paused);
 }
 
+// After a huge fart the level sets the default clip back: the next push is the default fart
+// from its start, not the huge one resumed where it stopped.
+TEST(Push, AfterAHugeFartTheNextPushPlaysTheDefaultClipFromItsStart) {
+    for (int level : {1, 2, 3, 4}) {
+        SCOPED_TRACE(level);
+        LevelFixture f(level);
+        f.RunUntil(1);
+        LevelController& c = f.c();
+        StopFilling(f, 250);
+        f.Down("PushBtn");
+        f.RunFor(3.6);
+        f.Up("PushBtn");
+        ASSERT_EQ(c.fartAudioSource->clip, c.hugeFartAudio);
+        const uint32_t huge = c.fartAudioSource->playSerial();
+        f.Down("PushBtn");
+        f.RunFor(0.5);
+        EXPECT_EQ(c.fartAudioSource->clip, c.defaultFartAudioClip);
+        EXPECT_TRUE(c.fartAudioSource->isPlaying());
+        EXPECT_NE(c.fartAudioSource->playSerial(), huge) << "a player of the state must start the new clip";
+        EXPECT_LT(c.fartAudioSource->time(), 0.4f) << "the default clip from its start";
+    }
+}
+
 TEST(Push, LevelsOneAndThreeLiftALegForOneSecond) {
     for (int level : {1, 2, 3, 4}) {
         LevelFixture f(level);

@@ -217,9 +217,12 @@ void SoundOutput::Follow(engine::AudioSource& source, SourceState& state, int vo
 
     // The clip.
     if (source.clipPlaying() && source.clip) {
-        if (source.playSerial() != state.serial || state.clipChannel < 0) {
+        // A new clip on a paused channel is not played by resuming it: the channel would go
+        // on with the old clip.
+        if (source.playSerial() != state.serial || state.clipChannel < 0 || source.clip != state.clip) {
             Release(state.clipChannel);
             state.serial = source.playSerial();
+            state.clip = source.clip;
             if (Mix_Chunk* chunk = ChunkFor(*source.clip); chunk && (state.clipChannel = Acquire()) >= 0) {
                 Mix_Volume(state.clipChannel, volume);
                 Mix_PlayChannel(state.clipChannel, chunk, source.loop ? -1 : 0);

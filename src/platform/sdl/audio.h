@@ -61,6 +61,7 @@ private:
     struct SourceState {
         int clipChannel = -1;
         uint32_t serial = 0;
+        const engine::AudioClip* clip = nullptr;  // what clipChannel was started with
         std::vector<Shot> shots;
         uint64_t seen = 0;
     };

@@ -508,6 +508,31 @@ TEST(SdlFrontEnd, SoundFollowsPlayPauseStopOneShotsAndTheClipsLength) {
     EXPECT_EQ(sound.OwnedChannels(), 0);
 }
 
+// A paused source given another clip plays that clip when it is un-paused: the mixer's channel
+// must not resume the old one.
+TEST(SdlFrontEnd, ANewClipOnAPausedSourceIsWhatResumes) {
+    TempDir dir;
+    Session s(Session::At(0, dir.File("prefs.db")), 480, 270, RegisterSpeakerScene);
+    ASSERT_EQ(s.status, 0) << s.error;
+    s.Frames(1);
+    auto* source = s.Obj("Speaker")->GetComponent<engine::AudioSource>();
+    sdl::SoundOutput& sound = s.game.sound();
+    engine::AudioClip* first = source->clip;
+    source->Play();
+    s.Frames(3);
+    source->Pause();
+    s.Frames(1);
+    engine::AudioClip* second = engine::AudioClip::Get("probe_other_chime", 0.7f);
+    source->clip = second;
+    source->UnPause();
+    s.Frames(1);
+    const int channel = sound.ClipChannelOf(*source);
+    ASSERT_GE(channel, 0);
+    EXPECT_TRUE(Mix_Playing(channel));
+    EXPECT_EQ(Mix_GetChunk(channel), sound.ChunkOf(second));
+    EXPECT_NE(Mix_GetChunk(channel), sound.ChunkOf(first));
+}
+
 TEST(SdlFrontEnd, MuteIsKeptAcrossARestart) {
     TempDir dir;
     const std::string prefs = dir.File("prefs.db");
