@@ -2,6 +2,7 @@
 // (`play`, also when no command is given) or to the headless simulation (`simulate`).
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -50,6 +51,18 @@ int main(int argc, char** argv) {
     playCommand->add_option("--bench-frames", play.benchFrames,
                             "Time this many frames beside a bare loop of the same draw calls, then exit")
         ->check(CLI::Range(1, 100000000));
+    std::string windowSize;
+    playCommand->add_option("--window", windowSize, "Open the window at this size, WIDTHxHEIGHT (e.g. 1280x720)")
+        ->check([&play](const std::string& text) -> std::string {
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 16 ||
+                h < 16 || w > 16384 || h > 16384)
+                return "a size WIDTHxHEIGHT, each 16 to 16384, such as 1280x720";
+            play.windowWidth = w;
+            play.windowHeight = h;
+            return "";
+        });
 
     // A session that starts in a level finds what the menu would have left behind.
     simulate.options.leaveMenuBehind = scenes::LeaveMenuServicesBehind;

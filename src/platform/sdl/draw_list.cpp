@@ -24,6 +24,7 @@ bool SameCommand(const DrawCommand& a, const DrawCommand& b) {
 } // namespace
 
 void MarkOpaque(SDL_Texture* texture) { SDL_SetTextureUserData(texture, &opaqueMark); }
+bool IsOpaque(SDL_Texture* texture) { return texture && SDL_GetTextureUserData(texture) == &opaqueMark; }
 
 void DrawList::Clear() {
     commands.clear();
@@ -196,7 +197,7 @@ void DrawList::Execute(SDL_Renderer* renderer) const {
         {
             SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
             SDL_SetTextureAlphaMod(c.texture, c.color.a);
-            const bool solid = c.color.a == 255 && SDL_GetTextureUserData(c.texture) == &opaqueMark;
+            const bool solid = c.color.a == 255 && IsOpaque(c.texture);
             SDL_SetTextureBlendMode(c.texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             const SDL_Rect* src = c.src.w > 0 && c.src.h > 0 ? &c.src : nullptr;
             if (c.angle == 0 && c.flip == SDL_FLIP_NONE)

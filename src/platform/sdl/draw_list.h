@@ -49,6 +49,7 @@ inline constexpr int kScaledBandRows = 64;
 // A texture whose every pixel is opaque: copied without blending (about twice as fast in
 // software) unless it is drawn translucent.
 void MarkOpaque(SDL_Texture* texture);
+bool IsOpaque(SDL_Texture* texture);
 
 class DrawList {
 public:

@@ -22,6 +22,7 @@
 #include "platform/sdl/audio.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/draw_list.h"
+#include "platform/sdl/frame_bench.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/real_time_loop.h"
@@ -34,7 +35,8 @@ namespace {
 
 constexpr double kFramePeriod = sdl::FramePacer::kPeriod;
 
-// Taken while the program starts up, before main: the reference for "time to the first frame".
+// Taken while the program starts up, before main: the reference for "time to the first frame"
+// where the process's own start cannot be read.
 const auto kStartedAt = std::chrono::steady_clock::now();
 
 bool Headless(const char* driver) {
@@ -259,7 +261,11 @@ void GameWindow::Frame(double dt) {
     if (drew) {
         SDL_RenderPresent(sdlRenderer_);
         if (presented++ == 0) {
-            firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kStartedAt).count();
+            // From the process's start, loading its libraries included: what a player waits.
+            firstFrameAt = MonotonicSeconds();
+            firstFrameMs = MsSinceProcessStart();
+            if (firstFrameMs < 0)
+                firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kStartedAt).count();
             if (onFirstPresent) onFirstPresent();
         }
     }
@@ -332,7 +338,9 @@ int Bench(GameWindow& game, int frames) {
     const int generation = game.SceneGeneration();
     // Said at once, so that a program timing this one from its start sees the moment.
     game.onFirstPresent = [&game] {
-        std::printf("first frame presented %.1f ms after start-up\n", game.FirstFrameMs());
+        // The monotonic clock's reading lets a program that launched this one time it exactly.
+        std::printf("first frame presented %.1f ms after the process started (monotonic %.6f s)\n", game.FirstFrameMs(),
+                    game.FirstFrameAt());
         std::fflush(stdout);
     };
     std::vector<double> frameMs;
@@ -355,6 +363,7 @@ int Bench(GameWindow& game, int frames) {
         bareMs.push_back((ThreadSeconds() - t0) * 1000);
     }
     const Figures a = Summarise(frameMs), b = Summarise(bareMs);
+    const double copiesMs = lists.empty() ? 0 : BareCopiesMs(r, game.window(), lists.back(), static_cast<int>(lists.size()));
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
     int w = 0, h = 0;
@@ -367,6 +376,8 @@ int Bench(GameWindow& game, int frames) {
                 info.name ? info.name : "?", lists.empty() ? 0.0 : static_cast<double>(commands) / lists.size());
     std::printf("frame CPU:  median %.3f ms  p99 %.3f ms\n", a.median, a.p99);
     std::printf("bare loop:  median %.3f ms  p99 %.3f ms  (same draw calls, textures already made)\n", b.median, b.p99);
+    std::printf("bare copies: median %.3f ms  (the last frame's pictures at their sizes on screen, window's format)\n",
+                copiesMs);
     std::printf("ratio:      %.2f (median)\n", b.median > 0 ? a.median / b.median : 0.0);
     std::fflush(stdout);
     return 0;
@@ -408,7 +419,7 @@ int RunWindow(const WindowOptions& options, const RegisterScenesFn& registerScen
             };
         }
         std::string error;
-        status = game.Open(options, registerScenes, error);
+        status = game.Open(options, registerScenes, error, options.windowWidth, options.windowHeight);
         if (status != 0) {
             std::cerr << "sneakypuff play: " << error << '\n';
         } else if (options.benchFrames > 0) {

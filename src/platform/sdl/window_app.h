@@ -34,6 +34,7 @@ struct WindowOptions {
     uint64_t seed = 0;           // 0: from the clock (or 1 when the run is fixed-step)
     std::string ads = "ok";      // house adverts: ok, fail-load or fail-open
     double soakSeconds = 0;      // > 0: a synthetic player plays this long (sdl::SoakPlayer)
+    int windowWidth = 0, windowHeight = 0;  // the window's size; 0: picked to fit the screen
     // What the menu leaves behind for the levels, made before a session that starts in a level
     // loads it (the game's: scenes::LeaveMenuServicesBehind).
     std::function<void(engine::Engine&)> leaveMenuBehind;
@@ -88,6 +89,7 @@ public:
     uint32_t WindowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
     // Milliseconds from start-up to the first presented frame (-1 before it).
     double FirstFrameMs() const { return firstFrameMs; }
+    double FirstFrameAt() const { return firstFrameAt; }  // CLOCK_MONOTONIC seconds
     // Called right after the first frame is presented.
     std::function<void()> onFirstPresent;
     // Called when a scene has started (after the window's own bookkeeping).
@@ -124,6 +126,7 @@ private:
     int sceneGeneration = 0;
     uint64_t presented = 0;
     double firstFrameMs = -1;
+    double firstFrameAt = -1;
 };
 
 } // namespace sdl
