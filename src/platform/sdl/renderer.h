@@ -9,6 +9,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -63,6 +65,8 @@ public:
 
     // A new scene: drops the pictures, texts and effects of the old one.
     void SceneChanged();
+    // The next frames are drawn to a target of the canvas's own size (a screenshot), not the window.
+    void SetDrawnAtCanvasSize(bool canvas) { atCanvasSize = canvas; }
     // Keeps every text texture alive (the benchmark replays old frames).
     void SetKeepTextures(bool keep) { keepTextures = keep; }
     // Fade level of the screen curtain, 0 (clear) to 1 (covered), for tests.
@@ -212,10 +216,15 @@ private:
     void Prefetch(const std::string& rest, const engine::Animator& animator, int width, int height);
     void RunPrefetch();
     float clock = 0;                                               // scaled seconds: the warning's flash
-    // Output pixels per canvas pixel, never below 1: a window bigger than the canvas gets
-    // pictures rasterised at its own scale, so they stay crisp; a smaller one keeps the
-    // canvas's (screenshots are made at the canvas's size).
+    // Output pixels per canvas pixel: pictures and texts are made at the window's own scale,
+    // so that they are copied 1:1 (a stretched copy costs the software renderer several times
+    // a plain one), and stay crisp on a big window. A frame drawn at the canvas's size (a
+    // screenshot) makes them at least at the canvas's.
     float rasterScale = 1;
+    bool atCanvasSize = false;
+    int PointsOnWindow(int canvasPoints) const {
+        return std::max(1, static_cast<int>(std::lround(static_cast<float>(canvasPoints) * rasterScale)));
+    }
     std::unordered_map<std::string, TextEntry> texts;
     std::unordered_map<std::string, std::string> newestKeyOf;  // a text's newest entry in `texts`
     std::unordered_map<uint64_t, std::unique_ptr<ParticleView>> particles;

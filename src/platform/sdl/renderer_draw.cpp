@@ -207,11 +207,12 @@ void Renderer::DrawPlaceholder(GameObject& object, const std::string& sprite, Ve
 
     // The object's name, where the placeholder is big enough to carry it and says nothing else.
     if (scenery || pixels.x < 70 || pixels.y < 30 || HasTextNear(object) || !font || fill.a < 40) return;
-    const TextEntry* label = TextTexture(Humanize(object.name), 22, 0);
+    const TextEntry* label = TextTexture(Humanize(object.name), PointsOnWindow(22), 0);
     if (!label) return;
-    const float scale = std::min(1.0f, (pixels.x - 8) / static_cast<float>(label->width));
+    const float labelWidth = static_cast<float>(label->width) / rasterScale;
+    const float scale = std::min(1.0f, (pixels.x - 8) / labelWidth);
     if (scale < 0.5f) return;
-    const float lw = label->width * scale, lh = label->height * scale;
+    const float lw = labelWidth * scale, lh = static_cast<float>(label->height) / rasterScale * scale;
     // At the top edge: things in front (tables before people) cover the lower part.
     const SDL_FPoint centre = ToPixels(ctx.toScreen.Apply({0, 0}));
     const float top = centre.y - pixels.y / 2 + 6;
@@ -347,16 +348,18 @@ void Renderer::DrawText(const engine::Text& text, Vector2 size, const Context& c
     const SDL_Color color = Final(text.color, ctx, true);
     if (color.a == 0) return;
     const float scale = Length(ctx.toScreen.ApplyLinear({1, 0}));
-    const int points = static_cast<int>(std::lround(text.fontSize * scale));
-    if (points < 6) return;
-    const int wrap = size.x > 0 ? static_cast<int>(std::lround(size.x * scale)) : 0;
+    if (std::lround(text.fontSize * scale) < 6) return;
+    // Made at the window's own scale, so that it is copied 1:1.
+    const float perUnit = scale * rasterScale;
+    const int points = static_cast<int>(std::lround(text.fontSize * perUnit));
+    const int wrap = size.x > 0 ? static_cast<int>(std::lround(size.x * perUnit)) : 0;
     // Light lettering on the scenery gets the dark outline of the buttons' words, so it reads
     // on any backdrop; dark lettering sits on bubbles and panels and stays plain.
     const bool light = 0.3f * text.color.r + 0.59f * text.color.g + 0.11f * text.color.b > 0.55f;
-    const TextEntry* entry = TextTexture(StripTags(text.text), std::min(points, 400), wrap, light);
+    const TextEntry* entry = TextTexture(StripTags(text.text), std::clamp(points, 1, static_cast<int>(400 * rasterScale)), wrap, light);
     if (!entry) return;
-    // The texture is already at its size on the canvas: map it with the object's turn only.
-    const Affine unit = ctx.toScreen * Affine::Scale(1 / std::max(scale, 1e-6f));
+    // The texture is already at its size on the window: map it with the object's turn only.
+    const Affine unit = ctx.toScreen * Affine::Scale(1 / std::max(perUnit, 1e-6f));
     CopyRect(entry->texture, unit, {static_cast<float>(entry->width), static_cast<float>(entry->height)}, color, bounds);
 }
 
@@ -378,9 +381,9 @@ void Renderer::DrawParticles(engine::ParticleSystem& system, Vector2 size, const
 
 void Renderer::DrawBadge(const std::string& word, const Bounds& around, float alpha) {
     if (!font || alpha <= 0.01f) return;
-    const TextEntry* entry = TextTexture(word, 26, 0);
+    const TextEntry* entry = TextTexture(word, PointsOnWindow(26), 0);
     if (!entry) return;
-    const float w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
+    const float w = static_cast<float>(entry->width) / rasterScale, h = static_cast<float>(entry->height) / rasterScale;
     // Inside the picture's top, under its name: meters and captions sit just above people.
     const float cx = std::clamp((around.minX + around.maxX) / 2, w / 2 + 16, kCanvasWidth - w / 2 - 16);
     float top = around.maxY - around.minY > 2 * h + 50 ? around.minY + 40 : around.minY - h - 14;

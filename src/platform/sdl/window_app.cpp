@@ -277,8 +277,9 @@ void GameWindow::Frame(double dt) {
 }
 
 void GameWindow::RenderFrame() {
-    renderer_->Build(*engine_, [this](const engine::GameObject* o) { return input_->IsPressed(o); });
     const bool capture = !capturePath.empty();
+    renderer_->SetDrawnAtCanvasSize(capture);
+    renderer_->Build(*engine_, [this](const engine::GameObject* o) { return input_->IsPressed(o); });
     if (!capture && (minimized || (renderer_->Unchanged() && !forceRedraw && !alwaysDraw))) return;
     if (capture) {
         if (!SaveCanvas(capturePath)) captureFailed = true;

@@ -281,18 +281,35 @@ int WidestPicture(sdl::GameWindow& game) {
     return widest;
 }
 
-TEST(Art, PicturesAreRasterisedAtTheWindowsScaleButNeverBelowTheCanvas) {
+TEST(Art, PicturesAreRasterisedAtTheWindowsScaleAndCopiedOneToOne) {
+    // A picture made at the canvas's scale is stretched at every copy on a smaller window; a
+    // screenshot is drawn at the canvas's size whatever the window, and a resize makes new sizes.
     UseHeadlessDrivers();
     const fs::path dir = fs::temp_directory_path() / ("sp_art_scale_" + std::to_string(getpid()));
     fs::create_directories(dir);
     engine::CaptureLogSink log;
-    for (const auto& [w, h, expected] : {std::tuple{480, 270, 1920}, std::tuple{3840, 2160, 3840}}) {
+    struct Case {
+        int w, h, expected;
+        int resizedW = 0, resizedH = 0;  // then resized to this, expecting its width
+        bool screenshot = false;         // then one frame captured at the canvas's size
+    };
+    for (const Case& c : {Case{480, 270, 480, 0, 0, true}, Case{1280, 720, 1280, 1632, 918}, Case{3840, 2160, 3840}}) {
         sdl::GameWindow game;
         std::string error;
-        ASSERT_EQ(test_shot::OpenQuietWindow(game, 1, (dir / "prefs.db").string(), w, h, error), 0) << error;
+        ASSERT_EQ(test_shot::OpenQuietWindow(game, 1, (dir / "prefs.db").string(), c.w, c.h, error), 0) << error;
         // Past the first frames, whose curtain covers everything.
         for (int i = 0; i < 40; ++i) game.Frame(1.0 / 60);
-        EXPECT_NEAR(WidestPicture(game), expected, 1) << "window " << w << " x " << h;
+        EXPECT_NEAR(WidestPicture(game), c.expected, 1) << "window " << c.w << " x " << c.h;
+        if (c.resizedW > 0) {
+            SDL_SetWindowSize(game.window(), c.resizedW, c.resizedH);
+            for (int i = 0; i < 3; ++i) game.Frame(1.0 / 60);
+            EXPECT_NEAR(WidestPicture(game), c.resizedW, 1) << "resized to " << c.resizedW << " x " << c.resizedH;
+        }
+        if (c.screenshot) {
+            game.CaptureNextFrame((dir / "shot.png").string());
+            game.Frame(1.0 / 60);
+            EXPECT_NEAR(WidestPicture(game), sdl::kCanvasWidth, 1) << "screenshot from " << c.w << " x " << c.h;
+        }
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
