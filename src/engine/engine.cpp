@@ -140,6 +140,7 @@ void Engine::DoLoad(int buildIndex) {
     entry.builder(*active);
     building = false;
     MarkHierarchyDirty();
+    awaitingStart = true;
     // A copy of the roots, checked for life: an Awake may move its object to the persistent
     // scene (or destroy another), which would shift the list under an index loop.
     std::vector<Weak<GameObject>> roots;
@@ -260,28 +261,9 @@ void Engine::ApplyInput(InputEvent& event) {
     }
 }
 
-void Engine::Step(double dt) {
-    inFrame = true;
-    // 1. Clocks.
-    ++frameCount;
-    unscaledDeltaTime = dt;
-    unscaledTime += dt;
-    deltaTime = dt * static_cast<double>(timeScale);
-    scaledTime += deltaTime;
-    clock.scaledTime = scaledTime;
-    clock.frame = frameCount;
-    AudioSource::AdvanceAll(static_cast<float>(dt));
-    Animator::ExpireTriggers(frameCount);
-
-    // 2. Input, in arrival order.
-    keysDown.clear();
-    inputNow.clear();
-    inputNow.swap(inputQueue);
-    for (auto& event : inputNow) ApplyInput(event);
-    inputNow.clear();
-    scheduler_.Sweep();
-
-    // 3. Start steps. Start may create objects whose components start in this same step.
+// Start may create objects whose components start in this same step.
+void Engine::RunStartSteps() {
+    awaitingStart = false;
     if (hierarchyDirty) RebuildComponentList();
     for (size_t i = 0; i < pendingStart.size(); ++i) {
         Component* c = pendingStart[i].Get();
@@ -299,6 +281,35 @@ void Engine::Step(double dt) {
                                       [](const Weak<Component>& w) { return !w; }),
                        pendingStart.end());
     scheduler_.Sweep();
+}
+
+void Engine::Step(double dt) {
+    inFrame = true;
+    // 1. Clocks.
+    ++frameCount;
+    unscaledDeltaTime = dt;
+    unscaledTime += dt;
+    deltaTime = dt * static_cast<double>(timeScale);
+    scaledTime += deltaTime;
+    clock.scaledTime = scaledTime;
+    clock.frame = frameCount;
+    AudioSource::AdvanceAll(static_cast<float>(dt));
+    Animator::ExpireTriggers(frameCount);
+
+    // 2. Input, in arrival order. A scene's first input comes after its components' Start: an
+    // operation reached before it would find what Start sets up missing (the menu's sign-in
+    // component, the selection it reads from the stored settings).
+    // What those Starts queue (a client's callback) still waits for the next frame.
+    keysDown.clear();
+    inputNow.clear();
+    inputNow.swap(inputQueue);
+    if (awaitingStart) RunStartSteps();
+    for (auto& event : inputNow) ApplyInput(event);
+    inputNow.clear();
+    scheduler_.Sweep();
+
+    // 3. Start steps.
+    RunStartSteps();
 
     // 4. Per-frame updates, in scene order.
     if (hierarchyDirty) RebuildComponentList();

@@ -5,7 +5,8 @@
 //   1. clocks: unscaled += dt; frame time = dt * time scale; scaled += frame time; sound
 //      sources advance on unscaled time; triggers older than a frame clear
 //   2. input: this frame's events in arrival order (pointer down/up, clicks, keys, calls);
-//      input is taken while the time scale is 0
+//      input is taken while the time scale is 0. In a scene's first frame its components'
+//      start steps run before the input, so no tap or call reaches a component before its Start
 //   3. start steps of components that became active since the last frame
 //   4. per-frame updates, in scene order (depth first)
 //   5. due timed invocations, then routines whose wait is over, each in the order it began
@@ -104,6 +105,7 @@ private:
 
     void ApplyInput(InputEvent& event);
     void RebuildComponentList();
+    void RunStartSteps();
     void DoLoad(int buildIndex);
     void FlushDestroys();
     void DestroyNow(GameObject* object);
@@ -127,6 +129,8 @@ private:
     Weak<GameObject> selected_;
     bool hierarchyDirty = true;
     bool inFrame = false;
+    // A scene was loaded and its components have not had a start step yet.
+    bool awaitingStart = false;
 };
 
 // Game-facing clocks. Every wait, period and speed of the game uses scaled time.

@@ -51,15 +51,20 @@ void StartMenu::Start() {
     StartServices();
 
     // The game only ever stores 1 to 4; anything else still selects one of the entries.
+    // Clamped before the step down to an index, which would overflow at the lowest integer.
     const int stored = PlayerPrefs::GetInt("LastPlayedLevel", 1);
-    const int last = static_cast<int>(levels.size()) - 1;
-    selectedLevelIndex = std::clamp(stored - 1, 0, std::max(last, 0));
+    const int count = std::max(static_cast<int>(levels.size()), 1);
+    selectedLevelIndex = std::clamp(stored, 1, count) - 1;
     Log::Info("Start Menu: selected level index " + std::to_string(selectedLevelIndex));
     SelectLevelStart(selectedLevelIndex);
 
     if (canReviewApp) {
         canReviewApp = false;
         StartCoroutine(RequestAndLoadPlayReview());
+    }
+    if (signInWaiting) {
+        signInWaiting = false;
+        LoginPlayGamesServices();
     }
 }
 
@@ -204,6 +209,12 @@ void StartMenu::LoginPlayGamesServices() {
     if (GooglePlayGamesManager::isConnectedToGooglePlayServices) {
         SetButtonsInteractable(true);
         GameServicesSignIn::Current().ShowLeaderboardUI();
+        return;
+    }
+    if (!googlePlayGamesManager) {
+        // Before the menu has started there is no sign-in component yet: the sign-in waits for
+        // start-up, which adds it and activates the client.
+        signInWaiting = true;
         return;
     }
     Weak<StartMenu> self(this);

@@ -112,4 +112,6 @@ private:
     engine::GameObject* PictureOf(int index) const;
     // A stand-in created while another menu was alive does nothing at all.
     bool standsAside = false;
+    // Online mode was pressed before start-up; the sign-in runs at the end of Start.
+    bool signInWaiting = false;
 };

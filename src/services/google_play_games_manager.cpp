@@ -10,16 +10,30 @@
 using namespace engine;
 
 void GooglePlayGamesManager::Start() {
-    if (platform) return;  // the menu is loaded again: the client is active already
-    GameServicesSignIn& client = GameServicesSignIn::Current();
-    client.EnableDebugLog(true);
-    Log::Info("Google Play Games: activating the platform");
-    client.Activate();
-    platform = &client;
+    if (!platform) {  // else the menu is loaded again: the client is active already
+        GameServicesSignIn& client = GameServicesSignIn::Current();
+        client.EnableDebugLog(true);
+        Log::Info("Google Play Games: activating the platform");
+        client.Activate();
+        platform = &client;
+    }
+    if (authenticateWaiting) {
+        authenticateWaiting = false;
+        AskClient();
+    }
 }
 
 void GooglePlayGamesManager::Authenticate(std::function<void()> callBack) {
     startMenuCallBack = std::move(callBack);
+    // The client signs in only once it is active, which happens when this component starts.
+    if (!started) {
+        authenticateWaiting = true;
+        return;
+    }
+    AskClient();
+}
+
+void GooglePlayGamesManager::AskClient() {
     Weak<GooglePlayGamesManager> self(this);
     GameServicesSignIn::Current().Authenticate([self](SignInStatus status) {
         if (GooglePlayGamesManager* manager = self.Get()) manager->ProcessAuthentication(status);

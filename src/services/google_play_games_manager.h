@@ -27,7 +27,9 @@ public:
     const char* TypeName() const override { return "GooglePlayGamesManager"; }
 
 private:
+    void AskClient();
     void ProcessAuthentication(SignInStatus status);
+    bool authenticateWaiting = false;  // asked before this component started
 };
 
 // The leaderboards of the four levels, as the game-services console issued them.

@@ -46,6 +46,7 @@ TEST(StartMenuStart, SelectsTheLastPlayedLevelWithinTheFourEntries) {
         {"negative", {{"LastPlayedLevel", -7}}, 0},
         {"past the last level", {{"LastPlayedLevel", 5}}, 3},
         {"far past it", {{"LastPlayedLevel", 2147483647}}, 3},
+        {"the lowest integer, one step below which wraps round", {{"LastPlayedLevel", -2147483647 - 1}}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -137,7 +137,8 @@ private:
     void Refresh();
     void CollectControls(std::vector<Control>& out);
     void CollectFrom(GameObject& object, std::string& path, std::vector<Control>& out);
-    std::string Event(double time);  // one random input line, or empty when there is nothing to do
+    // One random input line, or empty when there is nothing to do.
+    std::string Event(double time, bool firstFrame);
     void Record(const std::string& line);
     void DrawMood();
 
@@ -148,6 +149,7 @@ private:
     uint64_t moodFrame = 0;
     bool started = false;
     bool finished = false;
+    bool firstFrameAhead = true;  // the next frame is a scene's first
     double frameTime = 0;  // of the frame about to run
     int unreachable = 0;  // in the last collection of controls
     std::vector<Control> controls;
@@ -211,6 +213,7 @@ void Monkey::TraceLine(std::string_view line) {
         }
         ++result.sceneLoads[name];
         rules.SceneStarted(name, index, engine::Engine::Current().timeScale);
+        firstFrameAhead = true;
         DrawMood();
         return;
     }
@@ -269,11 +272,11 @@ void Monkey::CollectControls(std::vector<Control>& out) {
     result.unreachableControls = std::max(result.unreachableControls, unreachable);
 }
 
-std::string Monkey::Event(double time) {
+std::string Monkey::Event(double time, bool firstFrame) {
     const std::string at = Exact(time) + ' ';
     double roll = random.Unit();
     if (roll < 0.02) return at + "key " + std::string(kKeys[random.Below(std::size(kKeys))]);
-    if (roll < 0.02 + mood.callShare) {
+    if (roll < 0.02 + (firstFrame ? 0.5 : mood.callShare)) {
         Inspectable* inspectable = FindInspectable();
         std::vector<std::string> names = inspectable ? inspectable->OperationNames() : std::vector<std::string>{};
         if (!names.empty()) {
@@ -334,19 +337,24 @@ std::string Monkey::NextBatch() {
         started = true;
         frameTime = drawFrameTime();
         add("0 dt " + Exact(frameTime));
-        return batch;
     }
     // This frame's input, then the length of the next frame, stamped with this frame's end: simulate
     // holds that line back until this frame has run, and only then reads further, which brings it
     // back here for the next frame.
     const double end = engine.unscaledTime + frameTime;  // exactly as simulate adds it up
+    // A scene's first frame always gets input, calls of its operations often: a tap can land
+    // before the scene's components have started, and that is where start-up order bites.
+    const bool firstFrame = firstFrameAhead;
+    firstFrameAhead = false;
     int count = 0;
-    while (count < 4 && result.events < budget && random.Chance(count == 0 ? mood.eventsPerFrame : 0.3)) {
-        std::string line = Event(end);
+    while (count < 4 && result.events < budget &&
+           (firstFrame && count == 0 ? true : random.Chance(count == 0 ? mood.eventsPerFrame : 0.3))) {
+        std::string line = Event(end, firstFrame);
         if (line.empty()) break;
         add(line);
         ++count;
         ++result.events;
+        if (firstFrame) ++result.firstFrameEvents;
     }
     frameTime = drawFrameTime();
     add(Exact(end) + " dt " + Exact(frameTime));
@@ -404,7 +412,10 @@ int RunMonkeyCommand(const SimulationOptions& options, int64_t events, const std
     }
     const std::string command = "sneakypuff simulate --scene " + std::to_string(options.scene) + " --seed " +
                                 std::to_string(options.seed) + (options.fps != 60 ? " --fps " + Exact(options.fps) : "") +
-                                (options.signedIn ? " --signed-in" : "");
+                                (options.signedIn ? " --signed-in" : "") +
+                                (options.signIn == SignInStatus::Canceled        ? " --signin cancel"
+                                 : options.signIn == SignInStatus::InternalError ? " --signin error"
+                                                                                 : "");
     *replay << "# replays " << command << " --monkey " << events << "\n";
     const auto began = std::chrono::steady_clock::now();
     MonkeyResult result = RunMonkey(options, events, replay, registerScenes);
@@ -416,6 +427,7 @@ int RunMonkeyCommand(const SimulationOptions& options, int64_t events, const std
     for (const auto& [name, count] : result.sceneLoads) out << ' ' << name << ' ' << count;
     if (result.unreachableControls > 0)
         out << "; " << result.unreachableControls << " controls a script cannot name (left out)";
+    out << "; " << result.firstFrameEvents << " events in a scene's first frame";
     out << '\n' << "monkey: " << result.gameOvers << " game overs; services called:";
     for (const auto& [op, count] : result.services) out << ' ' << op << ' ' << count;
     out << '\n';

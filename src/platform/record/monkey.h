@@ -19,6 +19,7 @@ struct MonkeyResult {
     std::string violation;          // the first broken rule, empty when none
     uint64_t violationFrame = 0;
     int64_t events = 0;             // input events played (down, up, click, call, key)
+    int64_t firstFrameEvents = 0;   // of those, played in a scene's first frame
     uint64_t frames = 0;
     double playSeconds = 0;         // unscaled time played
     std::map<std::string, int> sceneLoads;  // by scene name, the first one included

@@ -134,6 +134,9 @@ TEST(Monkey, PressesEveryControlAndTheSameSeedPlaysTheSameRun) {
     EXPECT_NE(first.str(), other.str());
     EXPECT_GT(a.sceneLoads["Level1"], 1);
     EXPECT_GT(a.sceneLoads["Menu"], 1);
+    int scenesStarted = 0;
+    for (const auto& [name, count] : a.sceneLoads) scenesStarted += count;
+    EXPECT_GE(a.firstFrameEvents, scenesStarted) << "every scene's first frame takes input";
     for (const char* pressed : {" StartBtn\n", " MenuBtn\n", " Btn\n", " Canvas/Row2/Btn\n", " HiddenBtn\n", "call Poke\n",
                                 " key ", " down ", " up ", " click "})
         EXPECT_NE(first.str().find(pressed), std::string::npos) << pressed;
