@@ -57,11 +57,9 @@ LevelController::Routine LevelController::AnimateIncomingBar(float start, float 
 }
 
 void LevelController::BlowOut() {
-    for (Animator* onlooker : {manAnimController, womanAnimController, waitressAnimController,
-                               leftCustomerAnimController, rightCustomerAnimController,
-                               middleCharacterAnimController1, middleCharacterAnimController2,
-                               supervisorAnimController})
-        if (onlooker) onlooker->enabled = false;
+    for (Onlooker& who : onlookers)
+        if (who.animator) who.animator->enabled = false;
+    if (waitress.animator) waitress.animator->enabled = false;
     gameEndedAndMovePlayerUp = true;
     playerAnimController->enabled = false;
     if (rules().gameOverFigure) {

@@ -21,7 +21,7 @@ void LevelController::Update() {
     if (r.birdKeyShortcut && Input::GetKeyDown("c")) StartCoroutine("ShowBird", ShowBird());
     if (r.mover == MoverKind::Waitress) {
         MoveWaitress();
-        GameObject& meter = middlePersonSlider->gameObject();
+        GameObject& meter = waitress.meter->gameObject();
         if (waitressWatching && !meter.activeSelf()) {
             _audio->PlayOneShot(dangerWhenSomeoneSeeYou);
             meter.SetActive(true);
@@ -57,8 +57,8 @@ void LevelController::MoveWaitress() {
         if (targetPos.x == seat)
             waitressWatching = true;  // she waits next to the player and watches
         else
-            middlePersonSlider->gameObject().SetActive(false);
-        waitressAnimController->SetBool("Wait", true);
+            waitress.meter->gameObject().SetActive(false);
+        waitress.animator->SetBool("Wait", true);
         StartCoroutine("StartMoveWithDelay", StartMoveWithDelay());
     }
 }
@@ -80,28 +80,32 @@ void LevelController::FillMeters() {
             customerCheck = true;
             StartCoroutine(PlayerDetected());
         }
-        for (const Meter& m : meters)
-            if (m.index < 0 || m.index == customerIndex) {
-                FillMeter(m);
-                break;
-            }
+        // The supervisor is the only one who watches in level 4: his meter fills whatever
+        // the index says.
+        if (rules().watch == WatchKind::Supervisor)
+            FillMeter(0);
+        else if (customerIndex >= 0 && customerIndex < static_cast<int>(onlookers.size()))
+            FillMeter(customerIndex);
     }
     if (rules().hasWaitress && waitressWatching) {
         if (!waitressCheck && !gameOver) {
             waitressCheck = true;
             StartCoroutine(WaitressDetected());
         }
-        FillMeter({0, &LevelController::pointerDownTimerMiddleCharacter, &LevelController::middlePersonSlider,
-                   &LevelController::WaitressBusted});
+        FillMeter(kWaitressSlot);
     }
 }
 
-void LevelController::FillMeter(const Meter& m) {
-    float& timer = this->*m.timer;
+void LevelController::FillMeter(int slot) {
+    Onlooker& who = slot == kWaitressSlot ? waitress : onlookers[static_cast<size_t>(slot)];
+    float& timer = who.watchTimer;
     timer += Time::deltaTime();
     if (timer >= requiredHoldTime && !gameOver) {
         gameOver = true;  // before the busting operation, so that it runs once
-        (this->*m.bust)();
+        if (slot == kWaitressSlot)
+            WaitressBusted();
+        else
+            Busted(slot);
     }
-    (this->*m.slider)->SetValue(timer / requiredHoldTime);
+    who.meter->SetValue(timer / requiredHoldTime);
 }

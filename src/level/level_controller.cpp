@@ -8,7 +8,8 @@
 
 using namespace engine;
 
-LevelController::LevelController(const LevelRules& rules) : rules_(&rules) {
+LevelController::LevelController(const LevelRules& rules)
+    : onlookers(CastOf(rules.watch)), waitress(WaitressOnlooker()), rules_(&rules) {
     someValue = rules.someValue;
     requiredHoldTime = rules.requiredHoldTime;
     if (rules.hasBird) {
@@ -25,6 +26,18 @@ void GameManagerLevel3::Register() {
 }
 void GameManagerLevel4::Register() {
     if (!Instance) Instance = this;
+}
+
+Onlooker* LevelController::OnlookerNamed(std::string_view designName) {
+    const OnlookerNames* names = FindOnlookerNames(rules().watch, designName);
+    if (!names) return nullptr;
+    if (names->slot == kWaitressSlot) return rules().hasWaitress ? &waitress : nullptr;
+    if (names->slot >= static_cast<int>(onlookers.size())) return nullptr;
+    return &onlookers[static_cast<size_t>(names->slot)];
+}
+
+const Onlooker* LevelController::OnlookerNamed(std::string_view designName) const {
+    return const_cast<LevelController*>(this)->OnlookerNamed(designName);
 }
 
 LevelController* RunningLevelController() {
@@ -50,30 +63,6 @@ void LevelController::Awake() {
     // GameManager serves two levels: its scene value picks the rules.
     rules_ = &RulesFor(level);
     const LevelRules& r = rules();
-    switch (r.level) {
-    case 1:
-    case 2:
-        meters = {{0, &LevelController::pointerDownTimerLeftCharacter, &LevelController::leftPersonSlider,
-                   &LevelController::LeftCharacterBusted},
-                  {1, &LevelController::pointerDownTimerRightCharacter, &LevelController::rightPersonSlider,
-                   &LevelController::RightCharacterBusted}};
-        break;
-    case 3:
-        meters = {{0, &LevelController::pointerDownTimerLeftCharacter, &LevelController::leftCharacterSlider,
-                   &LevelController::LeftCharacterBusted},
-                  {1, &LevelController::pointerDownTimerRightCharacter, &LevelController::rightCharacterSlider,
-                   &LevelController::RightCharacterBusted},
-                  {2, &LevelController::pointerDownTimerMiddle1Character, &LevelController::middleCharacterSlider1,
-                   &LevelController::MiddleCharacter1Busted},
-                  {3, &LevelController::pointerDownTimerMiddle2Character, &LevelController::middleCharacterSlider2,
-                   &LevelController::MiddleCharacter2Busted}};
-        break;
-    default:
-        meters = {{-1, &LevelController::pointerDownTimerLeftCharacter,
-                   &LevelController::supervisorCharacterSlider, &LevelController::LeftCharacterBusted}};
-        break;
-    }
-
     Global::currentLevel = level;
     Register();
     fartSize = static_cast<float>(FartType::SMALL);
@@ -125,7 +114,7 @@ LevelController::Routine LevelController::StartWithDelay() {
     if (r.supervisorWatchesFromStart) {
         customerWatching = true;
         _audio->PlayOneShot(dangerWhenSomeoneSeeYou);
-        supervisorCharacterSlider->gameObject().SetActive(true);
+        onlookers[0].meter->gameObject().SetActive(true);
     }
     moveRandomHeadCoroutine = StartCoroutine(MoveRandomHead(r.firstWatchDelay));
     fartProgress = fartProgressBar->value();

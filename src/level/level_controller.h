@@ -16,9 +16,7 @@
 #include "engine/particles.h"
 #include "engine/ui.h"
 #include "level/level_rules.h"
-
-class CharacterCaption;
-struct OnlookerRow;  // who an onlooker is, for the remarks and verdicts (detection.cpp)
+#include "onlookers/onlooker.h"
 
 class LevelController : public engine::Component, public Inspectable {
 public:
@@ -76,19 +74,11 @@ public:
     bool waitressWatching = false;
     bool waitressCheck = false;
     float requiredHoldTime = 1.5f;
-    float pointerDownTimerLeftCharacter = 0;
-    float pointerDownTimerRightCharacter = 0;
-    float pointerDownTimerMiddleCharacter = 0;
-    float pointerDownTimerMiddle1Character = 0;
-    float pointerDownTimerMiddle2Character = 0;
-    engine::Slider* leftPersonSlider = nullptr;
-    engine::Slider* rightPersonSlider = nullptr;
-    engine::Slider* middlePersonSlider = nullptr;
-    engine::Slider* leftCharacterSlider = nullptr;
-    engine::Slider* rightCharacterSlider = nullptr;
-    engine::Slider* middleCharacterSlider1 = nullptr;
-    engine::Slider* middleCharacterSlider2 = nullptr;
-    engine::Slider* supervisorCharacterSlider = nullptr;
+    // The level's cast in customerIndex order, and the waitress of levels 1-2. The design's
+    // per-onlooker fields (`leftCharacterSlider`, `pointerDownTimerLeftCharacter`,
+    // `maleSounds`, ...) are their parts: OnlookerNamed finds the one a name belongs to.
+    std::vector<Onlooker> onlookers;
+    Onlooker waitress;
     RoutineHandle moveRandomHeadCoroutine;
     std::vector<engine::Transform*> sittingCharacter;
     int32_t customerbustedRandomAnimNo = 0;
@@ -96,6 +86,10 @@ public:
     int32_t randomCustomerAudioIndex = 0;
     int32_t randomWaitressAudioIndex = 0;
     float audioLength = 0;
+    // The onlooker whose part a design field name is in this level (see OnlookerNameTable),
+    // or nullptr when no onlooker of this level has it.
+    Onlooker* OnlookerNamed(std::string_view designName);
+    const Onlooker* OnlookerNamed(std::string_view designName) const;
 
     // ---- Characters and the player -------------------------------------------------------
     std::vector<engine::Transform*> characters;
@@ -106,14 +100,6 @@ public:
     bool gameEndedAndMovePlayerUp = false;
     float multipleValue = 50;
     engine::Animator* playerAnimController = nullptr;
-    engine::Animator* manAnimController = nullptr;
-    engine::Animator* womanAnimController = nullptr;
-    engine::Animator* waitressAnimController = nullptr;
-    engine::Animator* leftCustomerAnimController = nullptr;
-    engine::Animator* rightCustomerAnimController = nullptr;
-    engine::Animator* middleCharacterAnimController1 = nullptr;
-    engine::Animator* middleCharacterAnimController2 = nullptr;
-    engine::Animator* supervisorAnimController = nullptr;
     engine::GameObject* girlWithMan = nullptr;
     std::string coupleGirlDefaultSprite;
     std::string coupleGirlRotateSprite;
@@ -128,7 +114,6 @@ public:
     bool moveWaitress = false;
     bool movingRight = false;
     bool wasAtExtremePos = false;
-    std::vector<engine::AudioClip*> waitressSounds;
 
     // ---- Bird (levels 3-4) ---------------------------------------------------------------
     engine::GameObject* objectToMove = nullptr;
@@ -189,14 +174,7 @@ public:
     // ---- General sound and captions ------------------------------------------------------
     engine::AudioSource* _audio = nullptr;
     engine::AudioClip* dangerWhenSomeoneSeeYou = nullptr;
-    std::vector<engine::AudioClip*> maleSounds, femaleSounds;
-    std::vector<engine::AudioClip*> leftCustomerSounds, rightCustomerSounds;
-    std::vector<engine::AudioClip*> midddleCharacter1Sounds, midddleCharacter2Sounds;
-    std::vector<engine::AudioClip*> supervisorSounds;
     CharacterCaption* characterCaption = nullptr;
-    std::vector<int32_t> availableIndecesMaleSuspicious, availableIndecesMaleBusted;
-    std::vector<int32_t> availableIndecesFemaleSuspicious, availableIndecesFemaleBusted;
-    std::vector<int32_t> availableIndecesWaitressSuspicious, availableIndecesWaitressBusted;
 
     // ---- Start-up (runs when the scene starts) -------------------------------------------
     void Awake() override;
@@ -330,29 +308,22 @@ protected:
     const LevelRules* rules_;
 
 private:
-    // One onlooker's busted meter as the frame update fills it.
-    struct Meter {
-        int index;                        // the customerIndex that selects it; -1: always (level 4)
-        float LevelController::*timer;
-        engine::Slider* LevelController::*slider;
-        void (LevelController::*bust)();
-    };
     void FillMeters();
-    void FillMeter(const Meter& meter);
+    // Fills the meter of the onlooker in `slot` (kWaitressSlot: the waitress); a full one busts.
+    void FillMeter(int slot);
     void MoveWaitress();
     void MoveBird();
     bool MoveTowards(engine::Transform& t, Vector3 target, float speed);
     Routine WatchCycleSeated(float delay, bool middle);
     Routine WatchCycleSupervisor(float delay);
-    engine::Animator* OnlookerAnimator(int index) const;
     void BlowOut();
     void SetImagesOnHold(bool enabled);
     void ShowMeterOf(int index, bool shown);
-    std::vector<Meter> meters;
 
     // ---- Onlookers react: shared steps ---------------------------------------------------
-    const OnlookerRow* OnlookerAt(int index) const;       // the one a customerIndex names at a detection
-    const OnlookerRow* BustingOnlooker(int index) const;  // the one a busting operation names
+    Onlooker& OnlookerAt(int index);       // the one a customerIndex names at a watch or a detection
+    Onlooker* BustingOnlooker(int index);  // the one a busting operation names, if any
+    void Caption(const Onlooker& who, CharacterCaption::CharacterState state, int32_t line);
     void Busted(int index);
 
     // ---- Scoring, specials, end of play, navigation: shared steps ------------------------

@@ -46,12 +46,6 @@ struct LevelRules {
     // Blow-out.
     bool gameOverFigure;          // charcterWhenGameOver replaces the player's picture
 
-    // Onlookers react: where the close-in after a bust takes the controller's object, in
-    // world units, by the busting onlooker's customerIndex (level 4: the supervisor, entry 0),
-    // and for the waitress (levels 1-2).
-    engine::Vector2 closeIn[4];
-    engine::Vector2 closeInWaitress;
-
     // Scoring, specials, end of play, navigation. (Where the watch comes back after an ultra
     // fart is the start-up's: firstWatchDelay, and in level 4 the supervisor's default watch.)
     const char* leaderboard;      // where a lost online play's score goes

@@ -80,31 +80,28 @@ void LevelController::WriteState(JsonWriter& out) const {
     out.Field("ultrafartStarted", ultrafartStarted);
     if (r.hasBird) out.Field("decreaseSusBarStarted", decreaseSusBarStarted);
 
-    struct MeterField { const char* timerName; float LevelController::*timer; const char* sliderName; Slider* LevelController::*slider; };
+    // Each onlooker's meter under the design's names of its parts: the cast, then the waitress.
+    struct MeterField {
+        const char* timerName;
+        const char* sliderName;
+        const Onlooker* who;
+    };
     std::vector<MeterField> fields;
-    switch (r.level) {
-    case 1:
-    case 2:
-        fields = {{"pointerDownTimerLeftCharacter", &LevelController::pointerDownTimerLeftCharacter, "leftPersonSlider", &LevelController::leftPersonSlider},
-                  {"pointerDownTimerRightCharacter", &LevelController::pointerDownTimerRightCharacter, "rightPersonSlider", &LevelController::rightPersonSlider},
-                  {"pointerDownTimerMiddleCharacter", &LevelController::pointerDownTimerMiddleCharacter, "middlePersonSlider", &LevelController::middlePersonSlider}};
-        break;
-    case 3:
-        fields = {{"pointerDownTimerLeftCharacter", &LevelController::pointerDownTimerLeftCharacter, "leftCharacterSlider", &LevelController::leftCharacterSlider},
-                  {"pointerDownTimerRightCharacter", &LevelController::pointerDownTimerRightCharacter, "rightCharacterSlider", &LevelController::rightCharacterSlider},
-                  {"pointerDownTimerMiddle1Character", &LevelController::pointerDownTimerMiddle1Character, "middleCharacterSlider1", &LevelController::middleCharacterSlider1},
-                  {"pointerDownTimerMiddle2Character", &LevelController::pointerDownTimerMiddle2Character, "middleCharacterSlider2", &LevelController::middleCharacterSlider2}};
-        break;
-    default:
-        fields = {{"pointerDownTimerLeftCharacter", &LevelController::pointerDownTimerLeftCharacter, "supervisorCharacterSlider", &LevelController::supervisorCharacterSlider}};
-        break;
+    for (const OnlookerNames& names : OnlookerNameTable()) {
+        if (names.slot == kWaitressSlot || names.cast != r.watch) continue;
+        if (names.slot < static_cast<int>(onlookers.size()))
+            fields.push_back({names.watchTimer, names.meter, &onlookers[static_cast<size_t>(names.slot)]});
+    }
+    if (r.hasWaitress) {
+        const OnlookerNames& names = *FindOnlookerNames(r.watch, "waitressAnimController");
+        fields.push_back({names.watchTimer, names.meter, &waitress});
     }
     out.Key("meters").BeginObject();
-    for (auto& f : fields) out.Field(f.timerName, this->*f.timer);
+    for (auto& f : fields) out.Field(f.timerName, f.who->watchTimer);
     out.EndObject();
     out.Key("sliders").BeginObject();
     for (auto& f : fields)
-        if (Slider* s = this->*f.slider) out.Field(f.sliderName, s->value());
+        if (Slider* s = f.who->meter) out.Field(f.sliderName, s->value());
     out.EndObject();
 
     out.Key("active").BeginObject();
@@ -121,7 +118,7 @@ void LevelController::WriteState(JsonWriter& out) const {
     shown("pushBtn", ObjectOf(pushBtn));
     shown("holdBtn", ObjectOf(holdBtn));
     for (auto& f : fields)
-        if (Slider* s = this->*f.slider) shown(f.sliderName, &s->gameObject());
+        if (Slider* s = f.who->meter) shown(f.sliderName, &s->gameObject());
     for (size_t i = 0; i < sittingCharacter.size(); ++i)
         if (Transform* t = sittingCharacter[i]->Find("Slider"))
             shown(i == 0 ? "sittingCharacter0/Slider" : i == 1 ? "sittingCharacter1/Slider" : i == 2 ? "sittingCharacter2/Slider" : "sittingCharacter3/Slider",

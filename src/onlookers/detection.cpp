@@ -1,7 +1,7 @@
 // Detection and busting. An onlooker who sees the player farting makes a remark (a voice
 // line, a suspicious face, in levels 1-2 a caption) and the player glances at him; when his
 // meter is full he delivers a verdict, the view closes in on the scene and the play ends.
-// Who each onlooker is (animator, lines, meter, how lines are drawn) is one table below.
+// Who each onlooker is (animator, lines, meter, how lines are drawn) is his own (onlooker.h).
 #include "engine/camera.h"
 #include "engine/random.h"
 #include "level/level_controller.h"
@@ -23,117 +23,39 @@ constexpr float kCloseView = 3;
 constexpr float kSpeakerDelay = 1.2f;     // level 3: the loudspeaker starts this far into a verdict
 constexpr float kCaptionBelow = 1;        // a caption hangs this many world units below its anchor
 
-// How an onlooker picks a line (a voice clip index).
-struct Draw {
-    enum Kind { Fixed, Any, Fresh, Pool } kind;
-    int from = 0, to = 0;                 // Fixed: `from`; Any and Fresh: a random integer in [from, to)
-    int32_t (LC::*pool)() = nullptr;      // Pool: the non-repeating pool of levels 1-2
-};
-constexpr Draw Always(int line) { return {Draw::Fixed, line, line + 1, nullptr}; }
-constexpr Draw AnyOf(int from, int to) { return {Draw::Any, from, to, nullptr}; }
-// A remark other than the one said last.
-constexpr Draw FreshOf(int from, int to) { return {Draw::Fresh, from, to, nullptr}; }
-constexpr Draw FromPool(int32_t (LC::*pool)()) { return {Draw::Pool, 0, 0, pool}; }
-
-int32_t DrawLine(LevelController& c, const Draw& d) {
-    switch (d.kind) {
-    case Draw::Fixed: return d.from;
-    case Draw::Any: return Random::Range(d.from, d.to);
-    case Draw::Fresh: {
-        int32_t line = Random::Range(d.from, d.to);
-        while (line == c.randomCustomerAudioIndex) line = Random::Range(d.from, d.to);
-        return line;
-    }
-    case Draw::Pool: return (c.*d.pool)();
-    }
-    return d.from;
-}
-
-constexpr const char* kFace = "CaughtButNotSuspicious";
-constexpr const char* kSupervisorFace = "IsSuspicious";
-
 } // namespace
 
-// One onlooker of one cast (levels 1-2, 3 or 4), by the customerIndex that names him.
-struct OnlookerRow {
-    WatchKind cast;
-    int index;
-    Animator* LC::*animator;
-    std::vector<AudioClip*> LC::*clips;
-    Slider* LC::*meter;
-    const char* face;       // the suspicious face of a remark
-    Draw remark, verdict;
-    bool glanceRight;       // the player glances right at him when he remarks
-    bool announced;         // level 3: the loudspeaker runs during his verdict
-    bool captioned;         // levels 1-2: his lines show in the speech bubble...
-    CaptionType captionType;
-    int anchor;             // ...hanging by this entry of `characters`
-};
-
-namespace {
-
-// clang-format off
-const OnlookerRow kOnlookers[] = {
-    // cast, index, animator, clips, meter, face, remark, verdict, glanceRight, announced, captioned, caption, anchor
-    // Levels 1-2: the man on the left, the woman on the right.
-    {WatchKind::Seated, 0, &LC::manAnimController, &LC::maleSounds, &LC::leftPersonSlider, kFace,
-     FromPool(&LC::GetSuspiciousMaleRandomIndex), FromPool(&LC::GetBustedMaleRandomIndex),
-     false, false, true, CaptionType::BlackMale, 1},
-    {WatchKind::Seated, 1, &LC::womanAnimController, &LC::femaleSounds, &LC::rightPersonSlider, kFace,
-     FromPool(&LC::GetSuspiciousFemaleRandomIndex), FromPool(&LC::GetBustedFemaleRandomIndex),
-     true, false, true, CaptionType::Female, 3},
-    // Level 3: the left customer has one remark and one verdict; the middle two are announced.
-    {WatchKind::Zoo, 0, &LC::leftCustomerAnimController, &LC::leftCustomerSounds, &LC::leftCharacterSlider, kFace,
-     Always(0), Always(1), false, false, false, {}, 0},
-    {WatchKind::Zoo, 1, &LC::rightCustomerAnimController, &LC::rightCustomerSounds, &LC::rightCharacterSlider, kFace,
-     FreshOf(0, 6), AnyOf(6, 12), true, false, false, {}, 0},
-    {WatchKind::Zoo, 2, &LC::middleCharacterAnimController1, &LC::midddleCharacter1Sounds, &LC::middleCharacterSlider1,
-     kFace, FreshOf(0, 6), AnyOf(6, 10), false, true, false, {}, 0},
-    {WatchKind::Zoo, 3, &LC::middleCharacterAnimController2, &LC::midddleCharacter2Sounds, &LC::middleCharacterSlider2,
-     kFace, FreshOf(0, 6), AnyOf(6, 9), true, true, false, {}, 0},
-    // Level 4: the supervisor.
-    {WatchKind::Supervisor, 0, &LC::supervisorAnimController, &LC::supervisorSounds, &LC::supervisorCharacterSlider,
-     kSupervisorFace, FreshOf(0, 9), AnyOf(9, 18), false, false, false, {}, 0},
-};
-// clang-format on
-
-const OnlookerRow* Find(WatchKind cast, int index) {
-    for (const OnlookerRow& row : kOnlookers)
-        if (row.cast == cast && row.index == index) return &row;
-    return nullptr;
+// Anything past the end of the cast names its last one (levels 1-2: anyone but the man is the
+// woman; level 4: the supervisor, whatever the index).
+Onlooker& LevelController::OnlookerAt(int index) {
+    if (index < 0 || index >= static_cast<int>(onlookers.size())) return onlookers.back();
+    return onlookers[static_cast<size_t>(index)];
 }
 
-void Caption(LevelController& c, const OnlookerRow& who, CaptionState state, int32_t line) {
-    if (!who.captioned || !c.characterCaption) return;
-    const Vector3 at = c.characters[static_cast<size_t>(who.anchor)]->position();
-    c.characterCaption->Play({at.x, at.y - kCaptionBelow}, who.captionType, state, line);
+Onlooker* LevelController::BustingOnlooker(int index) {
+    if (index < 0 || index >= static_cast<int>(onlookers.size())) return nullptr;
+    return &onlookers[static_cast<size_t>(index)];
 }
 
-} // namespace
-
-const OnlookerRow* LevelController::OnlookerAt(int index) const {
-    const WatchKind cast = rules().watch;
-    switch (cast) {
-    case WatchKind::Seated: return Find(cast, index != 0 ? 1 : 0);  // anything but the man is the woman
-    case WatchKind::Zoo: return Find(cast, index >= 0 && index <= 2 ? index : 3);
-    case WatchKind::Supervisor: return Find(cast, 0);
-    }
-    return nullptr;
+// The bubble hangs below the speaker: the waitress herself, anyone else by his anchor.
+void LevelController::Caption(const Onlooker& who, CaptionState state, int32_t line) {
+    if (!who.captioned || !characterCaption) return;
+    const Vector3 at =
+        &who == &waitress ? waitressObj->position() : characters[static_cast<size_t>(who.anchor)]->position();
+    characterCaption->Play({at.x, at.y - kCaptionBelow}, who.captionType, state, line);
 }
-
-const OnlookerRow* LevelController::BustingOnlooker(int index) const { return Find(rules().watch, index); }
 
 LevelController::Routine LevelController::PlayerDetected() {
-    const OnlookerRow& who = *OnlookerAt(customerIndex);
-    const int32_t line = DrawLine(*this, who.remark);
+    Onlooker& who = OnlookerAt(customerIndex);
+    const int32_t line = who.DrawRemark(randomCustomerAudioIndex);
     randomCustomerAudioIndex = line;
-    (this->*who.animator)->SetBool(who.face, true);
-    AudioClip* clip = (this->*who.clips)[static_cast<size_t>(line)];
+    who.animator->SetBool(who.face, true);
+    AudioClip* clip = who.clips[static_cast<size_t>(line)];
     _audio->Stop();
     _audio->PlayOneShot(clip);
     const float length = clip->length;
     StartCoroutine(ChangePlayerState(who.glanceRight));
-    Caption(*this, who, CaptionState::Detected, line);
+    Caption(who, CaptionState::Detected, line);
     StartCoroutine(DoSuspicionFalseAfterDelay(length));
     co_await WaitForSeconds(length);
     customerCheck = false;
@@ -143,8 +65,8 @@ LevelController::Routine LevelController::PlayerDetected() {
 // another onlooker by then.
 LevelController::Routine LevelController::DoSuspicionFalseAfterDelay(float delay) {
     co_await WaitForSeconds(delay);
-    const OnlookerRow& who = *OnlookerAt(customerIndex);
-    (this->*who.animator)->SetBool(who.face, false);
+    const Onlooker& who = OnlookerAt(customerIndex);
+    who.animator->SetBool(who.face, false);
 }
 
 LevelController::Routine LevelController::ChangePlayerState(bool rightCustomer) {
@@ -178,15 +100,15 @@ void LevelController::MiddleCharacter2Busted() { Busted(3); }
 // The verdict, in the order every onlooker delivers it. The frame update has already set
 // gameOver, so this runs once per play.
 void LevelController::Busted(int index) {
-    const OnlookerRow* found = BustingOnlooker(index);
+    Onlooker* found = BustingOnlooker(index);
     if (!found) return;  // no such onlooker in this level
-    const OnlookerRow& who = *found;
-    Animator* onlooker = this->*who.animator;
+    Onlooker& who = *found;
+    Animator* onlooker = who.animator;
     onlooker->SetBool(who.face, false);
-    customerbustedRandomAnimNo = DrawLine(*this, who.verdict);
+    customerbustedRandomAnimNo = who.DrawVerdict();
     onlooker->SetBool("PlayerCaught", true);
-    (this->*who.meter)->SetValue(1);
-    AudioClip* clip = (this->*who.clips)[static_cast<size_t>(customerbustedRandomAnimNo)];
+    who.meter->SetValue(1);
+    AudioClip* clip = who.clips[static_cast<size_t>(customerbustedRandomAnimNo)];
     _audio->Stop();
     _audio->PlayOneShot(clip);
     audioLength = clip->length;
@@ -196,16 +118,15 @@ void LevelController::Busted(int index) {
     StartCoroutine(GoToPosition(index));
     fartAudioSource->Stop();
     GameOver();
-    Caption(*this, who, CaptionState::Busted, customerbustedRandomAnimNo - kFirstVerdict);
+    Caption(who, CaptionState::Busted, customerbustedRandomAnimNo - kFirstVerdict);
 }
 
 // Once the verdict has been spoken the onlookers freeze in their last pose.
 LevelController::Routine LevelController::DisableCustomerAndWaitressAudioAfterDelay() {
     const float wait = audioLength;
     co_await WaitForSeconds(wait);
-    for (const OnlookerRow& row : kOnlookers)
-        if (row.cast == rules().watch) (this->*row.animator)->enabled = false;
-    if (rules().hasWaitress) waitressAnimController->enabled = false;
+    for (Onlooker& who : onlookers) who.animator->enabled = false;
+    if (rules().hasWaitress) waitress.animator->enabled = false;
 }
 
 LevelController::Routine LevelController::EnableSpeakerAfterSeconds(float verdictLength) {
@@ -222,9 +143,9 @@ LevelController::Routine LevelController::GoToPosition(int bustedIndex) {
     const double start = Time::timeAsDouble();
     Vector2 offset;
     if (bustedIndex == kBustedByWaitress)
-        offset = rules().closeInWaitress;
-    else if (bustedIndex >= 0 && bustedIndex < 4)
-        offset = rules().closeIn[bustedIndex];
+        offset = waitress.closeIn;
+    else if (const Onlooker* who = BustingOnlooker(bustedIndex))
+        offset = who->closeIn;
     for (;;) {
         co_await WaitForEndOfFrame();
         const float r = static_cast<float>((Time::timeAsDouble() - start) / kCloseInSeconds);

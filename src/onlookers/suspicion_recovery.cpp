@@ -18,12 +18,12 @@ LevelController::Routine LevelController::StartDecreasingSuspicionSlider() {
     const bool supervisor = rules().watch == WatchKind::Supervisor;
     co_await WaitForSeconds(kBeforeDraining);
     if (supervisor)
-        supervisorCharacterSlider->gameObject().SetActive(true);
+        onlookers[0].meter->gameObject().SetActive(true);
     else
         for (size_t i = 0; i < sittingCharacter.size(); ++i) ShowMeterOf(static_cast<int>(i), true);
 
     bool suspicious = false;
-    for (const Meter& m : meters) suspicious = suspicious || (this->*m.slider)->value() > 0;
+    for (const Onlooker& who : onlookers) suspicious = suspicious || who.meter->value() > 0;
     if (!suspicious) {
         co_await WaitForSeconds(kPauseWhenCalm);
     } else {
@@ -31,10 +31,10 @@ LevelController::Routine LevelController::StartDecreasingSuspicionSlider() {
         while (!gameOver) {
             const float step = kDrainPerSecond * Time::deltaTime();
             bool stillShowing = false;
-            for (const Meter& m : meters) {
-                float& timer = this->*m.timer;
+            for (Onlooker& who : onlookers) {
+                float& timer = who.watchTimer;
                 timer = std::max(0.0f, timer - step);
-                Slider* display = this->*m.slider;
+                Slider* display = who.meter;
                 display->SetValue(timer);
                 stillShowing = stillShowing || display->value() > 0;
             }
@@ -46,7 +46,7 @@ LevelController::Routine LevelController::StartDecreasingSuspicionSlider() {
     if (supervisor) {
         customerWatching = true;  // back on watch
         _audio->PlayOneShot(dangerWhenSomeoneSeeYou);
-        supervisorCharacterSlider->gameObject().SetActive(true);
+        onlookers[0].meter->gameObject().SetActive(true);
     }
     decreaseSusBarStarted = false;
     if (!supervisor)

@@ -12,15 +12,8 @@ namespace {
 constexpr float kWaitAtSeat = 3;      // seconds she stands at a destination
 constexpr float kRowEndMargin = 100;  // this close beyond an outer customer, a walk starts at the row's end
 constexpr float kCaughtFor = 1.5f;    // the player's caught look
-constexpr float kCaptionBelow = 1;    // world units below her
 constexpr int32_t kFirstVerdict = 6;  // her verdict clips follow her six remarks
 
-void WaitressCaption(LevelController& c, CharacterCaption::CharacterState state, int32_t line) {
-    if (!c.characterCaption) return;
-    const Vector3 at = c.waitressObj->position();
-    c.characterCaption->Play({at.x, at.y - kCaptionBelow}, CharacterCaption::CharacterCaptionType::Waitress, state,
-                             line);
-}
 } // namespace
 
 // Begins a walk to `targetPos`. Walking towards the player she watches him from the start,
@@ -31,7 +24,7 @@ void LevelController::SetupWaitress() {
     const float seat = characters[2]->localPosition.x;
     if (targetPos.x < x) {
         Log::Info("MoveLeft");
-        waitressAnimController->SetTrigger("MoveLeft");
+        waitress.animator->SetTrigger("MoveLeft");
         movingRight = false;
         if (seat < x) waitressWatching = true;
         if (x >= characters[3]->localPosition.x + kRowEndMargin) {
@@ -40,7 +33,7 @@ void LevelController::SetupWaitress() {
         }
     } else {
         Log::Info("MoveRight");
-        waitressAnimController->SetTrigger("MoveRight");
+        waitress.animator->SetTrigger("MoveRight");
         movingRight = true;
         if (x < seat) waitressWatching = true;
         if (x <= characters[1]->localPosition.x + kRowEndMargin) {
@@ -56,7 +49,7 @@ void LevelController::SetupWaitress() {
 // a destination in turn, and the later pick is where she goes.
 LevelController::Routine LevelController::StartMoveWithDelay() {
     co_await WaitForSeconds(kWaitAtSeat);
-    middlePersonSlider->gameObject().SetActive(false);
+    waitress.meter->gameObject().SetActive(false);
     waitressWatching = false;
     const float x = waitressObj->localPosition.x;
     do {
@@ -67,8 +60,8 @@ LevelController::Routine LevelController::StartMoveWithDelay() {
         targetPos.y = waitressObj->localPosition.y;
         targetPos.z = waitressObj->localPosition.z;
     }
-    waitressAnimController->SetBool("Wait", false);
-    waitressAnimController->SetBool("CatchesFartingFront", false);
+    waitress.animator->SetBool("Wait", false);
+    waitress.animator->SetBool("CatchesFartingFront", false);
     SetupWaitress();
 }
 
@@ -76,16 +69,16 @@ LevelController::Routine LevelController::WaitressDetected() {
     moveWaitress = false;  // she stops where she is for her remark
     const int32_t line = GetSuspiciousWaitressRandomIndex();
     randomWaitressAudioIndex = line;
-    AudioClip* clip = waitressSounds[static_cast<size_t>(line)];
+    AudioClip* clip = waitress.clips[static_cast<size_t>(line)];
     _audio->Stop();
     _audio->PlayOneShot(clip);
     audioLength = clip->length;
-    WaitressCaption(*this, CharacterCaption::CharacterState::Detected, line);
+    Caption(waitress, CharacterCaption::CharacterState::Detected, line);
     StartCoroutine("ChangeWaitressState", ChangeWaitressState());
     const char* reaction = waitressObj->localPosition.x == characters[2]->localPosition.x ? "CatchesFartingFront"
                            : movingRight                                                   ? "CatchesFartingRight"
                                                                                            : "CatchesFartingLeft";
-    waitressAnimController->SetBool(reaction, true);
+    waitress.animator->SetBool(reaction, true);
     StartCoroutine("SetWaitressAnimationsToDefault", SetWaitressAnimationsToDefault());
     co_await WaitForSeconds(audioLength);
     waitressCheck = false;
@@ -102,23 +95,23 @@ LevelController::Routine LevelController::ChangeWaitressState() {
 LevelController::Routine LevelController::SetWaitressAnimationsToDefault() {
     const float wait = audioLength;
     co_await WaitForSeconds(wait);
-    waitressAnimController->SetBool("CatchesFartingRight", false);
-    waitressAnimController->SetBool("CatchesFartingLeft", false);
-    waitressAnimController->SetBool("CatchesFartingFront", false);
+    waitress.animator->SetBool("CatchesFartingRight", false);
+    waitress.animator->SetBool("CatchesFartingLeft", false);
+    waitress.animator->SetBool("CatchesFartingFront", false);
     if (!gameOver) moveWaitress = true;
 }
 
 void LevelController::WaitressBusted() {
     moveWaitress = false;
     playerAnimController->SetBool("GetCaughtFront", false);
-    waitressAnimController->SetBool("PlayerFarted", true);
+    waitress.animator->SetBool("PlayerFarted", true);
     waitressbustedRandomAnimNo = GetBustedWaitressRandomIndex();
-    middlePersonSlider->SetValue(1);
-    AudioClip* clip = waitressSounds[static_cast<size_t>(waitressbustedRandomAnimNo)];
+    waitress.meter->SetValue(1);
+    AudioClip* clip = waitress.clips[static_cast<size_t>(waitressbustedRandomAnimNo)];
     _audio->Stop();
     _audio->PlayOneShot(clip);
     audioLength = clip->length;
-    WaitressCaption(*this, CharacterCaption::CharacterState::Busted, waitressbustedRandomAnimNo - kFirstVerdict);
+    Caption(waitress, CharacterCaption::CharacterState::Busted, waitressbustedRandomAnimNo - kFirstVerdict);
     StartCoroutine("DisableCustomerAndWaitressAudioAfterDelay", DisableCustomerAndWaitressAudioAfterDelay());
     StartCoroutine(GoToPosition(kBustedByWaitress));
     fartAudioSource->Stop();

@@ -16,16 +16,6 @@ LevelController::Routine LevelController::MoveRandomHeadMiddleCharacters(float d
     return WatchCycleSeated(delay, true);
 }
 
-Animator* LevelController::OnlookerAnimator(int index) const {
-    if (rules().watch == WatchKind::Seated) return index == 0 ? manAnimController : womanAnimController;
-    switch (index) {
-    case 0: return leftCustomerAnimController;
-    case 1: return rightCustomerAnimController;
-    case 2: return middleCharacterAnimController1;
-    default: return middleCharacterAnimController2;
-    }
-}
-
 void LevelController::ShowMeterOf(int index, bool shown) {
     if (index < 0 || index >= static_cast<int>(sittingCharacter.size())) return;
     if (Transform* slider = sittingCharacter[static_cast<size_t>(index)]->Find("Slider"))
@@ -44,7 +34,7 @@ LevelController::Routine LevelController::WatchCycleSeated(float delay, bool mid
     else
         customerIndex = draw % 2 == 1 ? 3 : 2;
     const int watcher = customerIndex;
-    OnlookerAnimator(watcher)->SetBool("TurnHead", true);
+    OnlookerAt(watcher).animator->SetBool("TurnHead", true);
     co_await WaitForSeconds(0.5f);
 
     customerWatching = true;
@@ -58,7 +48,7 @@ LevelController::Routine LevelController::WatchCycleSeated(float delay, bool mid
     co_await WaitForSeconds(0.5f);
 
     ShowMeterOf(customerIndex, false);
-    OnlookerAnimator(customerIndex)->SetBool("TurnHead", false);
+    OnlookerAt(customerIndex).animator->SetBool("TurnHead", false);
     Routine next;
     switch (rules().level) {
     case 1:
@@ -90,8 +80,8 @@ LevelController::Routine LevelController::WatchCycleSupervisor(float delay) {
         noise->Play();
     toilet->SetBool("DoAnticipation", true);
     customerWatching = false;
-    supervisorCharacterSlider->gameObject().SetActive(false);
-    supervisorAnimController->SetBool("LookBack", true);
+    onlookers[0].meter->gameObject().SetActive(false);
+    onlookers[0].animator->SetBool("LookBack", true);
     co_await WaitForSeconds(2);
 
     toilet->SetBool("DoFart", true);
@@ -103,11 +93,11 @@ LevelController::Routine LevelController::WatchCycleSupervisor(float delay) {
     toilet->SetBool("DoAnticipation", false);
     toilet->SetBool("DoFart", false);
     moveRandomHeadCoroutine = StartCoroutine(MoveRandomHead(static_cast<float>(Random::Range(6, 10))));
-    supervisorAnimController->SetBool("LookBack", false);
+    onlookers[0].animator->SetBool("LookBack", false);
     co_await WaitForSeconds(0.5f);
 
     if (gameOver) co_return;
     customerWatching = true;
     _audio->PlayOneShot(dangerWhenSomeoneSeeYou);
-    supervisorCharacterSlider->gameObject().SetActive(true);
+    onlookers[0].meter->gameObject().SetActive(true);
 }

@@ -34,9 +34,10 @@ void BuildRestaurant(Scene& scene) {
 
     GameObject* manSeat = Node(place, "ManSeat", {-420, kRowY}, kSeatSize);
     Picture(manSeat, "Chair", "chair", {0, -80}, {220, 280});
-    gm->manAnimController = Animate(&Picture(manSeat, "BlackMan", "man_sitting", {}, kPersonSize)->gameObject(),
+    gm->onlookers[0].animator = Animate(&Picture(manSeat, "BlackMan", "man_sitting", {}, kPersonSize)->gameObject(),
                                     kSeatedOnlookerParams);
-    gm->leftPersonSlider = MeterDisplay(manSeat, kMeterOffset);
+    gm->onlookers[0].meter = MeterDisplay(manSeat, kMeterOffset);
+    gm->onlookers[0].closeIn = {-2, 1.2f};  // a bust of his moves the scene towards him
 
     GameObject* playerSeat = Node(place, "PlayerSeat", {0, kRowY}, kSeatSize);
     Picture(playerSeat, "Chair", "chair", {0, -80}, {220, 280});
@@ -53,9 +54,10 @@ void BuildRestaurant(Scene& scene) {
 
     GameObject* womanSeat = Node(place, "WomanSeat", {420, kRowY}, kSeatSize);
     Picture(womanSeat, "Chair", "chair", {0, -80}, {220, 280});
-    gm->womanAnimController = Animate(&Picture(womanSeat, "Girl", "woman_sitting", {}, kPersonSize)->gameObject(),
+    gm->onlookers[1].animator = Animate(&Picture(womanSeat, "Girl", "woman_sitting", {}, kPersonSize)->gameObject(),
                                       kSeatedOnlookerParams);
-    gm->rightPersonSlider = MeterDisplay(womanSeat, kMeterOffset);
+    gm->onlookers[1].meter = MeterDisplay(womanSeat, kMeterOffset);
+    gm->onlookers[1].closeIn = {2, 1.2f};
 
     GameObject* farRight = Node(place, "SeatFarRight", {840, kRowY}, kSeatSize);
     Picture(farRight, "Chair", "chair", {0, -80}, {220, 280});
@@ -70,8 +72,9 @@ void BuildRestaurant(Scene& scene) {
 
     // She starts at the far left seat and walks in the seats' own coordinates.
     GameObject* waitress = &Picture(place, "Waitress", "waitress", {-840, kRowY}, {240, 480})->gameObject();
-    gm->waitressAnimController = Animate(waitress, kWaitressParams);
-    gm->middlePersonSlider = MeterDisplay(waitress, {0, 300});
+    gm->waitress.animator = Animate(waitress, kWaitressParams);
+    gm->waitress.meter = MeterDisplay(waitress, {0, 300});
+    gm->waitress.closeIn = {0, 1.2f};
     gm->waitressObj = &waitress->transform();
 
     gm->extraObjs = {&background->transform(), &kitchen->gameObject().transform(), &tables->transform()};
@@ -89,9 +92,9 @@ void BuildRestaurant(Scene& scene) {
     voices->blackManAudio = SoundSource(stage.sounds, "BlackManVoice", nullptr);
     voices->ladyAudio = SoundSource(stage.sounds, "LadyVoice", nullptr);
     gm->climbUpTableAudioClip = Clip("climb_up_table");
-    gm->maleSounds = VoiceLines("man", 6, 6);
-    gm->femaleSounds = VoiceLines("woman", 6, 6);
-    gm->waitressSounds = VoiceLines("waitress", 6, 6);
+    gm->onlookers[0].clips = VoiceLines("man", 6, 6);
+    gm->onlookers[1].clips = VoiceLines("woman", 6, 6);
+    gm->waitress.clips = VoiceLines("waitress", 6, 6);
     gm->fartSprites = {"player_leg_up_left", "player_leg_up_right"};
 
     BuildOverlay(scene, *gm, {.level = 1, .infoText = true, .tuningPanel = true});

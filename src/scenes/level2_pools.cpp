@@ -49,9 +49,10 @@ void BuildPools(Scene& scene) {
     Picture(ladderLeft, "Ladder", "pool_ladder", {}, {160, 320});
 
     GameObject* manSpot = Node(place, "ManSeat", {-420, kWaterY}, kSpotSize);
-    gm->manAnimController = Animate(&Picture(manSpot, "BlackMan", "man_swimming", {}, kSwimmerSize)->gameObject(),
-                                    kSeatedOnlookerParams);
-    gm->leftPersonSlider = MeterDisplay(manSpot, kMeterOffset);
+    gm->onlookers[0].animator =
+        Animate(&Picture(manSpot, "BlackMan", "man_swimming", {}, kSwimmerSize)->gameObject(), kSeatedOnlookerParams);
+    gm->onlookers[0].meter = MeterDisplay(manSpot, kMeterOffset);
+    gm->onlookers[0].closeIn = {-2, -2};  // a bust of his moves the scene towards him
 
     GameObject* playerSpot = Node(place, "PlayerSeat", {0, kWaterY}, kSpotSize);
     gm->playerAnimController =
@@ -68,9 +69,10 @@ void BuildPools(Scene& scene) {
     BuildFartEffects(playerSpot, *gm, {20, -150, -1});
 
     GameObject* womanSpot = Node(place, "WomanSeat", {420, kWaterY}, kSpotSize);
-    gm->womanAnimController = Animate(&Picture(womanSpot, "Girl", "woman_swimming", {}, kSwimmerSize)->gameObject(),
-                                      kSeatedOnlookerParams);
-    gm->rightPersonSlider = MeterDisplay(womanSpot, kMeterOffset);
+    gm->onlookers[1].animator =
+        Animate(&Picture(womanSpot, "Girl", "woman_swimming", {}, kSwimmerSize)->gameObject(), kSeatedOnlookerParams);
+    gm->onlookers[1].meter = MeterDisplay(womanSpot, kMeterOffset);
+    gm->onlookers[1].closeIn = {2, -2};
 
     GameObject* ladderRight = Node(place, "PoolEdgeRight", {840, kWaterY}, kSpotSize);
     Picture(ladderRight, "Ladder", "pool_ladder", {}, {160, 320});
@@ -91,8 +93,9 @@ void BuildPools(Scene& scene) {
 
     // She walks the poolside at her own height; only the x of a seat matters to her.
     GameObject* waitress = &Picture(place, "Waitress", "waitress_pool", {-840, kPoolsideY}, {240, 480})->gameObject();
-    gm->waitressAnimController = Animate(waitress, kWaitressParams);
-    gm->middlePersonSlider = MeterDisplay(waitress, {0, 300});
+    gm->waitress.animator = Animate(waitress, kWaitressParams);
+    gm->waitress.meter = MeterDisplay(waitress, {0, 300});
+    gm->waitress.closeIn = {0, 0};  // hers keeps the scene where it is
     gm->waitressObj = &waitress->transform();
 
     gm->extraObjs = {&background->transform(), &loungers->transform()};
@@ -106,9 +109,9 @@ void BuildPools(Scene& scene) {
     gm->characterCaption = BuildCaptionBubble(stage)->AddComponent<CharacterCaption>();
 
     BuildLevelSounds(stage, *gm, "bg_pools");
-    gm->maleSounds = VoiceLines("man", 6, 6);
-    gm->femaleSounds = VoiceLines("woman", 6, 6);
-    gm->waitressSounds = VoiceLines("waitress", 6, 6);
+    gm->onlookers[0].clips = VoiceLines("man", 6, 6);
+    gm->onlookers[1].clips = VoiceLines("woman", 6, 6);
+    gm->waitress.clips = VoiceLines("waitress", 6, 6);
     gm->fartSprites = {"swimmer_leg_up_left", "swimmer_leg_up_right"};
 
     BuildOverlay(scene, *gm, {.level = 2, .infoText = true, .tuningPanel = true});

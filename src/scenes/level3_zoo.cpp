@@ -28,22 +28,26 @@ void BuildZoo(Scene& scene) {
     // The gorilla and the lion are their own pictures; the family and the crocodile sit inside
     // their places.
     Image* gorilla = Picture(place, "Gorilla", "gorilla", {-720, -40}, {320, 420});
-    gm->leftCustomerAnimController = Animate(&gorilla->gameObject(), kSeatedOnlookerParams);
-    gm->leftCharacterSlider = MeterDisplay(&gorilla->gameObject(), {0, 260});
+    gm->onlookers[0].animator = Animate(&gorilla->gameObject(), kSeatedOnlookerParams);
+    gm->onlookers[0].meter = MeterDisplay(&gorilla->gameObject(), {0, 260});
+    gm->onlookers[0].closeIn = {-3, 0};  // a bust of his moves the scene towards him
 
     GameObject* bench = Node(place, "FamilyBench", {720, -130}, {420, 400});
-    gm->rightCustomerAnimController =
+    gm->onlookers[1].animator =
         Animate(&Picture(bench, "Family", "family", {}, {400, 380})->gameObject(), kSeatedOnlookerParams);
-    gm->rightCharacterSlider = MeterDisplay(bench, {0, 250});
+    gm->onlookers[1].meter = MeterDisplay(bench, {0, 250});
+    gm->onlookers[1].closeIn = {2, 0};
 
     GameObject* crocPool = Node(place, "CrocPool", {-340, -290}, {440, 220});
-    gm->middleCharacterAnimController1 =
+    gm->onlookers[2].animator =
         Animate(&Picture(crocPool, "Croc", "croc", {}, {420, 200})->gameObject(), kSeatedOnlookerParams);
-    gm->middleCharacterSlider1 = MeterDisplay(crocPool, {0, 150});
+    gm->onlookers[2].meter = MeterDisplay(crocPool, {0, 150});
+    gm->onlookers[2].closeIn = {-1.5f, 0};
 
     Image* lion = Picture(place, "Lion", "lion", {340, -20}, {360, 340});
-    gm->middleCharacterAnimController2 = Animate(&lion->gameObject(), kSeatedOnlookerParams);
-    gm->middleCharacterSlider2 = MeterDisplay(&lion->gameObject(), {0, 230});
+    gm->onlookers[3].animator = Animate(&lion->gameObject(), kSeatedOnlookerParams);
+    gm->onlookers[3].meter = MeterDisplay(&lion->gameObject(), {0, 230});
+    gm->onlookers[3].closeIn = {1.5f, 0};
 
     gm->sittingCharacter = {&gorilla->gameObject().transform(), &bench->transform(), &crocPool->transform(),
                             &lion->gameObject().transform()};
@@ -73,10 +77,10 @@ void BuildZoo(Scene& scene) {
 
     BuildLevelSounds(stage, *gm, "bg_zoo");
     // The gorilla has one grunt and one roar; the others speak remarks, then verdicts.
-    gm->leftCustomerSounds = VoiceLines("gorilla", 1, 1);
-    gm->rightCustomerSounds = VoiceLines("family", 6, 6);
-    gm->midddleCharacter1Sounds = VoiceLines("croc", 6, 4);
-    gm->midddleCharacter2Sounds = VoiceLines("lion", 6, 3);
+    gm->onlookers[0].clips = VoiceLines("gorilla", 1, 1);
+    gm->onlookers[1].clips = VoiceLines("family", 6, 6);
+    gm->onlookers[2].clips = VoiceLines("croc", 6, 4);
+    gm->onlookers[3].clips = VoiceLines("lion", 6, 3);
     gm->fartSprites = {"fatman_leg_up_left", "fatman_leg_up_right"};
 
     BuildOverlay(scene, *gm, {.level = 3});

@@ -36,8 +36,9 @@ void BuildOffice(Scene& scene) {
 
     // The supervisor; his meter shows from the moment he starts watching.
     Image* supervisor = Picture(place, "Supervisor", "supervisor", {-560, -40}, {300, 460});
-    gm->supervisorAnimController = Animate(&supervisor->gameObject(), kSupervisorParams);
-    gm->supervisorCharacterSlider = MeterDisplay(&supervisor->gameObject(), {0, 290});
+    gm->onlookers[0].animator = Animate(&supervisor->gameObject(), kSupervisorParams);
+    gm->onlookers[0].meter = MeterDisplay(&supervisor->gameObject(), {0, 290});
+    gm->onlookers[0].closeIn = {-1, -1};  // a bust of his moves the scene towards him
 
     GameObject* fatMan = Node(place, "FatMan", {120, -150}, {320, 440});
     // His shadow stays on the ground under him, also while a blow-out carries him off.
@@ -68,7 +69,7 @@ void BuildOffice(Scene& scene) {
     BuildBird(stage, *gm, 4, "bird_pigeon", {170, 130});
 
     BuildLevelSounds(stage, *gm, "bg_office");
-    gm->supervisorSounds = VoiceLines("supervisor", 9, 9);
+    gm->onlookers[0].clips = VoiceLines("supervisor", 9, 9);
     gm->fartSprites = {"office_fatman_leg_up_left", "office_fatman_leg_up_right"};
 
     BuildOverlay(scene, *gm, {.level = 4});

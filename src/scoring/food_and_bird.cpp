@@ -147,8 +147,8 @@ void LevelController::RestartShowBird() {
 }
 
 bool LevelController::AnyMeterAboveZero() const {
-    for (const Meter& m : meters)
-        if (Slider* slider = this->*m.slider; slider && slider->value() > 0) return true;
+    for (const Onlooker& who : onlookers)
+        if (who.meter && who.meter->value() > 0) return true;
     return false;
 }
 

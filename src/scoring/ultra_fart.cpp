@@ -45,12 +45,12 @@ void LevelController::StopTheWatcher() {
         toiletCharsAudioSource[i]->Pause();
         toiletCharAnims[i]->SetBool("DoAnticipation", false);
         toiletCharAnims[i]->SetBool("DoFart", false);
-        supervisorAnimController->SetBool("LookBack", false);
-        supervisorCharacterSlider->gameObject().SetActive(false);
+        onlookers[0].animator->SetBool("LookBack", false);
+        onlookers[0].meter->gameObject().SetActive(false);
         return;
     }
     ShowMeterOf(customerIndex, false);
-    OnlookerAnimator(customerIndex)->SetBool("TurnHead", false);
+    OnlookerAt(customerIndex).animator->SetBool("TurnHead", false);
 }
 
 void LevelController::ActivateUltraFartMove() {
@@ -69,7 +69,7 @@ void LevelController::ActivateUltraFartMove() {
     foodObjBtn->SetActive(false);
     SetAllPlayerBools(false);
     if (rules().hasWaitress) {
-        waitressAnimController->enabled = false;
+        waitress.animator->enabled = false;
         moveWaitress = false;
     }
     StopCoroutine("ReActiveFillingFartBar");
@@ -153,9 +153,7 @@ void LevelController::DullScene(Color _color) {
             if (picture) Tint(&picture->gameObject(), _color);
         }
         break;
-    default:
-        Tint(supervisorAnimController, _color);
-        break;
+    default: Tint(onlookers[0].animator, _color); break;
     }
     for (Transform* extra : extraObjs) {
         Tint(&extra->gameObject(), _color);
@@ -201,7 +199,7 @@ LevelController::Routine LevelController::StopUltraFartAfterDelay() {
                                                   : ParticleSystem::StopBehavior::StopEmitting);
     UltraFartScenery(false);
     if (r.hasWaitress) {
-        waitressAnimController->enabled = true;
+        waitress.animator->enabled = true;
         moveWaitress = true;
     }
     DullScene(kNormal);
@@ -219,7 +217,7 @@ LevelController::Routine LevelController::StopUltraFartAfterDelay() {
         if (r.supervisorWatchesFromStart) {
             _audio->PlayOneShot(dangerWhenSomeoneSeeYou);
             customerWatching = true;
-            supervisorCharacterSlider->gameObject().SetActive(true);
+            onlookers[0].meter->gameObject().SetActive(true);
         }
         moveRandomHeadCoroutine = StartCoroutine(MoveRandomHead(r.firstWatchDelay));
     }

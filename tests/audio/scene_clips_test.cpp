@@ -40,10 +40,9 @@ std::vector<const AudioClip*> ClipsOf(const Scene& scene) {
               c->foodAppearAudioClip, c->rawFoodClickedAudioClip, c->ultraFartAudioClip, c->hundredPerCentFartAudioClip,
               c->climbUpTableAudioClip, c->levelCompleteAudioClip, c->thudAudioClip, c->dangerWhenSomeoneSeeYou})
             add(clip);
-        for (const auto* lines : {&c->maleSounds, &c->femaleSounds, &c->waitressSounds, &c->leftCustomerSounds,
-                                  &c->rightCustomerSounds, &c->midddleCharacter1Sounds, &c->midddleCharacter2Sounds,
-                                  &c->supervisorSounds})
-            for (const AudioClip* clip : *lines) add(clip);
+        for (const Onlooker& who : c->onlookers)
+            for (const AudioClip* clip : who.clips) add(clip);
+        for (const AudioClip* clip : c->waitress.clips) add(clip);
     }
     if (const StartMenu* menu = FirstComponent<StartMenu>(scene)) add(menu->pageTurnAudioClip);
     return clips;
@@ -87,14 +86,14 @@ TEST(SceneClips, VoiceLinesOfLevelsOneAndTwoSayTheirCaptions) {
     using Lines = CharacterCaption::Lines;
     struct Speaker {
         const char* field;
-        std::vector<AudioClip*> LevelController::*clips;
+        const char* clips;  // the design name of an onlooker's lines
         Lines CharacterCaption::*remarks;
         Lines CharacterCaption::*verdicts;
     };
     const Speaker speakers[] = {
-        {"maleSounds", &LevelController::maleSounds, &CharacterCaption::blackMaleSuspicious, &CharacterCaption::blackMaleBusted},
-        {"femaleSounds", &LevelController::femaleSounds, &CharacterCaption::femaleSuspicious, &CharacterCaption::femaleBusted},
-        {"waitressSounds", &LevelController::waitressSounds, &CharacterCaption::waitressSuspicious,
+        {"maleSounds", "maleSounds", &CharacterCaption::blackMaleSuspicious, &CharacterCaption::blackMaleBusted},
+        {"femaleSounds", "femaleSounds", &CharacterCaption::femaleSuspicious, &CharacterCaption::femaleBusted},
+        {"waitressSounds", "waitressSounds", &CharacterCaption::waitressSuspicious,
          &CharacterCaption::waitressBusted},
     };
     SceneHarness scenes;
@@ -105,7 +104,7 @@ TEST(SceneClips, VoiceLinesOfLevelsOneAndTwoSayTheirCaptions) {
         ASSERT_NE(c, nullptr);
         ASSERT_NE(caption, nullptr);
         for (const Speaker& s : speakers) {
-            const auto& clips = c->*s.clips;
+            const auto& clips = c->OnlookerNamed(s.clips)->clips;
             ASSERT_EQ(clips.size(), 12u) << s.field;
             for (size_t i = 0; i < clips.size(); ++i) {
                 const std::string& expected = i < 6 ? (caption->*s.remarks)[i] : (caption->*s.verdicts)[i - 6];
@@ -120,16 +119,16 @@ TEST(SceneClips, EveryVoiceLineHasItsClipAndNoClipLacksALine) {
     SceneHarness scenes;
     struct List {
         int level;
-        std::vector<AudioClip*> LevelController::*clips;
+        const char* clips;  // the design name of an onlooker's lines
     };
-    const List lists[] = {{1, &LevelController::maleSounds},          {1, &LevelController::femaleSounds},
-                          {1, &LevelController::waitressSounds},      {3, &LevelController::leftCustomerSounds},
-                          {3, &LevelController::rightCustomerSounds}, {3, &LevelController::midddleCharacter1Sounds},
-                          {3, &LevelController::midddleCharacter2Sounds}, {4, &LevelController::supervisorSounds}};
+    const List lists[] = {{1, "maleSounds"},          {1, "femaleSounds"},
+                          {1, "waitressSounds"},      {3, "leftCustomerSounds"},
+                          {3, "rightCustomerSounds"}, {3, "midddleCharacter1Sounds"},
+                          {3, "midddleCharacter2Sounds"}, {4, "supervisorSounds"}};
     std::set<std::string> speakers;
     for (const List& l : lists) {
         const LevelController* c = FirstComponent<LevelController>(scenes.Load(l.level));
-        const auto& clips = c->*l.clips;
+        const auto& clips = c->OnlookerNamed(l.clips)->clips;
         ASSERT_FALSE(clips.empty());
         const audio::VoiceLine first = audio::FindVoiceLine(clips.front()->name);
         ASSERT_NE(first.cast, nullptr) << clips.front()->name;

@@ -9,7 +9,7 @@ void Quiet(LevelFixture& f) { f.Quiet(); }
 struct BustCase {
     int level;
     int index;  // customerIndex; -1 for the supervisor
-    float LevelController::*timer;
+    const char* timer;  // the design name of the watcher's timer
     float seconds;
 };
 
@@ -29,7 +29,7 @@ TEST_P(Bust, FarttingInSightForTheRequiredTimeBustsOnce) {
     EXPECT_FALSE(c.gameOver);
     f.RunUntil(pushed + k.seconds + 0.001);
     EXPECT_TRUE(c.gameOver);
-    EXPECT_NEAR(c.*k.timer, k.seconds, 0.02);
+    EXPECT_NEAR(c.OnlookerNamed(k.timer)->watchTimer, k.seconds, 0.02);
     EXPECT_EQ(f.log.Count("Game Over"), 1);
     f.RunFor(2);
     EXPECT_EQ(f.log.Count("Game Over"), 1);
@@ -37,13 +37,13 @@ TEST_P(Bust, FarttingInSightForTheRequiredTimeBustsOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Onlookers, Bust,
-    ::testing::Values(BustCase{1, 0, &LevelController::pointerDownTimerLeftCharacter, 1.5f},
-                      BustCase{2, 1, &LevelController::pointerDownTimerRightCharacter, 1.5f},
-                      BustCase{3, 0, &LevelController::pointerDownTimerLeftCharacter, 1.2f},
-                      BustCase{3, 1, &LevelController::pointerDownTimerRightCharacter, 1.2f},
-                      BustCase{3, 2, &LevelController::pointerDownTimerMiddle1Character, 1.2f},
-                      BustCase{3, 3, &LevelController::pointerDownTimerMiddle2Character, 1.2f},
-                      BustCase{4, -1, &LevelController::pointerDownTimerLeftCharacter, 1.5f}));
+    ::testing::Values(BustCase{1, 0, "pointerDownTimerLeftCharacter", 1.5f},
+                      BustCase{2, 1, "pointerDownTimerRightCharacter", 1.5f},
+                      BustCase{3, 0, "pointerDownTimerLeftCharacter", 1.2f},
+                      BustCase{3, 1, "pointerDownTimerRightCharacter", 1.2f},
+                      BustCase{3, 2, "pointerDownTimerMiddle1Character", 1.2f},
+                      BustCase{3, 3, "pointerDownTimerMiddle2Character", 1.2f},
+                      BustCase{4, -1, "pointerDownTimerLeftCharacter", 1.5f}));
 
 TEST(Meters, ShortPushesAddUpAndTheMeterShowsTheFraction) {
     LevelFixture f(1);
@@ -54,13 +54,13 @@ TEST(Meters, ShortPushesAddUpAndTheMeterShowsTheFraction) {
     f.Down("PushBtn");
     f.RunFor(0.8);
     f.Up("PushBtn");
-    EXPECT_NEAR(c.leftPersonSlider->value(), 0.8f / 1.5f, 0.02f);
+    EXPECT_NEAR(c.OnlookerNamed("leftPersonSlider")->meter->value(), 0.8f / 1.5f, 0.02f);
     EXPECT_FALSE(c.gameOver);
     f.RunFor(1);
     f.Down("PushBtn");
     f.RunFor(0.8);
     EXPECT_TRUE(c.gameOver) << "the second push of 0.8 s completes 1.5 s";
-    EXPECT_EQ(c.leftPersonSlider->value(), 1);
+    EXPECT_EQ(c.OnlookerNamed("leftPersonSlider")->meter->value(), 1);
 }
 
 TEST(Meters, CustomerAndWaitressFillIndependently) {
@@ -74,10 +74,10 @@ TEST(Meters, CustomerAndWaitressFillIndependently) {
     EXPECT_TRUE(c.waitressCheck);
     EXPECT_TRUE(c.customerCheck);
     f.RunFor(1);
-    EXPECT_NEAR(c.pointerDownTimerRightCharacter, 1, 0.02);
-    EXPECT_NEAR(c.pointerDownTimerMiddleCharacter, 1, 0.02);
-    EXPECT_EQ(c.pointerDownTimerLeftCharacter, 0);
-    EXPECT_TRUE(c.middlePersonSlider->gameObject().activeSelf()) << "her meter shows while she watches";
+    EXPECT_NEAR(c.OnlookerNamed("pointerDownTimerRightCharacter")->watchTimer, 1, 0.02);
+    EXPECT_NEAR(c.OnlookerNamed("pointerDownTimerMiddleCharacter")->watchTimer, 1, 0.02);
+    EXPECT_EQ(c.OnlookerNamed("pointerDownTimerLeftCharacter")->watchTimer, 0);
+    EXPECT_TRUE(c.OnlookerNamed("middlePersonSlider")->meter->gameObject().activeSelf()) << "her meter shows while she watches";
 }
 
 TEST(Meters, AnIndexOutsideTheLevelFillsNoMeter) {
@@ -89,7 +89,7 @@ TEST(Meters, AnIndexOutsideTheLevelFillsNoMeter) {
     f.Down("PushBtn");
     f.RunFor(3);
     EXPECT_FALSE(c.gameOver);
-    EXPECT_EQ(c.pointerDownTimerLeftCharacter + c.pointerDownTimerRightCharacter, 0);
+    EXPECT_EQ(c.onlookers[0].watchTimer + c.onlookers[1].watchTimer, 0);
     EXPECT_TRUE(c.customerCheck) << "the detection still starts";
 }
 
@@ -101,7 +101,7 @@ TEST(Meters, NothingFillsWhilePaused) {
     f.Down("PushBtn");
     f.engine.timeScale = 0;
     f.RunFor(5);
-    EXPECT_LT(c.pointerDownTimerLeftCharacter, 0.02f);
+    EXPECT_LT(c.OnlookerNamed("pointerDownTimerLeftCharacter")->watchTimer, 0.02f);
     EXPECT_FALSE(c.gameOver);
 }
 
@@ -115,8 +115,8 @@ TEST(Waitress, StopsExactlyOnTheSeatAndWatchesWhenItIsThePlayers) {
     EXPECT_FALSE(c.moveWaitress);
     EXPECT_EQ(c.waitressObj->localPosition, c.characters[2]->localPosition);
     EXPECT_TRUE(c.waitressWatching);
-    EXPECT_TRUE(c.waitressAnimController->GetBool("Wait"));
-    EXPECT_TRUE(c.middlePersonSlider->gameObject().activeSelf());
+    EXPECT_TRUE(c.OnlookerNamed("waitressAnimController")->animator->GetBool("Wait"));
+    EXPECT_TRUE(c.OnlookerNamed("middlePersonSlider")->meter->gameObject().activeSelf());
     EXPECT_EQ(f.engine.scheduler().CountRunning(&c, "StartMoveWithDelay"), 1);
 }
 
@@ -143,7 +143,7 @@ TEST(Waitress, WatchesFromTwentyPastTheOuterCustomerUntilShePassesThePlayer) {
     }
     EXPECT_NEAR(startedAt, left + 20, 2);
     EXPECT_NEAR(stoppedAt, seat, 2);
-    EXPECT_FALSE(c.middlePersonSlider->gameObject().activeSelf()) << "she stopped at another seat";
+    EXPECT_FALSE(c.OnlookerNamed("middlePersonSlider")->meter->gameObject().activeSelf()) << "she stopped at another seat";
 }
 
 TEST(Bird, FliesAtItsSpeedAndReturnsToItsPlaceWhenItArrives) {

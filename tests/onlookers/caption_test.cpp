@@ -112,9 +112,15 @@ INSTANTIATE_TEST_SUITE_P(
 struct PoolCase {
     const char* name;
     int32_t (LC::*draw)();
-    std::vector<int32_t> LC::*pool;
+    const char* pool;  // the design name of the pool
     int first;
 };
+
+// The pool a design name stands for: a speaker's remarks or his verdicts.
+std::vector<int32_t>& PoolNamed(LC& c, const char* name) {
+    Onlooker* who = c.OnlookerNamed(name);
+    return std::string_view(name).ends_with("Busted") ? who->verdictPool : who->remarkPool;
+}
 
 class Pool : public ::testing::TestWithParam<PoolCase> {};
 
@@ -123,7 +129,7 @@ TEST_P(Pool, SixDrawsGiveTheSixLinesEachOnceAndTheSeventhStartsAnewRun) {
     for (uint64_t seed = 1; seed <= 4; ++seed) {
         LevelFixture f(2, seed);
         LC& c = f.c();
-        EXPECT_TRUE((c.*k.pool).empty());
+        EXPECT_TRUE(PoolNamed(c, k.pool).empty());
         std::set<int32_t> run;
         for (int i = 0; i < 6; ++i) run.insert((c.*k.draw)());
         std::set<int32_t> all;
@@ -131,19 +137,19 @@ TEST_P(Pool, SixDrawsGiveTheSixLinesEachOnceAndTheSeventhStartsAnewRun) {
         EXPECT_EQ(run, all) << k.name;
         const int32_t seventh = (c.*k.draw)();
         EXPECT_TRUE(all.count(seventh)) << k.name;
-        EXPECT_EQ((c.*k.pool).size(), 5u) << k.name;
+        EXPECT_EQ(PoolNamed(c, k.pool).size(), 5u) << k.name;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pools, Pool,
     ::testing::Values(
-        PoolCase{"MaleSuspicious", &LC::GetSuspiciousMaleRandomIndex, &LC::availableIndecesMaleSuspicious, 0},
-        PoolCase{"MaleBusted", &LC::GetBustedMaleRandomIndex, &LC::availableIndecesMaleBusted, 6},
-        PoolCase{"FemaleSuspicious", &LC::GetSuspiciousFemaleRandomIndex, &LC::availableIndecesFemaleSuspicious, 0},
-        PoolCase{"FemaleBusted", &LC::GetBustedFemaleRandomIndex, &LC::availableIndecesFemaleBusted, 6},
-        PoolCase{"WaitressSuspicious", &LC::GetSuspiciousWaitressRandomIndex, &LC::availableIndecesWaitressSuspicious, 0},
-        PoolCase{"WaitressBusted", &LC::GetBustedWaitressRandomIndex, &LC::availableIndecesWaitressBusted, 6}),
+        PoolCase{"MaleSuspicious", &LC::GetSuspiciousMaleRandomIndex, "availableIndecesMaleSuspicious", 0},
+        PoolCase{"MaleBusted", &LC::GetBustedMaleRandomIndex, "availableIndecesMaleBusted", 6},
+        PoolCase{"FemaleSuspicious", &LC::GetSuspiciousFemaleRandomIndex, "availableIndecesFemaleSuspicious", 0},
+        PoolCase{"FemaleBusted", &LC::GetBustedFemaleRandomIndex, "availableIndecesFemaleBusted", 6},
+        PoolCase{"WaitressSuspicious", &LC::GetSuspiciousWaitressRandomIndex, "availableIndecesWaitressSuspicious", 0},
+        PoolCase{"WaitressBusted", &LC::GetBustedWaitressRandomIndex, "availableIndecesWaitressBusted", 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

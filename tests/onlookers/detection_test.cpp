@@ -29,8 +29,8 @@ void Watch(LevelFixture& f, int index) {
 struct RemarkCase {
     int level;
     int index;  // customerIndex; -1: the supervisor
-    Clips LC::*clips;
-    Animator* LC::*animator;
+    const char* clips;     // design names of the onlooker's parts
+    const char* animator;
     const char* face;
     int lo, hi;  // the first remark's line lies in [lo, hi)
     const char* glance;
@@ -44,7 +44,7 @@ TEST_P(Remark, SeenWhilePushingTheOnlookerRemarksAndThePlayerGlancesAtHim) {
     LevelFixture f(k.level);
     Watch(f, k.index);
     LC& c = f.c();
-    Animator* onlooker = c.*k.animator;
+    Animator* onlooker = c.OnlookerNamed(k.animator)->animator;
     f.Down("PushBtn");
     const double seen = f.now() - LevelFixture::kDt;
     c.customerWatching = false;  // he looks away; the remark goes on
@@ -53,7 +53,7 @@ TEST_P(Remark, SeenWhilePushingTheOnlookerRemarksAndThePlayerGlancesAtHim) {
     const int line = c.randomCustomerAudioIndex;
     EXPECT_GE(line, k.lo);
     EXPECT_LT(line, k.hi);
-    AudioClip* clip = (c.*k.clips)[static_cast<size_t>(line)];
+    AudioClip* clip = c.OnlookerNamed(k.clips)->clips[static_cast<size_t>(line)];
     EXPECT_EQ(OnlyOneShot(c), clip);
     EXPECT_TRUE(onlooker->GetBool(k.face));
     EXPECT_TRUE(c.playerAnimController->enabled);
@@ -91,15 +91,15 @@ TEST_P(Remark, SeenWhilePushingTheOnlookerRemarksAndThePlayerGlancesAtHim) {
 INSTANTIATE_TEST_SUITE_P(
     Onlookers, Remark,
     ::testing::Values(
-        RemarkCase{1, 0, &LC::maleSounds, &LC::manAnimController, kFace, 0, 6, "LookLeft", &CharacterCaption::blackMaleSuspicious},
-        RemarkCase{1, 1, &LC::femaleSounds, &LC::womanAnimController, kFace, 0, 6, "LookRight", &CharacterCaption::femaleSuspicious},
-        RemarkCase{2, 0, &LC::maleSounds, &LC::manAnimController, kFace, 0, 6, "LookLeft", &CharacterCaption::blackMaleSuspicious},
-        RemarkCase{2, 1, &LC::femaleSounds, &LC::womanAnimController, kFace, 0, 6, "LookRight", &CharacterCaption::femaleSuspicious},
-        RemarkCase{3, 0, &LC::leftCustomerSounds, &LC::leftCustomerAnimController, kFace, 0, 1, "LookLeft", nullptr},
-        RemarkCase{3, 1, &LC::rightCustomerSounds, &LC::rightCustomerAnimController, kFace, 1, 6, "LookRight", nullptr},
-        RemarkCase{3, 2, &LC::midddleCharacter1Sounds, &LC::middleCharacterAnimController1, kFace, 1, 6, "LookLeft", nullptr},
-        RemarkCase{3, 3, &LC::midddleCharacter2Sounds, &LC::middleCharacterAnimController2, kFace, 1, 6, "LookRight", nullptr},
-        RemarkCase{4, -1, &LC::supervisorSounds, &LC::supervisorAnimController, "IsSuspicious", 1, 9, "LookLeft", nullptr}),
+        RemarkCase{1, 0, "maleSounds", "manAnimController", kFace, 0, 6, "LookLeft", &CharacterCaption::blackMaleSuspicious},
+        RemarkCase{1, 1, "femaleSounds", "womanAnimController", kFace, 0, 6, "LookRight", &CharacterCaption::femaleSuspicious},
+        RemarkCase{2, 0, "maleSounds", "manAnimController", kFace, 0, 6, "LookLeft", &CharacterCaption::blackMaleSuspicious},
+        RemarkCase{2, 1, "femaleSounds", "womanAnimController", kFace, 0, 6, "LookRight", &CharacterCaption::femaleSuspicious},
+        RemarkCase{3, 0, "leftCustomerSounds", "leftCustomerAnimController", kFace, 0, 1, "LookLeft", nullptr},
+        RemarkCase{3, 1, "rightCustomerSounds", "rightCustomerAnimController", kFace, 1, 6, "LookRight", nullptr},
+        RemarkCase{3, 2, "midddleCharacter1Sounds", "middleCharacterAnimController1", kFace, 1, 6, "LookLeft", nullptr},
+        RemarkCase{3, 3, "midddleCharacter2Sounds", "middleCharacterAnimController2", kFace, 1, 6, "LookRight", nullptr},
+        RemarkCase{4, -1, "supervisorSounds", "supervisorAnimController", "IsSuspicious", 1, 9, "LookLeft", nullptr}),
     [](const auto& info) {
         return "Level" + std::to_string(info.param.level) + "Onlooker" + std::to_string(info.param.index + 1);
     });
@@ -146,10 +146,10 @@ TEST(Remarks, LevelsOneAndTwoDrawTheSixRemarksOfASpeakerBeforeRepeatingOne) {
 struct BustCase {
     int level;
     int index;
-    float LC::*timer;
-    Animator* LC::*animator;
-    Clips LC::*clips;
-    engine::Slider* LC::*meter;
+    const char* timer;     // design names of the onlooker's parts
+    const char* animator;
+    const char* clips;
+    const char* meter;
     const char* face;
     int lo, hi;  // the verdict's clip lies in [lo, hi)
     engine::Vector2 closeIn;
@@ -158,13 +158,10 @@ struct BustCase {
 };
 
 std::vector<Animator*> OnlookersOf(const LC& c) {
-    switch (c.rules().level) {
-    case 1:
-    case 2: return {c.manAnimController, c.womanAnimController, c.waitressAnimController};
-    case 3: return {c.leftCustomerAnimController, c.rightCustomerAnimController, c.middleCharacterAnimController1,
-                    c.middleCharacterAnimController2};
-    default: return {c.supervisorAnimController};
-    }
+    std::vector<Animator*> all;
+    for (const Onlooker& who : c.onlookers) all.push_back(who.animator);
+    if (c.rules().hasWaitress) all.push_back(c.waitress.animator);
+    return all;
 }
 
 class Verdict : public ::testing::TestWithParam<BustCase> {};
@@ -174,8 +171,8 @@ TEST_P(Verdict, AFullMeterEndsThePlayWithTheOnlookersVerdictAndTheCloseIn) {
     LevelFixture f(k.level);
     Watch(f, k.index);
     LC& c = f.c();
-    Animator* onlooker = c.*k.animator;
-    c.*k.timer = c.requiredHoldTime - 0.3f;  // long enough for the fart to be heard
+    Animator* onlooker = c.OnlookerNamed(k.animator)->animator;
+    c.OnlookerNamed(k.timer)->watchTimer = c.requiredHoldTime - 0.3f;  // long enough for the fart to be heard
     f.Down("PushBtn");
     RunUntilTrue(f, [&] { return c.gameOver; });
     const double busted = f.now();
@@ -185,10 +182,10 @@ TEST_P(Verdict, AFullMeterEndsThePlayWithTheOnlookersVerdictAndTheCloseIn) {
     const int verdict = c.customerbustedRandomAnimNo;
     EXPECT_GE(verdict, k.lo);
     EXPECT_LT(verdict, k.hi);
-    AudioClip* clip = (c.*k.clips)[static_cast<size_t>(verdict)];
+    AudioClip* clip = c.OnlookerNamed(k.clips)->clips[static_cast<size_t>(verdict)];
     EXPECT_EQ(OnlyOneShot(c), clip);
     EXPECT_EQ(c.audioLength, clip->length);
-    EXPECT_EQ((c.*k.meter)->value(), 1);
+    EXPECT_EQ(c.OnlookerNamed(k.meter)->meter->value(), 1);
     EXPECT_FALSE(c.fartAudioSource->isPlaying());
     EXPECT_TRUE(c.playerAnimController->GetBool("LookLeft")) << "busted, he always glances left";
     EXPECT_EQ(f.log.Count("Game Over"), 1);
@@ -222,15 +219,15 @@ TEST_P(Verdict, AFullMeterEndsThePlayWithTheOnlookersVerdictAndTheCloseIn) {
 INSTANTIATE_TEST_SUITE_P(
     Onlookers, Verdict,
     ::testing::Values(
-        BustCase{1, 0, &LC::pointerDownTimerLeftCharacter, &LC::manAnimController, &LC::maleSounds, &LC::leftPersonSlider, kFace, 6, 12, {-2, 1.2f}, &CharacterCaption::blackMaleBusted, false},
-        BustCase{1, 1, &LC::pointerDownTimerRightCharacter, &LC::womanAnimController, &LC::femaleSounds, &LC::rightPersonSlider, kFace, 6, 12, {2, 1.2f}, &CharacterCaption::femaleBusted, false},
-        BustCase{2, 0, &LC::pointerDownTimerLeftCharacter, &LC::manAnimController, &LC::maleSounds, &LC::leftPersonSlider, kFace, 6, 12, {-2, -2}, &CharacterCaption::blackMaleBusted, false},
-        BustCase{2, 1, &LC::pointerDownTimerRightCharacter, &LC::womanAnimController, &LC::femaleSounds, &LC::rightPersonSlider, kFace, 6, 12, {2, -2}, &CharacterCaption::femaleBusted, false},
-        BustCase{3, 0, &LC::pointerDownTimerLeftCharacter, &LC::leftCustomerAnimController, &LC::leftCustomerSounds, &LC::leftCharacterSlider, kFace, 1, 2, {-3, 0}, nullptr, false},
-        BustCase{3, 1, &LC::pointerDownTimerRightCharacter, &LC::rightCustomerAnimController, &LC::rightCustomerSounds, &LC::rightCharacterSlider, kFace, 6, 12, {2, 0}, nullptr, false},
-        BustCase{3, 2, &LC::pointerDownTimerMiddle1Character, &LC::middleCharacterAnimController1, &LC::midddleCharacter1Sounds, &LC::middleCharacterSlider1, kFace, 6, 10, {-1.5f, 0}, nullptr, true},
-        BustCase{3, 3, &LC::pointerDownTimerMiddle2Character, &LC::middleCharacterAnimController2, &LC::midddleCharacter2Sounds, &LC::middleCharacterSlider2, kFace, 6, 9, {1.5f, 0}, nullptr, true},
-        BustCase{4, -1, &LC::pointerDownTimerLeftCharacter, &LC::supervisorAnimController, &LC::supervisorSounds, &LC::supervisorCharacterSlider, "IsSuspicious", 9, 18, {-1, -1}, nullptr, false}),
+        BustCase{1, 0, "pointerDownTimerLeftCharacter", "manAnimController", "maleSounds", "leftPersonSlider", kFace, 6, 12, {-2, 1.2f}, &CharacterCaption::blackMaleBusted, false},
+        BustCase{1, 1, "pointerDownTimerRightCharacter", "womanAnimController", "femaleSounds", "rightPersonSlider", kFace, 6, 12, {2, 1.2f}, &CharacterCaption::femaleBusted, false},
+        BustCase{2, 0, "pointerDownTimerLeftCharacter", "manAnimController", "maleSounds", "leftPersonSlider", kFace, 6, 12, {-2, -2}, &CharacterCaption::blackMaleBusted, false},
+        BustCase{2, 1, "pointerDownTimerRightCharacter", "womanAnimController", "femaleSounds", "rightPersonSlider", kFace, 6, 12, {2, -2}, &CharacterCaption::femaleBusted, false},
+        BustCase{3, 0, "pointerDownTimerLeftCharacter", "leftCustomerAnimController", "leftCustomerSounds", "leftCharacterSlider", kFace, 1, 2, {-3, 0}, nullptr, false},
+        BustCase{3, 1, "pointerDownTimerRightCharacter", "rightCustomerAnimController", "rightCustomerSounds", "rightCharacterSlider", kFace, 6, 12, {2, 0}, nullptr, false},
+        BustCase{3, 2, "pointerDownTimerMiddle1Character", "middleCharacterAnimController1", "midddleCharacter1Sounds", "middleCharacterSlider1", kFace, 6, 10, {-1.5f, 0}, nullptr, true},
+        BustCase{3, 3, "pointerDownTimerMiddle2Character", "middleCharacterAnimController2", "midddleCharacter2Sounds", "middleCharacterSlider2", kFace, 6, 9, {1.5f, 0}, nullptr, true},
+        BustCase{4, -1, "pointerDownTimerLeftCharacter", "supervisorAnimController", "supervisorSounds", "supervisorCharacterSlider", "IsSuspicious", 9, 18, {-1, -1}, nullptr, false}),
     [](const auto& info) {
         return "Level" + std::to_string(info.param.level) + "Onlooker" + std::to_string(info.param.index + 1);
     });
@@ -241,12 +238,12 @@ TEST(Verdicts, AMeterBustsInTheFrameItReachesExactlyTheRequiredTime) {
         LevelFixture f(level);
         Watch(f, 0);
         LC& c = f.c();
-        c.pointerDownTimerLeftCharacter = c.requiredHoldTime - 0.5f;
+        c.OnlookerNamed("pointerDownTimerLeftCharacter")->watchTimer = c.requiredHoldTime - 0.5f;
         f.engine.QueuePointerDown(f.Obj("PushBtn"));
         f.engine.Step(0.25);
         EXPECT_FALSE(c.gameOver) << level;
         f.engine.Step(0.25);
-        EXPECT_EQ(c.pointerDownTimerLeftCharacter, c.requiredHoldTime) << level;
+        EXPECT_EQ(c.OnlookerNamed("pointerDownTimerLeftCharacter")->watchTimer, c.requiredHoldTime) << level;
         EXPECT_TRUE(c.gameOver) << level;
         // A frame longer than the close-in takes it to its end in one step.
         f.engine.Step(0.25);
@@ -258,8 +255,8 @@ TEST(Verdicts, AVerdictShorterThanTheLoudspeakersDelayStopsItTheNextFrame) {
     LevelFixture f(3);
     Watch(f, 2);
     LC& c = f.c();
-    for (AudioClip*& clip : c.midddleCharacter1Sounds) clip = engine::AudioClip::Get("short_verdict", 1.0f);
-    c.pointerDownTimerMiddle1Character = c.requiredHoldTime - 0.05f;
+    for (AudioClip*& clip : c.OnlookerNamed("midddleCharacter1Sounds")->clips) clip = engine::AudioClip::Get("short_verdict", 1.0f);
+    c.OnlookerNamed("pointerDownTimerMiddle1Character")->watchTimer = c.requiredHoldTime - 0.05f;
     f.Down("PushBtn");
     RunUntilTrue(f, [&] { return c.gameOver; });
     const double busted = f.now();
@@ -285,7 +282,7 @@ TEST(Glance, TheCouplesGirlTurnsWithTheWomanAndStaysTurnedIfThePlayEndsMeanwhile
         engine::Image* girl = c.girlWithMan->GetComponent<engine::Image>();
         Animator* girlAnimator = c.girlWithMan->GetComponent<Animator>();
         const std::string normal = girl->sprite;
-        if (endsSoon) c.pointerDownTimerRightCharacter = c.requiredHoldTime - 0.3f;
+        if (endsSoon) c.OnlookerNamed("pointerDownTimerRightCharacter")->watchTimer = c.requiredHoldTime - 0.3f;
         f.Down("PushBtn");
         const double seen = f.now() - LevelFixture::kDt;
         EXPECT_EQ(girl->sprite, c.coupleGirlRotateSprite);
@@ -309,11 +306,11 @@ TEST(NoCaption, WithoutABubbleRemarksAndVerdictsStillPlayAndNothingFails) {
     c.characterCaption = nullptr;
     c.waitressWatching = true;  // she remarks too
     f.Down("PushBtn");
-    EXPECT_TRUE(c.manAnimController->GetBool(kFace));
+    EXPECT_TRUE(c.OnlookerNamed("manAnimController")->animator->GetBool(kFace));
     EXPECT_TRUE(c.playerAnimController->GetBool("LookLeft"));
     EXPECT_TRUE(c.waitressCheck);
     RunUntilTrue(f, [&] { return c.gameOver; });
-    EXPECT_TRUE(c.manAnimController->GetBool("PlayerCaught"));
+    EXPECT_TRUE(c.OnlookerNamed("manAnimController")->animator->GetBool("PlayerCaught"));
     f.RunFor(3);
     EXPECT_EQ(bubble->currentText, before);
     EXPECT_EQ(bubble->transform().localScale.x, 0) << "the bubble never popped up";

@@ -13,7 +13,7 @@ using LC = LevelController;
 void StartRecovery(LevelFixture& f) {
     LC& c = f.c();
     c.customerWatching = false;
-    if (c.supervisorCharacterSlider) c.supervisorCharacterSlider->gameObject().SetActive(false);
+    if (Onlooker* supervisor = c.OnlookerNamed("supervisorCharacterSlider")) supervisor->meter->gameObject().SetActive(false);
     c.decreaseSusBarStarted = true;
     c.pushBtn->interactable = false;
     c.holdBtn->interactable = false;
@@ -21,7 +21,7 @@ void StartRecovery(LevelFixture& f) {
 }
 
 bool MetersShown(LC& c) {
-    if (c.rules().level == 4) return c.supervisorCharacterSlider->gameObject().activeSelf();
+    if (c.rules().level == 4) return c.OnlookerNamed("supervisorCharacterSlider")->meter->gameObject().activeSelf();
     bool all = true;
     for (engine::Transform* onlooker : c.sittingCharacter) all = all && onlooker->Find("Slider")->gameObject().activeSelf();
     return all;
@@ -35,8 +35,8 @@ bool Resumed(LevelFixture& f) {
 
 struct DrainCase {
     int level;
-    float LC::*timer;
-    engine::Slider* LC::*display;
+    const char* timer;    // design names of the onlooker's parts
+    const char* display;
 };
 
 class Recovery : public ::testing::TestWithParam<DrainCase> {};
@@ -46,8 +46,8 @@ TEST_P(Recovery, MetersShowThenDrainAtHalfASecondPerSecondThenPlayResumes) {
     LevelFixture f(k.level);
     Calm(f);
     LC& c = f.c();
-    c.*k.timer = 0.9f;
-    (c.*k.display)->SetValue(0.9f / c.requiredHoldTime);
+    c.OnlookerNamed(k.timer)->watchTimer = 0.9f;
+    c.OnlookerNamed(k.display)->meter->SetValue(0.9f / c.requiredHoldTime);
     StartRecovery(f);
     const double started = f.now();
     f.RunUntil(started + 0.38);
@@ -55,18 +55,18 @@ TEST_P(Recovery, MetersShowThenDrainAtHalfASecondPerSecondThenPlayResumes) {
     f.RunUntil(started + 0.42);
     EXPECT_TRUE(MetersShown(c));
     f.RunUntil(started + 1.4);
-    EXPECT_NEAR(c.*k.timer, 0.9f - 0.5f, 0.02f);
-    EXPECT_EQ((c.*k.display)->value(), c.*k.timer) << "the display shows the seconds themselves";
+    EXPECT_NEAR(c.OnlookerNamed(k.timer)->watchTimer, 0.9f - 0.5f, 0.02f);
+    EXPECT_EQ(c.OnlookerNamed(k.display)->meter->value(), c.OnlookerNamed(k.timer)->watchTimer) << "the display shows the seconds themselves";
     EXPECT_TRUE(c.decreaseSusBarStarted);
     EXPECT_FALSE(Resumed(f));
 
     f.RunUntil(started + 0.4 + 1.8 + 0.05);
-    EXPECT_EQ(c.*k.timer, 0);
+    EXPECT_EQ(c.OnlookerNamed(k.timer)->watchTimer, 0);
     EXPECT_FALSE(c.decreaseSusBarStarted);
     EXPECT_TRUE(Resumed(f));
     if (k.level == 4) {
         EXPECT_TRUE(c.customerWatching) << "the supervisor is back on watch";
-        EXPECT_TRUE(c.supervisorCharacterSlider->gameObject().activeSelf());
+        EXPECT_TRUE(c.OnlookerNamed("supervisorCharacterSlider")->meter->gameObject().activeSelf());
     } else {
         for (engine::Transform* onlooker : c.sittingCharacter)
             EXPECT_FALSE(onlooker->Find("Slider")->gameObject().activeSelf());
@@ -74,8 +74,8 @@ TEST_P(Recovery, MetersShowThenDrainAtHalfASecondPerSecondThenPlayResumes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Recovery,
-                         ::testing::Values(DrainCase{3, &LC::pointerDownTimerMiddle2Character, &LC::middleCharacterSlider2},
-                                           DrainCase{4, &LC::pointerDownTimerLeftCharacter, &LC::supervisorCharacterSlider}),
+                         ::testing::Values(DrainCase{3, "pointerDownTimerMiddle2Character", "middleCharacterSlider2"},
+                                           DrainCase{4, "pointerDownTimerLeftCharacter", "supervisorCharacterSlider"}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST(Recovery, WithEveryMeterEmptyPlayResumesOnePointFourSecondsLater) {
@@ -100,16 +100,16 @@ TEST(Recovery, APlayThatEndsDuringTheRecoveryIsNotResumed) {
         LevelFixture f(level);
         Calm(f);
         LC& c = f.c();
-        c.pointerDownTimerLeftCharacter = 1.0f;
+        c.OnlookerNamed("pointerDownTimerLeftCharacter")->watchTimer = 1.0f;
         StartRecovery(f);
         const double started = f.now();
         f.RunUntil(started + 1);
         c.GameOver();
         f.Frames(1);
-        const float left = c.pointerDownTimerLeftCharacter;
+        const float left = c.OnlookerNamed("pointerDownTimerLeftCharacter")->watchTimer;
         EXPECT_GT(left, 0) << level;
         f.RunFor(5);
-        EXPECT_EQ(c.pointerDownTimerLeftCharacter, left) << "the draining stopped at the next frame";
+        EXPECT_EQ(c.OnlookerNamed("pointerDownTimerLeftCharacter")->watchTimer, left) << "the draining stopped at the next frame";
         EXPECT_FALSE(c.decreaseSusBarStarted) << level;
         EXPECT_FALSE(c.pushBtn->interactable) << level;
         EXPECT_FALSE(c.holdBtn->interactable) << level;

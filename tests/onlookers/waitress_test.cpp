@@ -47,8 +47,8 @@ TEST_P(Setup, DirectionAndWatchingAtTheStartOfAWalk) {
     c.SetupWaitress();
     ASSERT_EQ(f.log.lines.size(), 1u);
     EXPECT_EQ(f.log.lines[0].text, k.right ? "MoveRight" : "MoveLeft");
-    EXPECT_TRUE(c.waitressAnimController->IsTriggerSet(k.right ? "MoveRight" : "MoveLeft"));
-    EXPECT_FALSE(c.waitressAnimController->IsTriggerSet(k.right ? "MoveLeft" : "MoveRight"));
+    EXPECT_TRUE(c.OnlookerNamed("waitressAnimController")->animator->IsTriggerSet(k.right ? "MoveRight" : "MoveLeft"));
+    EXPECT_FALSE(c.OnlookerNamed("waitressAnimController")->animator->IsTriggerSet(k.right ? "MoveLeft" : "MoveRight"));
     EXPECT_EQ(c.movingRight, k.right);
     EXPECT_EQ(c.waitressWatching, k.watching);
     EXPECT_EQ(c.wasAtExtremePos, k.extreme);
@@ -77,7 +77,7 @@ TEST(Waitress, AtThePlayersSeatSheWatchesRemarksFromTheFrontAndThenSetsOffTwice)
     WalkTo(f, 2);
     const double arrived = f.now();
     ASSERT_TRUE(c.waitressWatching);
-    EXPECT_TRUE(c.middlePersonSlider->gameObject().activeSelf());
+    EXPECT_TRUE(c.OnlookerNamed("middlePersonSlider")->meter->gameObject().activeSelf());
     EXPECT_EQ(f.engine.scheduler().CountRunning(&c, "StartMoveWithDelay"), 1);
 
     f.Down("PushBtn");
@@ -86,10 +86,10 @@ TEST(Waitress, AtThePlayersSeatSheWatchesRemarksFromTheFrontAndThenSetsOffTwice)
     const int line = c.randomWaitressAudioIndex;
     ASSERT_GE(line, 0);
     ASSERT_LT(line, 6);
-    engine::AudioClip* clip = c.waitressSounds[static_cast<size_t>(line)];
+    engine::AudioClip* clip = c.OnlookerNamed("waitressSounds")->clips[static_cast<size_t>(line)];
     EXPECT_EQ(c._audio->activeOneShots().back().clip, clip);
     EXPECT_EQ(c.audioLength, clip->length);
-    EXPECT_TRUE(c.waitressAnimController->GetBool("CatchesFartingFront"));
+    EXPECT_TRUE(c.OnlookerNamed("waitressAnimController")->animator->GetBool("CatchesFartingFront"));
     EXPECT_TRUE(c.playerAnimController->GetBool("GetCaughtFront"));
     EXPECT_EQ(c.characterCaption->currentText, c.characterCaption->waitressSuspicious[static_cast<size_t>(line)]);
     const engine::Vector3 her = c.waitressObj->position();
@@ -100,7 +100,7 @@ TEST(Waitress, AtThePlayersSeatSheWatchesRemarksFromTheFrontAndThenSetsOffTwice)
     // Her remark ends while she stands: she "walks on", arrives at once and a second start
     // joins the first.
     f.RunUntil(seen + clip->length + 0.05);
-    EXPECT_FALSE(c.waitressAnimController->GetBool("CatchesFartingFront"));
+    EXPECT_FALSE(c.OnlookerNamed("waitressAnimController")->animator->GetBool("CatchesFartingFront"));
     EXPECT_FALSE(c.moveWaitress);
     EXPECT_EQ(f.engine.scheduler().CountRunning(&c, "StartMoveWithDelay"), 2);
     EXPECT_TRUE(c.waitressWatching);
@@ -109,10 +109,10 @@ TEST(Waitress, AtThePlayersSeatSheWatchesRemarksFromTheFrontAndThenSetsOffTwice)
     f.RunUntil(arrived + 3.02);
     EXPECT_EQ(f.log.Count("MoveLeft") + f.log.Count("MoveRight"), walks + 1);
     EXPECT_TRUE(c.moveWaitress);
-    EXPECT_FALSE(c.waitressAnimController->GetBool("Wait"));
+    EXPECT_FALSE(c.OnlookerNamed("waitressAnimController")->animator->GetBool("Wait"));
     EXPECT_NE(c.targetPos.x, SeatX(c, 2)) << "a new destination differs from where she stands";
     EXPECT_FALSE(c.waitressWatching) << "leaving the player's seat she does not watch";
-    EXPECT_FALSE(c.middlePersonSlider->gameObject().activeSelf());
+    EXPECT_FALSE(c.OnlookerNamed("middlePersonSlider")->meter->gameObject().activeSelf());
 
     f.RunUntil(seen + clip->length + 3.1);
     EXPECT_EQ(f.log.Count("MoveLeft") + f.log.Count("MoveRight"), walks + 2);
@@ -141,12 +141,12 @@ TEST(Waitress, HerRemarkStopsHerWalkUntilItEndsThenSheWalksOnToTheSameSeat) {
         const double stopped = f.now();
         const engine::Vector3 at = c.waitressObj->localPosition;
         EXPECT_FALSE(c.moveWaitress);
-        EXPECT_TRUE(c.waitressAnimController->GetBool(right ? "CatchesFartingRight" : "CatchesFartingLeft"));
-        EXPECT_FALSE(c.waitressAnimController->GetBool(right ? "CatchesFartingLeft" : "CatchesFartingRight"));
+        EXPECT_TRUE(c.OnlookerNamed("waitressAnimController")->animator->GetBool(right ? "CatchesFartingRight" : "CatchesFartingLeft"));
+        EXPECT_FALSE(c.OnlookerNamed("waitressAnimController")->animator->GetBool(right ? "CatchesFartingLeft" : "CatchesFartingRight"));
         f.RunUntil(stopped + c.audioLength - 0.05);
         EXPECT_EQ(c.waitressObj->localPosition, at);
         f.RunUntil(stopped + c.audioLength + 0.2);
-        EXPECT_FALSE(c.waitressAnimController->GetBool(right ? "CatchesFartingRight" : "CatchesFartingLeft"));
+        EXPECT_FALSE(c.OnlookerNamed("waitressAnimController")->animator->GetBool(right ? "CatchesFartingRight" : "CatchesFartingLeft"));
         EXPECT_TRUE(c.moveWaitress);
         EXPECT_EQ(c.targetPos, target);
         EXPECT_GT(engine::Vector3::Distance(c.waitressObj->localPosition, at), 10) << "walking on";
@@ -166,7 +166,7 @@ TEST(Waitress, HerFullMeterEndsThePlayWithHerVerdictAndSheStaysWhereSheStopped) 
         c.targetPos.x = SeatX(c, 4);
         c.SetupWaitress();
         f.Frames(2);
-        c.pointerDownTimerMiddleCharacter = c.requiredHoldTime - 0.3f;
+        c.OnlookerNamed("pointerDownTimerMiddleCharacter")->watchTimer = c.requiredHoldTime - 0.3f;
         f.Down("PushBtn");
         RunUntilTrue(f, [&] { return c.gameOver; });
         const double busted = f.now();
@@ -174,15 +174,15 @@ TEST(Waitress, HerFullMeterEndsThePlayWithHerVerdictAndSheStaysWhereSheStopped) 
 
         EXPECT_FALSE(c.moveWaitress);
         EXPECT_FALSE(c.playerAnimController->GetBool("GetCaughtFront"));
-        EXPECT_TRUE(c.waitressAnimController->GetBool("PlayerFarted"));
+        EXPECT_TRUE(c.OnlookerNamed("waitressAnimController")->animator->GetBool("PlayerFarted"));
         const int verdict = c.waitressbustedRandomAnimNo;
         ASSERT_GE(verdict, 6);
         ASSERT_LT(verdict, 12);
-        engine::AudioClip* clip = c.waitressSounds[static_cast<size_t>(verdict)];
+        engine::AudioClip* clip = c.OnlookerNamed("waitressSounds")->clips[static_cast<size_t>(verdict)];
         ASSERT_EQ(c._audio->activeOneShots().size(), 1u);
         EXPECT_EQ(c._audio->activeOneShots().back().clip, clip);
         EXPECT_EQ(c.audioLength, clip->length);
-        EXPECT_EQ(c.middlePersonSlider->value(), 1);
+        EXPECT_EQ(c.OnlookerNamed("middlePersonSlider")->meter->value(), 1);
         EXPECT_FALSE(c.fartAudioSource->isPlaying());
         EXPECT_EQ(c.characterCaption->currentText, c.characterCaption->waitressBusted[static_cast<size_t>(verdict - 6)]);
         EXPECT_EQ(f.log.Count("Game Over"), 1);
@@ -192,7 +192,7 @@ TEST(Waitress, HerFullMeterEndsThePlayWithHerVerdictAndSheStaysWhereSheStopped) 
         EXPECT_NEAR(c.transform().position().y, level == 1 ? 1.2f : 0, 1e-4);
         EXPECT_NEAR(c.transform().position().x, 0, 1e-4);
         f.RunUntil(busted + clip->length + 0.03);
-        for (engine::Animator* a : {c.manAnimController, c.womanAnimController, c.waitressAnimController})
+        for (engine::Animator* a : {c.OnlookerNamed("manAnimController")->animator, c.OnlookerNamed("womanAnimController")->animator, c.OnlookerNamed("waitressAnimController")->animator})
             EXPECT_FALSE(a->enabled);
         f.RunFor(5);
         EXPECT_EQ(c.waitressObj->localPosition, at) << "after her remark she does not walk on once the play is over";

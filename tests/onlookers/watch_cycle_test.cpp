@@ -81,8 +81,8 @@ TEST(WatchCycle, GameOverDuringTheHeadTurnEndsTheChainWithTheHeadTurned) {
     LevelController& c = f.c();
     f.RunUntil(0.3);
     c.CancelInvoke("FillIncomingFartBar");
-    while (!c.manAnimController->GetBool("TurnHead") && !c.womanAnimController->GetBool("TurnHead")) f.Frames(1);
-    engine::Animator* turned = c.customerIndex == 0 ? c.manAnimController : c.womanAnimController;
+    while (!c.OnlookerNamed("manAnimController")->animator->GetBool("TurnHead") && !c.OnlookerNamed("womanAnimController")->animator->GetBool("TurnHead")) f.Frames(1);
+    engine::Animator* turned = c.customerIndex == 0 ? c.OnlookerNamed("manAnimController")->animator : c.OnlookerNamed("womanAnimController")->animator;
     c.gameOver = true;
     const size_t oneShots = c._audio->activeOneShots().size();
     f.RunFor(0.6);
@@ -111,20 +111,20 @@ TEST(WatchCycle, TheSupervisorWatchesFromTheStartAndTheToiletNoiseIsPausedAfterI
     LevelController& c = f.c();
     f.RunUntil(0.2);
     EXPECT_TRUE(c.customerWatching);
-    EXPECT_TRUE(c.supervisorCharacterSlider->gameObject().activeSelf());
+    EXPECT_TRUE(c.OnlookerNamed("supervisorCharacterSlider")->meter->gameObject().activeSelf());
     c.CancelInvoke("FillIncomingFartBar");
     while (c.customerWatching) f.Frames(1);
     const size_t i = static_cast<size_t>(c.toiletCharIndex);
     EXPECT_TRUE(c.toiletCharsAudioSource[i]->isPlaying());
     EXPECT_TRUE(c.toiletCharAnims[i]->GetBool("DoAnticipation"));
-    EXPECT_TRUE(c.supervisorAnimController->GetBool("LookBack"));
-    EXPECT_FALSE(c.supervisorCharacterSlider->gameObject().activeSelf());
+    EXPECT_TRUE(c.OnlookerNamed("supervisorAnimController")->animator->GetBool("LookBack"));
+    EXPECT_FALSE(c.OnlookerNamed("supervisorCharacterSlider")->meter->gameObject().activeSelf());
     f.RunFor(2.05);
     EXPECT_TRUE(c.toiletCharAnims[i]->GetBool("DoFart"));
     f.RunFor(3);
     EXPECT_TRUE(c.toiletCharsAudioSource[i]->isPaused());
     EXPECT_FALSE(c.toiletCharAnims[i]->GetBool("DoFart"));
-    EXPECT_FALSE(c.supervisorAnimController->GetBool("LookBack"));
+    EXPECT_FALSE(c.OnlookerNamed("supervisorAnimController")->animator->GetBool("LookBack"));
     f.RunFor(0.5);
     EXPECT_TRUE(c.customerWatching);
 }

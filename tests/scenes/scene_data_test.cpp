@@ -57,6 +57,18 @@ FieldCheck Check(const char* name, M LevelController::*member) {
     return {name, [member](const LevelController& c) { return IsSet(c.*member); }};
 }
 #define FIELD(member) Check(#member, &LevelController::member)
+// A design field that is a part of an onlooker (onlooker.h): its animator, meter or lines.
+FieldCheck OnlookerPart(const char* name) {
+    return {name, [name](const LevelController& c) {
+                const Onlooker* who = c.OnlookerNamed(name);
+                if (!who) return false;
+                const std::string_view n = name;
+                if (n.ends_with("Sounds")) return IsSet(who->clips);
+                if (n.find("Slider") != std::string_view::npos) return IsSet(who->meter);
+                return IsSet(who->animator);
+            }};
+}
+#define ONLOOKER(member) OnlookerPart(#member)
 
 const std::vector<FieldCheck> kEveryLevel = {
     FIELD(fartProgressBar), FIELD(aboutToBlow), FIELD(aboutToBlowAudioSource), FIELD(holdFartAudioSource),
@@ -72,10 +84,10 @@ const std::vector<FieldCheck> kEveryLevel = {
     FIELD(pauseBtn), FIELD(fadeInOutAnim), FIELD(bgAudioSource), FIELD(thudAudioClip), FIELD(_audio),
     FIELD(dangerWhenSomeoneSeeYou)};
 const std::vector<FieldCheck> kLevels1And2 = {
-    FIELD(animatorObjRef), FIELD(burpAnimatorObjRef), FIELD(leftPersonSlider), FIELD(rightPersonSlider),
-    FIELD(middlePersonSlider), FIELD(characters), FIELD(manAnimController), FIELD(womanAnimController),
-    FIELD(waitressAnimController), FIELD(waitressObj), FIELD(waitressSounds), FIELD(foodObjBlockerBtn),
-    FIELD(minValue), FIELD(maxValue), FIELD(fartInfoTextObj), FIELD(maleSounds), FIELD(femaleSounds)};
+    FIELD(animatorObjRef), FIELD(burpAnimatorObjRef), ONLOOKER(leftPersonSlider), ONLOOKER(rightPersonSlider),
+    ONLOOKER(middlePersonSlider), FIELD(characters), ONLOOKER(manAnimController), ONLOOKER(womanAnimController),
+    ONLOOKER(waitressAnimController), FIELD(waitressObj), ONLOOKER(waitressSounds), FIELD(foodObjBlockerBtn),
+    FIELD(minValue), FIELD(maxValue), FIELD(fartInfoTextObj), ONLOOKER(maleSounds), ONLOOKER(femaleSounds)};
 const std::vector<FieldCheck> kLevel1 = {FIELD(imagesToDisableOnHold), FIELD(kitchen), FIELD(climbUpTableAudioClip)};
 const std::vector<FieldCheck> kLevel2 = {
     FIELD(fartBubbleAnim), FIELD(charcterWhenGameOver), FIELD(girlWithMan), FIELD(coupleGirlDefaultSprite),
@@ -84,14 +96,14 @@ const std::vector<FieldCheck> kLevel2 = {
 const std::vector<FieldCheck> kLevels3And4 = {FIELD(fatMan), FIELD(objectToMove), FIELD(birdFlapAudioSource),
                                               FIELD(birdClickedAudioClip)};
 const std::vector<FieldCheck> kLevel3 = {
-    FIELD(animatorObjRef), FIELD(leftCharacterSlider), FIELD(rightCharacterSlider), FIELD(middleCharacterSlider1),
-    FIELD(middleCharacterSlider2), FIELD(sittingCharacter), FIELD(leftCustomerAnimController),
-    FIELD(rightCustomerAnimController), FIELD(middleCharacterAnimController1),
-    FIELD(middleCharacterAnimController2), FIELD(loudSpeakerAnim), FIELD(leftCustomerSounds),
-    FIELD(rightCustomerSounds), FIELD(midddleCharacter1Sounds), FIELD(midddleCharacter2Sounds)};
+    FIELD(animatorObjRef), ONLOOKER(leftCharacterSlider), ONLOOKER(rightCharacterSlider), ONLOOKER(middleCharacterSlider1),
+    ONLOOKER(middleCharacterSlider2), FIELD(sittingCharacter), ONLOOKER(leftCustomerAnimController),
+    ONLOOKER(rightCustomerAnimController), ONLOOKER(middleCharacterAnimController1),
+    ONLOOKER(middleCharacterAnimController2), FIELD(loudSpeakerAnim), ONLOOKER(leftCustomerSounds),
+    ONLOOKER(rightCustomerSounds), ONLOOKER(midddleCharacter1Sounds), ONLOOKER(midddleCharacter2Sounds)};
 const std::vector<FieldCheck> kLevel4 = {
-    FIELD(supervisorCharacterSlider), FIELD(charcterWhenGameOver), FIELD(supervisorAnimController),
-    FIELD(toiletCharAnims), FIELD(toiletCharsAudioSource), FIELD(supervisorSounds)};
+    ONLOOKER(supervisorCharacterSlider), FIELD(charcterWhenGameOver), ONLOOKER(supervisorAnimController),
+    FIELD(toiletCharAnims), FIELD(toiletCharsAudioSource), ONLOOKER(supervisorSounds)};
 
 std::vector<FieldCheck> FieldsFor(int level) {
     std::vector<FieldCheck> fields = kEveryLevel;
@@ -160,21 +172,27 @@ struct AnimatorCheck {
 
 std::vector<AnimatorCheck> AnimatorsFor(int level) {
     auto field = [](Animator* LevelController::*m) { return [m](const LevelController& c) { return c.*m; }; };
+    auto onlooker = [](const char* name) {
+        return [name](const LevelController& c) {
+            const Onlooker* who = c.OnlookerNamed(name);
+            return who ? who->animator : nullptr;
+        };
+    };
     std::vector<Param> player = kPlayer;
     if (level <= 2) player.push_back({"GetCaughtFront", B});
     std::vector<AnimatorCheck> checks = {{"playerAnimController", field(&LevelController::playerAnimController), player},
                                          {"fadeInOutAnim", field(&LevelController::fadeInOutAnim), kFade}};
     if (level <= 2) {
-        checks.push_back({"manAnimController", field(&LevelController::manAnimController), kOnlooker});
-        checks.push_back({"womanAnimController", field(&LevelController::womanAnimController), kOnlooker});
-        checks.push_back({"waitressAnimController", field(&LevelController::waitressAnimController), kWaitress});
+        checks.push_back({"manAnimController", onlooker("manAnimController"), kOnlooker});
+        checks.push_back({"womanAnimController", onlooker("womanAnimController"), kOnlooker});
+        checks.push_back({"waitressAnimController", onlooker("waitressAnimController"), kWaitress});
     } else if (level == 3) {
-        checks.push_back({"leftCustomerAnimController", field(&LevelController::leftCustomerAnimController), kOnlooker});
-        checks.push_back({"rightCustomerAnimController", field(&LevelController::rightCustomerAnimController), kOnlooker});
-        checks.push_back({"middleCharacterAnimController1", field(&LevelController::middleCharacterAnimController1), kOnlooker});
-        checks.push_back({"middleCharacterAnimController2", field(&LevelController::middleCharacterAnimController2), kOnlooker});
+        checks.push_back({"leftCustomerAnimController", onlooker("leftCustomerAnimController"), kOnlooker});
+        checks.push_back({"rightCustomerAnimController", onlooker("rightCustomerAnimController"), kOnlooker});
+        checks.push_back({"middleCharacterAnimController1", onlooker("middleCharacterAnimController1"), kOnlooker});
+        checks.push_back({"middleCharacterAnimController2", onlooker("middleCharacterAnimController2"), kOnlooker});
     } else {
-        checks.push_back({"supervisorAnimController", field(&LevelController::supervisorAnimController), kSupervisor});
+        checks.push_back({"supervisorAnimController", onlooker("supervisorAnimController"), kSupervisor});
         for (int i = 0; i < 3; ++i)
             checks.push_back({"toiletCharAnims[i]",
                               [i](const LevelController& c) {
@@ -277,11 +295,11 @@ TEST_P(LevelScene, FartBarAndMetersHaveTheirRanges) {
     EXPECT_EQ(bar->value(), 0);
 
     std::vector<Slider*> meters;
-    if (level() <= 2) meters = {controller->leftPersonSlider, controller->rightPersonSlider, controller->middlePersonSlider};
+    if (level() <= 2) meters = {controller->OnlookerNamed("leftPersonSlider")->meter, controller->OnlookerNamed("rightPersonSlider")->meter, controller->OnlookerNamed("middlePersonSlider")->meter};
     if (level() == 3)
-        meters = {controller->leftCharacterSlider, controller->rightCharacterSlider, controller->middleCharacterSlider1,
-                  controller->middleCharacterSlider2};
-    if (level() == 4) meters = {controller->supervisorCharacterSlider};
+        meters = {controller->OnlookerNamed("leftCharacterSlider")->meter, controller->OnlookerNamed("rightCharacterSlider")->meter, controller->OnlookerNamed("middleCharacterSlider1")->meter,
+                  controller->OnlookerNamed("middleCharacterSlider2")->meter};
+    if (level() == 4) meters = {controller->OnlookerNamed("supervisorCharacterSlider")->meter};
     for (Slider* meter : meters) {
         EXPECT_EQ(meter->minValue, 0);
         EXPECT_EQ(meter->maxValue, 1);
@@ -356,22 +374,22 @@ TEST_P(LevelScene, EachAnimatorDeclaresWhatTheGameSetsOnIt) {
 TEST_P(LevelScene, VoiceLinesAndClipsHaveTheirCountsAndLengths) {
     struct Lines {
         const char* name;
-        std::vector<AudioClip*> LevelController::*member;
+        const char* member;  // the design name of an onlooker's lines
         size_t count;
     };
     std::vector<Lines> lines;
     if (level() <= 2)
-        lines = {{"maleSounds", &LevelController::maleSounds, 12},
-                 {"femaleSounds", &LevelController::femaleSounds, 12},
-                 {"waitressSounds", &LevelController::waitressSounds, 12}};
+        lines = {{"maleSounds", "maleSounds", 12},
+                 {"femaleSounds", "femaleSounds", 12},
+                 {"waitressSounds", "waitressSounds", 12}};
     if (level() == 3)
-        lines = {{"leftCustomerSounds", &LevelController::leftCustomerSounds, 2},
-                 {"rightCustomerSounds", &LevelController::rightCustomerSounds, 12},
-                 {"midddleCharacter1Sounds", &LevelController::midddleCharacter1Sounds, 10},
-                 {"midddleCharacter2Sounds", &LevelController::midddleCharacter2Sounds, 9}};
-    if (level() == 4) lines = {{"supervisorSounds", &LevelController::supervisorSounds, 18}};
+        lines = {{"leftCustomerSounds", "leftCustomerSounds", 2},
+                 {"rightCustomerSounds", "rightCustomerSounds", 12},
+                 {"midddleCharacter1Sounds", "midddleCharacter1Sounds", 10},
+                 {"midddleCharacter2Sounds", "midddleCharacter2Sounds", 9}};
+    if (level() == 4) lines = {{"supervisorSounds", "supervisorSounds", 18}};
     for (const Lines& l : lines) {
-        const auto& clips = controller->*l.member;
+        const auto& clips = controller->OnlookerNamed(l.member)->clips;
         EXPECT_EQ(clips.size(), l.count) << l.name;
         for (AudioClip* clip : clips) {
             ASSERT_NE(clip, nullptr) << l.name;
@@ -437,7 +455,7 @@ TEST_P(LevelScene, TheImagesTheSceneDimsExist) {
         }
     }
     if (level() == 4) {
-        EXPECT_NE(controller->supervisorAnimController->gameObject().GetComponent<Image>(), nullptr);
+        EXPECT_NE(controller->OnlookerNamed("supervisorAnimController")->animator->gameObject().GetComponent<Image>(), nullptr);
     }
 }
 
@@ -479,11 +497,11 @@ TEST_P(RowLevel, ManPlayerAndWomanSitLeftToRightWithTheWaitressRowEndsBeyond) {
     EXPECT_GT(rightEnd, R + 100);
 
     // The controller adds the man and the woman as its seated onlookers: each shows its meter.
-    EXPECT_EQ(seats[1]->Find("Slider")->gameObject().GetComponent<Slider>(), controller->leftPersonSlider);
-    EXPECT_EQ(seats[3]->Find("Slider")->gameObject().GetComponent<Slider>(), controller->rightPersonSlider);
-    EXPECT_TRUE(IsUnder(&controller->manAnimController->gameObject(), &seats[1]->gameObject()));
-    EXPECT_TRUE(IsUnder(&controller->womanAnimController->gameObject(), &seats[3]->gameObject()));
-    EXPECT_EQ(controller->middlePersonSlider->gameObject().parent(), &controller->waitressObj->gameObject());
+    EXPECT_EQ(seats[1]->Find("Slider")->gameObject().GetComponent<Slider>(), controller->OnlookerNamed("leftPersonSlider")->meter);
+    EXPECT_EQ(seats[3]->Find("Slider")->gameObject().GetComponent<Slider>(), controller->OnlookerNamed("rightPersonSlider")->meter);
+    EXPECT_TRUE(IsUnder(&controller->OnlookerNamed("manAnimController")->animator->gameObject(), &seats[1]->gameObject()));
+    EXPECT_TRUE(IsUnder(&controller->OnlookerNamed("womanAnimController")->animator->gameObject(), &seats[3]->gameObject()));
+    EXPECT_EQ(controller->OnlookerNamed("middlePersonSlider")->meter->gameObject().parent(), &controller->waitressObj->gameObject());
     EXPECT_TRUE(controller->sittingCharacter.empty());
 }
 
@@ -495,10 +513,10 @@ TEST(SceneData, ZooOnlookersAreListedInWatchOrderWithTheirMeters) {
     LevelController* c = ControllerOf(harness.Load(3));
     ASSERT_NE(c, nullptr);
     ASSERT_EQ(c->sittingCharacter.size(), 4u);
-    const Slider* meters[] = {c->leftCharacterSlider, c->rightCharacterSlider, c->middleCharacterSlider1,
-                              c->middleCharacterSlider2};
-    const Animator* animators[] = {c->leftCustomerAnimController, c->rightCustomerAnimController,
-                                   c->middleCharacterAnimController1, c->middleCharacterAnimController2};
+    const Slider* meters[] = {c->OnlookerNamed("leftCharacterSlider")->meter, c->OnlookerNamed("rightCharacterSlider")->meter, c->OnlookerNamed("middleCharacterSlider1")->meter,
+                              c->OnlookerNamed("middleCharacterSlider2")->meter};
+    const Animator* animators[] = {c->OnlookerNamed("leftCustomerAnimController")->animator, c->OnlookerNamed("rightCustomerAnimController")->animator,
+                                   c->OnlookerNamed("middleCharacterAnimController1")->animator, c->OnlookerNamed("middleCharacterAnimController2")->animator};
     for (size_t i = 0; i < 4; ++i) {
         Transform* onlooker = c->sittingCharacter[i];
         ASSERT_NE(onlooker->Find("Slider"), nullptr) << i;
@@ -520,7 +538,7 @@ TEST(SceneData, OfficeHasThreeToiletCharactersAndABirdAtTheStartOfItsFlight) {
     ASSERT_EQ(c->toiletCharsAudioSource.size(), 3u);
     for (size_t i = 0; i < 3; ++i)
         EXPECT_TRUE(IsUnder(&c->toiletCharsAudioSource[i]->gameObject(), &c->toiletCharAnims[i]->gameObject())) << i;
-    EXPECT_EQ(c->supervisorCharacterSlider->gameObject().parent(), &c->supervisorAnimController->gameObject());
+    EXPECT_EQ(c->OnlookerNamed("supervisorCharacterSlider")->meter->gameObject().parent(), &c->OnlookerNamed("supervisorAnimController")->animator->gameObject());
     for (int level : {3, 4}) {
         LevelController* withBird = ControllerOf(harness.Load(level));
         ASSERT_NE(withBird, nullptr);

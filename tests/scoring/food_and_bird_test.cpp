@@ -134,7 +134,7 @@ TEST(RawFood, EatingItEndsThePlayInABlast) {
     f.Click("FoodBtn");
     EXPECT_TRUE(c.gameOver);
     EXPECT_TRUE(c.gameOverPanel->activeSelf());
-    EXPECT_FALSE(c.supervisorAnimController->enabled);
+    EXPECT_FALSE(c.OnlookerNamed("supervisorAnimController")->animator->enabled);
     EXPECT_TRUE(c.gameEndedAndMovePlayerUp);
     EXPECT_EQ(c.playerObj, &c.charcterWhenGameOver->transform()) << "level 4 shows its game-over figure";
     f.RunFor(1.6);
@@ -144,7 +144,7 @@ TEST(RawFood, EatingItEndsThePlayInABlast) {
 // ---- The bird ------------------------------------------------------------------------------
 
 void Suspicious(LevelController& c) {
-    c.rules().level == 3 ? c.middleCharacterSlider1->SetValue(0.2f) : c.supervisorCharacterSlider->SetValue(0.2f);
+    c.rules().level == 3 ? c.OnlookerNamed("middleCharacterSlider1")->meter->SetValue(0.2f) : c.OnlookerNamed("supervisorCharacterSlider")->meter->SetValue(0.2f);
 }
 void StartBird(PlayFixture& f) { f.c().StartCoroutine("ShowBird", f.c().ShowBird()); }
 

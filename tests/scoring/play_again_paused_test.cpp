@@ -15,7 +15,7 @@ TEST(PlayAgain, APauseInTheFrameOfTheBustDoesNotFreezeTheNextPlay) {
         f.Down("PushBtn");
         // Pause in the frame whose meter step busts: input comes first, the meter still moves
         // on that frame's time.
-        while (c.pointerDownTimerLeftCharacter + LevelFixture::kDt < c.requiredHoldTime) f.Frames(1);
+        while (c.OnlookerNamed("pointerDownTimerLeftCharacter")->watchTimer + LevelFixture::kDt < c.requiredHoldTime) f.Frames(1);
         f.Click("PauseBtn");
         ASSERT_TRUE(c.gameOver) << "level " << level;
         ASSERT_EQ(f.engine.timeScale, 0.0f) << "level " << level;

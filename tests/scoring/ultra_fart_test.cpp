@@ -135,10 +135,10 @@ TEST(UltraFartScenery, LevelFoursSupervisorIsBackOnWatchAtTheEnd) {
     f.Still();
     LevelController& c = f.c();
     f.TapGoodFood();
-    EXPECT_FALSE(c.supervisorCharacterSlider->gameObject().activeSelf());
+    EXPECT_FALSE(c.OnlookerNamed("supervisorCharacterSlider")->meter->gameObject().activeSelf());
     f.RunFor(5.05);
     EXPECT_TRUE(c.customerWatching);
-    EXPECT_TRUE(c.supervisorCharacterSlider->gameObject().activeSelf());
+    EXPECT_TRUE(c.OnlookerNamed("supervisorCharacterSlider")->meter->gameObject().activeSelf());
     EXPECT_EQ(c._audio->activeOneShots().back().clip, c.dangerWhenSomeoneSeeYou);
     // The next watch cycle waits 4 s, not 2: the toilets stay quiet until then.
     f.RunFor(3.9);

@@ -1,0 +1,104 @@
+// The casts: who each onlooker of each kind of watch is, and the design's names of his parts.
+#include "onlookers/onlooker.h"
+
+#include "engine/random.h"
+
+using engine::Random;
+using CaptionType = CharacterCaption::CharacterCaptionType;
+
+int32_t Onlooker::Draw(const LineDraw& how, std::vector<int32_t>& pool, int32_t last) {
+    switch (how.kind) {
+    case LineDraw::Fixed: return how.from;
+    case LineDraw::Any: return Random::Range(how.from, how.to);
+    case LineDraw::Fresh: {
+        int32_t line = Random::Range(how.from, how.to);
+        while (line == last) line = Random::Range(how.from, how.to);
+        return line;
+    }
+    case LineDraw::Pool: {
+        if (pool.empty())
+            for (int32_t i = how.from; i < how.to; ++i) pool.push_back(i);
+        const int p = Random::Range(0, static_cast<int>(pool.size()));
+        const int32_t value = pool[static_cast<size_t>(p)];
+        pool.erase(pool.begin() + p);
+        return value;
+    }
+    }
+    return how.from;
+}
+
+namespace {
+
+constexpr int kRemarks = 0;   // levels 1-2: remark clips 0 to 5...
+constexpr int kVerdicts = 6;  // ...and verdict clips 6 to 11
+
+Onlooker Who(LineDraw remark, LineDraw verdict, bool glanceRight, bool announced = false,
+             const char* face = "CaughtButNotSuspicious") {
+    Onlooker o;
+    o.remark = remark;
+    o.verdict = verdict;
+    o.glanceRight = glanceRight;
+    o.announced = announced;
+    o.face = face;
+    return o;
+}
+
+Onlooker Captioned(Onlooker o, CaptionType type, int anchor) {
+    o.captioned = true;
+    o.captionType = type;
+    o.anchor = anchor;
+    return o;
+}
+
+} // namespace
+
+std::vector<Onlooker> CastOf(WatchKind watch) {
+    switch (watch) {
+    case WatchKind::Seated:  // the man on the left, the woman on the right
+        return {Captioned(Who(FromPool(kRemarks), FromPool(kVerdicts), false), CaptionType::BlackMale, 1),
+                Captioned(Who(FromPool(kRemarks), FromPool(kVerdicts), true), CaptionType::Female, 3)};
+    case WatchKind::Zoo:  // the left customer has one remark and one verdict; the middle two are announced
+        return {Who(Always(0), Always(1), false), Who(FreshOf(0, 6), AnyOf(6, 12), true),
+                Who(FreshOf(0, 6), AnyOf(6, 10), false, true), Who(FreshOf(0, 6), AnyOf(6, 9), true, true)};
+    case WatchKind::Supervisor: return {Who(FreshOf(0, 9), AnyOf(9, 18), false, false, "IsSuspicious")};
+    }
+    return {};
+}
+
+Onlooker WaitressOnlooker() {
+    return Captioned(Who(FromPool(kRemarks), FromPool(kVerdicts), false), CaptionType::Waitress, 0);
+}
+
+const std::vector<OnlookerNames>& OnlookerNameTable() {
+    // clang-format off
+    static const std::vector<OnlookerNames> table = {
+        // cast, slot, animator, meter, watch timer, clips, remark pool, verdict pool
+        {WatchKind::Seated, 0, "manAnimController", "leftPersonSlider", "pointerDownTimerLeftCharacter", "maleSounds",
+         "availableIndecesMaleSuspicious", "availableIndecesMaleBusted"},
+        {WatchKind::Seated, 1, "womanAnimController", "rightPersonSlider", "pointerDownTimerRightCharacter", "femaleSounds",
+         "availableIndecesFemaleSuspicious", "availableIndecesFemaleBusted"},
+        {WatchKind::Seated, kWaitressSlot, "waitressAnimController", "middlePersonSlider", "pointerDownTimerMiddleCharacter",
+         "waitressSounds", "availableIndecesWaitressSuspicious", "availableIndecesWaitressBusted"},
+        {WatchKind::Zoo, 0, "leftCustomerAnimController", "leftCharacterSlider", "pointerDownTimerLeftCharacter",
+         "leftCustomerSounds", nullptr, nullptr},
+        {WatchKind::Zoo, 1, "rightCustomerAnimController", "rightCharacterSlider", "pointerDownTimerRightCharacter",
+         "rightCustomerSounds", nullptr, nullptr},
+        {WatchKind::Zoo, 2, "middleCharacterAnimController1", "middleCharacterSlider1", "pointerDownTimerMiddle1Character",
+         "midddleCharacter1Sounds", nullptr, nullptr},
+        {WatchKind::Zoo, 3, "middleCharacterAnimController2", "middleCharacterSlider2", "pointerDownTimerMiddle2Character",
+         "midddleCharacter2Sounds", nullptr, nullptr},
+        {WatchKind::Supervisor, 0, "supervisorAnimController", "supervisorCharacterSlider", "pointerDownTimerLeftCharacter",
+         "supervisorSounds", nullptr, nullptr},
+    };
+    // clang-format on
+    return table;
+}
+
+const OnlookerNames* FindOnlookerNames(WatchKind cast, std::string_view designName) {
+    for (const OnlookerNames& row : OnlookerNameTable()) {
+        if (row.cast != cast && row.slot != kWaitressSlot) continue;
+        for (const char* name : {row.animator, row.meter, row.watchTimer, row.clips, row.remarkPool, row.verdictPool})
+            if (name && designName == name) return &row;
+    }
+    return nullptr;
+}

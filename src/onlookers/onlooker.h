@@ -1,0 +1,79 @@
+// An onlooker: someone who watches the player and, if he sees him farting long enough, busts
+// him (a seated customer, an animal at the zoo, the supervisor, the waitress). The scene gives
+// him his parts (animator, meter, lines, where the view closes in); his cast says who he is
+// (his face, how he picks his lines, whether he is captioned or announced). The level holds
+// its cast as a list in the order the watch cycles number them (`customerIndex`).
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/animator.h"
+#include "engine/audio.h"
+#include "engine/math.h"
+#include "engine/ui.h"
+#include "level/level_rules.h"
+#include "onlookers/character_caption.h"
+
+// How an onlooker picks a line (a clip index into his lines).
+struct LineDraw {
+    enum Kind { Fixed, Any, Fresh, Pool } kind = Fixed;
+    int from = 0, to = 0;  // Fixed: `from`; Any and Fresh: a random integer in [from, to); Pool: the first line
+};
+constexpr LineDraw Always(int line) { return {LineDraw::Fixed, line, line + 1}; }
+constexpr LineDraw AnyOf(int from, int to) { return {LineDraw::Any, from, to}; }
+// A remark other than the one said last.
+constexpr LineDraw FreshOf(int from, int to) { return {LineDraw::Fresh, from, to}; }
+// Levels 1-2: each run of six draws yields the six lines from `first` on in random order.
+constexpr LineDraw FromPool(int first) { return {LineDraw::Pool, first, first + 6}; }
+
+// Owned by the level controller (its `onlookers`, or its waitress); lives as long as the level.
+struct Onlooker {
+    // ---- Given by the scene --------------------------------------------------------------
+    engine::Animator* animator = nullptr;
+    engine::Slider* meter = nullptr;        // his busted meter's display
+    std::vector<engine::AudioClip*> clips;  // his lines: remarks, then verdicts
+    engine::Vector2 closeIn;                // where a bust of his moves the scene, in world units
+
+    // ---- Who he is (his cast) ------------------------------------------------------------
+    const char* face = "CaughtButNotSuspicious";  // the suspicious face of a remark
+    LineDraw remark, verdict;
+    bool glanceRight = false;  // the player glances right at him when he remarks
+    bool announced = false;    // level 3: the loudspeaker runs during his verdict
+    bool captioned = false;    // levels 1-2: his lines show in the speech bubble...
+    CharacterCaption::CharacterCaptionType captionType{};
+    int anchor = 0;  // ...hanging by this entry of `characters`
+
+    // ---- During play ---------------------------------------------------------------------
+    float watchTimer = 0;                          // seconds he has seen the player farting
+    std::vector<int32_t> remarkPool, verdictPool;  // Pool draws: the lines left in this run
+
+    // Draws a line; `last` is the remark said last (a Fresh draw avoids it).
+    int32_t DrawRemark(int32_t last) { return Draw(remark, remarkPool, last); }
+    int32_t DrawVerdict() { return Draw(verdict, verdictPool, -1); }
+    static int32_t Draw(const LineDraw& how, std::vector<int32_t>& pool, int32_t last);
+};
+
+// The cast of a kind of watch, in customerIndex order, with who each one is; the scene then
+// gives them their parts.
+std::vector<Onlooker> CastOf(WatchKind watch);
+// The waitress of levels 1-2, as an onlooker.
+Onlooker WaitressOnlooker();
+
+// Which of the design's per-onlooker field names is which part of which onlooker: every
+// onlooker of every cast, and the waitress (slot kWaitressSlot).
+inline constexpr int kWaitressSlot = -1;
+struct OnlookerNames {
+    WatchKind cast;  // the waitress: any cast with a waitress
+    int slot;        // index into the cast's list, or kWaitressSlot
+    const char* animator;
+    const char* meter;
+    const char* watchTimer;
+    const char* clips;
+    const char* remarkPool;  // Pool draws only
+    const char* verdictPool;
+};
+const std::vector<OnlookerNames>& OnlookerNameTable();
+// The row that has `designName` in one of its columns for `cast` (the waitress's row for any
+// cast), or nullptr.
+const OnlookerNames* FindOnlookerNames(WatchKind cast, std::string_view designName);
