@@ -9,6 +9,11 @@ from people_art import WATER, WATER_LIGHT, DOOR, DOOR_EDGE
 from svg import SHADOW, Svg, shade, star
 
 W, H = 1920, 1080
+# Backdrops and strips across the screen reach this far past the 16:9 canvas on each side:
+# enough for 21:9 (2520 x 1080) and 4:3 (1920 x 1440), and whole sixteenths of the screen, the
+# grid the game cuts the visible part of a picture to.
+BX, BY = 360, 270
+WIDE = (BX, 0)
 
 
 def sparkle(s, x, y, r=14):
@@ -18,7 +23,7 @@ def sparkle(s, x, y, r=14):
 # ---- level 1: the restaurant -------------------------------------------------------------------
 
 def lamp(s, x, cord, glow=True):
-    s.line([(x, 0), (x, cord)], OUT, 5)
+    s.line([(x, -BY), (x, cord)], OUT, 5)
     if glow:
         s.circle(x, cord + 60, 120, "#fff3c466", None)
     s.path(f"M{x - 70} {cord + 60} L{x - 26} {cord} L{x + 26} {cord} L{x + 70} {cord + 60} Z", "#e2583e", OUT)
@@ -26,19 +31,19 @@ def lamp(s, x, cord, glow=True):
 
 
 def restaurant_bg():
-    s = Svg(W, H)
+    s = Svg(W, H, bleed=(BX, BY))
     # Wallpaper stripes, side by side rather than over a fill (each layer costs its pixels).
-    for x in range(0, W, 120):
-        s.rect(x, 0, 50, 560, "#f2cf98", None)
-        s.rect(x + 50, 0, 70, 560, "#f7ddb0", None)
-    s.rect(0, 540, W, 190, "#b8653a", OUT, 6)
-    s.rect(0, 540, W, 24, "#d07d4c", OUT, 6)
-    for x in range(60, W, 240):
+    for x in range(-360, W + BX, 120):
+        s.rect(x, -BY, 50, 560 + BY, "#f2cf98", None)
+        s.rect(x + 50, -BY, 70, 560 + BY, "#f7ddb0", None)
+    s.rect(-BX, 540, W + 2 * BX, 190, "#b8653a", OUT, 6)
+    s.rect(-BX, 540, W + 2 * BX, 24, "#d07d4c", OUT, 6)
+    for x in range(60 - 240 * 2, W + BX, 240):
         s.rect(x, 592, 180, 110, "#a95a33", OUT, 4, r=8)
     # The floor, light enough for the line of help written over it.
-    s.rect(0, 726, W, 360, "#d29a62", OUT, 6)
-    for y in (800, 890, 990):
-        s.line([(0, y), (W, y)], "#b57c48", 4)
+    s.rect(-BX, 726, W + 2 * BX, 360 + BY, "#d29a62", OUT, 6)
+    for y in (800, 890, 990, 1110, 1220, 1320):
+        s.line([(-BX, y), (W + BX, y)], "#b57c48", 4)
     # A window on the right, evening outside.
     s.rect(1230, 180, 300, 300, "#4b5ea8", OUT, 8)
     s.circle(1450, 260, 34, "#fff2b0", None)
@@ -235,18 +240,18 @@ def palm(s, x, y, h):
 
 
 def pool_bg():
-    s = Svg(W, H)
-    s.rect(0, 0, W, 330, "#8fd7f5", None)
+    s = Svg(W, H, bleed=(BX, BY))
+    s.rect(-BX, -BY, W + 2 * BX, 330 + BY, "#8fd7f5", None)
     s.circle(1580, 150, 70, "#fff06a", OUT, 6)
-    for x, y in ((300, 110), (880, 70), (1200, 140)):
+    for x, y in ((-160, 90), (300, 110), (880, 70), (1200, 140), (2080, 100)):
         for dx, r in ((-40, 30), (0, 42), (44, 32)):
             s.circle(x + dx, y, r, WHITE, None)
     # The far deck.
-    s.rect(0, 300, W, 410, "#f3d8a4", OUT, 6)
-    for x in range(0, W, 120):
+    s.rect(-BX, 300, W + 2 * BX, 410, "#f3d8a4", OUT, 6)
+    for x in range(-360, W + BX + 120, 120):
         s.line([(x, 300), (x - 60, 710)], "#e2c28a", 4)
     for y in (420, 560):
-        s.line([(0, y), (W, y)], "#e2c28a", 4)
+        s.line([(-BX, y), (W + BX, y)], "#e2c28a", 4)
     palm(s, 1180, 440, 300)
     palm(s, 140, 420, 280)
     # An umbrella between the loungers.
@@ -254,10 +259,11 @@ def pool_bg():
     s.path("M1360 320 Q1500 200 1640 320 Z", "#ff7043", OUT)
     s.path("M1430 320 Q1500 220 1570 320 Z", "#fff3e0", OUT, 5)
     # The pool's rim and its water.
-    s.rect(0, 690, W, 36, "#fdfbf5", OUT, 6)
-    s.rect(0, 724, W, 360, WATER, OUT, 6)
+    s.rect(-BX, 690, W + 2 * BX, 36, "#fdfbf5", OUT, 6)
+    s.rect(-BX, 724, W + 2 * BX, 360 + BY, WATER, OUT, 6)
     for x, y, w in ((80, 790, 120), (700, 830, 140), (1150, 800, 110), (1760, 840, 120), (300, 980, 160),
-                    (1000, 1010, 150), (1600, 970, 140)):
+                    (1000, 1010, 150), (1600, 970, 140), (-220, 880, 130), (2000, 900, 140), (-120, 1120, 150),
+                    (700, 1150, 140), (1400, 1130, 160), (2050, 1160, 120)):
         s.line([(x, y), (x + w, y)], WATER_LIGHT, 6)
     return s
 
@@ -350,15 +356,15 @@ def wave():
 
 
 def waves_after():
-    s = Svg(1920, 160)
-    d = "M0 40"
-    for i in range(16):
+    s = Svg(1920, 160, bleed=WIDE)
+    d = "M-360 40"
+    for i in range(-3, 19):
         x0 = 120 * i
         d += f" Q{x0 + 60} {10 if i % 2 == 0 else 70} {x0 + 120} 40"
-    d += " L1920 160 L0 160 Z"
+    d += " L2280 160 L-360 160 Z"
     s.path(d, WATER, None)
     s.path(d.split(" L")[0], None, WHITE, 8)
-    for x in range(80, 1920, 240):
+    for x in range(80 - 240 * 2, 1920 + BX, 240):
         s.line([(x, 100), (x + 90, 100)], WATER_LIGHT, 6)
     return s
 
@@ -366,12 +372,13 @@ def waves_after():
 # ---- level 3: the zoo --------------------------------------------------------------------------
 
 def zoo_bg():
-    s = Svg(W, H)
-    s.rect(0, 0, W, 600, "#ffe6b0", None)
+    s = Svg(W, H, bleed=(BX, BY))
+    s.rect(-BX, -BY, W + 2 * BX, 600 + BY, "#ffe6b0", None)
     s.circle(300, 200, 90, "#ffb74d", None)
     # Hills far away, then the enclosures' grass.
-    s.path("M0 480 Q300 300 640 440 Q960 320 1280 450 Q1600 330 1920 440 L1920 700 L0 700 Z", "#b5d57a", OUT, 6)
-    s.rect(0, 560, W, 300, "#93c05a", OUT, 6)
+    s.path("M-360 470 Q-180 360 0 480 Q300 300 640 440 Q960 320 1280 450 Q1600 330 1920 440 Q2100 360 2280 460 "
+           "L2280 700 L-360 700 Z", "#b5d57a", OUT, 6)
+    s.rect(-BX, 560, W + 2 * BX, 300, "#93c05a", OUT, 6)
     # The gorilla's rocks (left) and the lion's rock (right).
     s.path("M20 860 L60 560 Q140 470 260 520 Q330 470 400 560 L440 860 Z", "#a1887f", OUT)
     s.path("M90 600 Q150 560 220 590 M260 620 Q320 590 380 630", None, "#8d6e63", 6)
@@ -381,18 +388,20 @@ def zoo_bg():
     s.rect(1480, 560, 180, 80, "#8d5a33", OUT, 6, r=8)
     s.text("ZOO", 1570, 600, 44, "#fff3e0", outline=None)
     # The visitors' path.
-    s.rect(0, 850, W, 240, "#e8c98a", OUT, 6)
-    for x, y in ((120, 930), (520, 1000), (900, 940), (1300, 1010), (1700, 950)):
+    s.rect(-BX, 850, W + 2 * BX, 240 + BY, "#e8c98a", OUT, 6)
+    for x, y in ((120, 930), (520, 1000), (900, 940), (1300, 1010), (1700, 950), (-180, 980), (2060, 990),
+                 (300, 1130), (1100, 1160), (1900, 1120), (-200, 1250), (800, 1270), (2100, 1240)):
         s.ellipse(x, y, 24, 8, "#d6b273", None)
     return s
 
 
 def zoo_trees():
-    s = Svg(1920, 300)
-    for x in (60, 520, 1000, 1420, 1860):
+    s = Svg(1920, 300, bleed=WIDE)
+    for x in (-200, 60, 520, 1000, 1420, 1860, 2120):
         s.rect(x - 18, 160, 36, 150, "#7a4a2a", OUT, 6)
-    blobs = [(0, 120, 110), (130, 90, 100), (380, 130, 90), (520, 80, 110), (660, 130, 90), (980, 110, 100),
-             (1120, 140, 80), (1400, 100, 110), (1560, 140, 90), (1780, 110, 100), (1920, 130, 90)]
+    blobs = [(-250, 110, 100), (-120, 130, 90), (0, 120, 110), (130, 90, 100), (380, 130, 90), (520, 80, 110),
+             (660, 130, 90), (980, 110, 100), (1120, 140, 80), (1400, 100, 110), (1560, 140, 90), (1780, 110, 100),
+             (1920, 130, 90), (2060, 100, 100), (2180, 130, 90)]
     for x, y, r in blobs:
         s.circle(x, y, r, "#5f9e3a", OUT)
     for x, y, r in blobs:
@@ -401,10 +410,10 @@ def zoo_trees():
 
 
 def zoo_fence():
-    s = Svg(1920, 200)
-    s.rect(0, 40, 1920, 22, "#a1643a", OUT)
-    s.rect(0, 100, 1920, 22, "#a1643a", OUT)
-    for x in range(30, 1920, 160):
+    s = Svg(1920, 200, bleed=WIDE)
+    s.rect(-BX, 40, 1920 + 2 * BX, 22, "#a1643a", OUT)
+    s.rect(-BX, 100, 1920 + 2 * BX, 22, "#a1643a", OUT)
+    for x in range(30 - 160 * 3, 1920 + BX, 160):
         s.rect(x, 20, 30, 150, "#8d5a33", OUT, 5, r=6)
     return s
 
@@ -478,9 +487,9 @@ def bird(kind):
 # ---- level 4: the office -----------------------------------------------------------------------
 
 def office_bg():
-    s = Svg(W, H)
-    s.rect(0, 0, W, 680, "#efe2c8", None)
-    s.rect(0, 0, W, 40, "#d8c7a8", OUT, 6)
+    s = Svg(W, H, bleed=(BX, BY))
+    s.rect(-BX, -BY, W + 2 * BX, 680 + BY, "#efe2c8", None)
+    s.rect(-BX, -BY, W + 2 * BX, 40 + BY, "#d8c7a8", OUT, 6)
     # The flickering tube in the ceiling.
     s.rect(760, 36, 400, 26, "#fffde7", OUT, 6, r=12)
     # A window with the city.
@@ -501,10 +510,10 @@ def office_bg():
     s.text("HARD", 980, 256, 44, "#e64a19", outline=None)
     s.path("M920 370 L960 300 L1000 340 L1040 290 L1040 370 Z", "#8d6e63", OUT, 4)
     # The skirting board and the carpet.
-    s.rect(0, 660, W, 30, "#b08b62", OUT, 6)
-    s.rect(0, 688, W, 400, "#a38c74", OUT, 6)
-    for y in (760, 860, 980):
-        s.line([(0, y), (W, y)], "#917a63", 4)
+    s.rect(-BX, 660, W + 2 * BX, 30, "#b08b62", OUT, 6)
+    s.rect(-BX, 688, W + 2 * BX, 400 + BY, "#a38c74", OUT, 6)
+    for y in (760, 860, 980, 1110, 1220, 1320):
+        s.line([(-BX, y), (W + BX, y)], "#917a63", 4)
     # A plant.
     s.rect(1760, 560, 90, 110, "#d9744a", OUT, 6, r=8)
     for a in (-50, -20, 10, 40):

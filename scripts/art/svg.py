@@ -34,10 +34,14 @@ def paint(attr, color):
 
 
 class Svg:
-    """One picture. Coordinates are the sprite's own pixels, y down, origin top left."""
+    """One picture. Coordinates are the sprite's own pixels, y down, origin top left.
 
-    def __init__(self, w, h, sw=6):
+    `bleed` (x, y) draws that much past each side of the sprite's box: the viewBox starts at
+    (-x, -y), and the game shows the part outside the box on screens wider or taller than 16:9."""
+
+    def __init__(self, w, h, sw=6, bleed=(0, 0)):
         self.w, self.h, self.sw = w, h, sw
+        self.bx, self.by = bleed
         self.items = []
 
     # ---- shapes ----------------------------------------------------------------------------
@@ -128,8 +132,9 @@ class Svg:
         return self.text(s, cx, cy, size, fill, **kw)
 
     def render(self):
-        head = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{self.w}" height="{self.h}" '
-                f'viewBox="0 0 {self.w} {self.h}">')
+        w, h = self.w + 2 * self.bx, self.h + 2 * self.by
+        head = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
+                f'viewBox="{-self.bx} {-self.by} {w} {h}">')
         return head + "\n" + "\n".join(str(i) for i in self.items) + "\n</svg>\n"
 
 

@@ -271,7 +271,6 @@ def level_picture(i):
     bg = [PL.restaurant_bg, PL.pool_bg, PL.zoo_bg, PL.office_bg][i]()
     k = (w - 36) / 1920
     embed(s, bg, 18, 18, k)
-    s.rect(18, 18, w - 36, h - 36 - 2, None, OUT, 4)
     # The player and a neighbour at their spot.
     if i == 0:
         embed(s, PL.chair(), 215, 160, 0.32)
@@ -291,6 +290,12 @@ def level_picture(i):
         embed(s, PA.supervisor(""), 110, 110, 0.4)
         embed(s, PA.player_standing(Look(0, "strain", arms="fists"), office=True), 280, 110, 0.4)
         embed(s, PL.desk(), 250, 225, 0.4)
+    # The card's white margin over whatever reaches past the frame (the backdrop's scenery for
+    # wide screens, a tablecloth), then the frame and the card's edge.
+    for x, y, mw, mh in ((0, 0, w, 18), (0, h - 20, w, 20), (0, 0, 18, h), (w - 18, 0, 18, h)):
+        s.rect(x, y, mw, mh, WHITE, None)
+    s.rect(18, 18, w - 36, h - 36 - 2, None, OUT, 4)
+    s.rect(4, 4, w - 8, h - 8, None, OUT, 6, r=10)
     return s
 
 
@@ -309,8 +314,15 @@ def book(s):
     """An open book on a wooden desk, its pages 880 wide either side of the spine."""
     # The desk shows only round the cover: its strips, not a full-size fill under it (the
     # rasteriser pays for every pixel of every layer).
-    for x, y, w, h in ((0, 0, 1920, 60), (0, 1020, 1920, 60), (0, 0, 80, 1080), (1840, 0, 80, 1080)):
+    bx, by = s.bx, s.by
+    for x, y, w, h in ((-bx, -by, 1920 + 2 * bx, 60 + by), (-bx, 1020, 1920 + 2 * bx, 60 + by), (-bx, 0, 80 + bx, 1080),
+                       (1840, 0, 80 + bx, 1080)):
         s.rect(x, y, w, h, "#7a4a2a", None)
+    # The desk's grain, where a wide or tall screen shows more of it.
+    for y in range(-by + 40, 1080 + by, 90):
+        for x0, x1 in ((-bx + 20, 30), (1890, 1920 + bx - 20)):
+            if x1 - x0 > 40:
+                s.line([(x0, y), (x1, y + 8)], "#6a3f22", 4)
     # The cover shows round the pages, and the pages' edges under them: strips too.
     cover = "#9e2f2f"
     s.rect(40, 20, 1840, 1040, None, OUT, 8, r=30)
@@ -332,7 +344,7 @@ def book(s):
 
 
 def book_menu_page():
-    s = Svg(1920, 1080)
+    s = Svg(1920, 1080, bleed=(360, 270))
     book(s)
     # A plate under the title (its words are the scene's), a puff escaping behind it, and a
     # little hero at the right page's foot.
@@ -351,8 +363,8 @@ def htp_step(s, x, y, title, line, color):
     s.text(line, x, y + 52, 30, "#5d4037", outline=None, anchor="start")
 
 
-def book_how_to_play_page():
-    s = Svg(1920, 1080)
+def book_how_to_play_page(bleed=(360, 270)):
+    s = Svg(1920, 1080, bleed=bleed)
     book(s)
     s.text("HOW TO PLAY", 520, 110, 70, GOLD, ow=7)
     # Left page: the bar, Push, Hold.
@@ -391,7 +403,7 @@ def how_to_play():
     s = Svg(w, h)
     s.rect(6, 6, w - 12, h - 12, "#6d4c41", OUT, 8, r=40)
     k = (w - 60) / 1920
-    embed(s, book_how_to_play_page(), 30, (h - 1080 * k) / 2, k)
+    embed(s, book_how_to_play_page(bleed=(0, 0)), 30, (h - 1080 * k) / 2, k)
     return s
 
 

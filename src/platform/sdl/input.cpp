@@ -137,7 +137,7 @@ bool InputRouter::Handle(const SDL_Event& event) {
         const PointerId id{static_cast<int64_t>(f.touchId), static_cast<int64_t>(f.fingerId)};
         // Coordinates are fractions of the canvas; outside 0..1 is the letterbox.
         const bool inside = f.x >= 0 && f.x <= 1 && f.y >= 0 && f.y <= 1;
-        engine::GameObject* hit = inside ? renderer.HitTest(f.x * kCanvasWidth, f.y * kCanvasHeight) : nullptr;
+        engine::GameObject* hit = inside ? renderer.HitTest(f.x * static_cast<float>(screenCanvas.width), f.y * static_cast<float>(screenCanvas.height)) : nullptr;
         if (event.type == SDL_FINGERDOWN)
             Down(id, hit);
         else

@@ -80,6 +80,24 @@ SDL_Texture* MakeDot(SDL_Renderer* renderer) {
 
 } // namespace
 
+CanvasShape CanvasFor(int windowWidth, int windowHeight) {
+    if (windowWidth <= 0 || windowHeight <= 0) return {};
+    const double aspect = std::clamp(static_cast<double>(windowWidth) / windowHeight, 4.0 / 3.0, 21.0 / 9.0);
+    if (aspect >= 16.0 / 9.0) return {static_cast<int>(std::lround(kCanvasHeight * aspect)), kCanvasHeight};
+    return {kCanvasWidth, static_cast<int>(std::lround(kCanvasWidth / aspect))};
+}
+
+Vector2 AnchoredOffset(Vector2 p, CanvasShape canvas) {
+    constexpr float kNotchInset = 72;  // canvas pixels kept clear at a phone's long sides
+    const float spareX = static_cast<float>(canvas.width - kCanvasWidth) / 2;
+    const float spareY = static_cast<float>(canvas.height - kCanvasHeight) / 2;
+    const float inset = canvas.width > 2 * canvas.height ? std::min(spareX, kNotchInset) : 0.0f;
+    Vector2 by{0, 0};
+    if (std::fabs(p.x) > kCanvasWidth / 4.0f) by.x = std::copysign(spareX - inset, p.x);
+    if (std::fabs(p.y) > kCanvasHeight / 4.0f) by.y = std::copysign(spareY, p.y);
+    return by;
+}
+
 void Renderer::Bounds::Add(Vector2 p) {
     const SDL_FPoint q = ToPixels(p);
     minX = std::min(minX, q.x);
@@ -248,9 +266,21 @@ void Renderer::Build(engine::Engine& engine, const PressedFn& pressed) {
 
 void Renderer::Walk(GameObject& object, Context ctx, Bounds* bounds, bool screenRoot) {
     if (!object.activeSelf()) return;
+    const bool anchored = ctx.anchors;
+    ctx.anchors = false;
+    ctx.fillsScreen = screenRoot;
     if (!screenRoot) {
         const auto& t = object.transform();
-        ctx.toScreen = ctx.toScreen * Affine::FromLocal(t.localPosition, t.localRotation, t.localScale);
+        engine::Vector3 at = t.localPosition;
+        if (anchored) {
+            const Vector2 by = AnchoredOffset({at.x, at.y}, screenCanvas);
+            at.x += by.x;
+            at.y += by.y;
+            // A layout of the whole design canvas in one (a panel, the HUD, a curtain).
+            ctx.fillsScreen = std::fabs(t.size.x - kCanvasWidth) < 1 && std::fabs(t.size.y - kCanvasHeight) < 1 &&
+                              std::fabs(at.x) < 1 && std::fabs(at.y) < 1;
+        }
+        ctx.toScreen = ctx.toScreen * Affine::FromLocal(at, t.localRotation, t.localScale);
         // Shrunk to nothing (a speech bubble before it pops up): nothing to see or press.
         if (std::fabs(ctx.toScreen.Determinant()) < 1e-8f) return;
     }
@@ -272,6 +302,9 @@ void Renderer::Walk(GameObject& object, Context ctx, Bounds* bounds, bool screen
         if (!animator) animator = dynamic_cast<engine::Animator*>(p);
         if (!system) system = dynamic_cast<engine::ParticleSystem*>(p);
     }
+    // A screen layout without a picture of its own (the HUD) spreads its children to the edges;
+    // one with a picture (a panel on its dimmed backdrop, the menu's book) keeps them centred.
+    ctx.anchors = ctx.fillsScreen && !(image && image->enabled) && !ctx.world;
     if (group && group->enabled) {
         ctx.alpha *= group->alpha;
         ctx.blocks = ctx.blocks && group->blocksRaycasts;

@@ -29,9 +29,27 @@
 
 namespace sdl {
 
-// The canvas every scene is laid out on; the window letterboxes it.
+// The canvas every scene is laid out on.
 inline constexpr int kCanvasWidth = 1920;
 inline constexpr int kCanvasHeight = 1080;
+
+// A window of another shape gets a canvas of its own shape: as high as the scenes' and wider
+// (a phone is 19.5:9 to 20:9), up to 21:9, or as wide and higher, down to 4:3. Past those it
+// is letterboxed. The world keeps its scale (the camera's orthographic size spans the 1080
+// rows), so a wider screen shows more of the place round the same play.
+struct CanvasShape {
+    int width = kCanvasWidth, height = kCanvasHeight;
+    bool operator==(const CanvasShape&) const = default;
+};
+CanvasShape CanvasFor(int windowWidth, int windowHeight);
+// The shape of the canvas being drawn and pressed (one game window a process).
+inline CanvasShape screenCanvas;
+
+// Where an overlay element laid out on the 1920 x 1080 canvas goes on this canvas: one in the
+// outer part of a side keeps its distance from that edge (the pause button, the score, Push and
+// Hold), one in the middle stays centred. On a screen wider than 2:1 edge controls also keep
+// clear of a notch and rounded corners.
+engine::Vector2 AnchoredOffset(engine::Vector2 designPosition, CanvasShape canvas);
 
 class Renderer {
 public:
@@ -81,6 +99,8 @@ private:
         bool interactable = true;
         bool world = false;         // under a world canvas: lit by the scene's light
         bool curtain = false;       // under a fade animator: the fade level is the pictures' alpha
+        bool anchors = false;       // the parent is a layout of the whole screen: children keep to its edges
+        bool fillsScreen = false;   // an overlay object of the whole design canvas: a tint covers this canvas
     };
     struct Hit {
         engine::Weak<engine::GameObject> object;
@@ -179,6 +199,10 @@ private:
         bool cuttable = false;  // an SVG with a viewBox: a window of it can be made alone
         std::string text;  // an SVG's text, read once
         uint64_t hash = 0;  // of the text: the pictures kept on disk are known by it
+        // A viewBox that starts left of and above 0 0 draws past the object's rectangle by as
+        // much on each side (a backdrop's scenery for wider or taller screens): these fractions
+        // of the rectangle's width and height.
+        engine::Vector2 bleed{0, 0};
     };
     struct Raster {
         SDL_Texture* texture;

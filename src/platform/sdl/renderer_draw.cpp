@@ -70,17 +70,17 @@ SDL_Color Scaled(SDL_Color c, float k) {
 std::optional<SDL_FRect> VisibleWindow(const Affine& toScreen, Vector2 size) {
     const Affine back = toScreen.Inverse();
     Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-    for (const Vector2 corner : {Vector2{-kCanvasWidth / 2.0f, -kCanvasHeight / 2.0f}, Vector2{kCanvasWidth / 2.0f, -kCanvasHeight / 2.0f},
-                                 Vector2{kCanvasWidth / 2.0f, kCanvasHeight / 2.0f}, Vector2{-kCanvasWidth / 2.0f, kCanvasHeight / 2.0f}}) {
+    const float hw = CanvasW() / 2, hh = CanvasH() / 2;
+    for (const Vector2 corner : {Vector2{-hw, -hh}, Vector2{hw, -hh}, Vector2{hw, hh}, Vector2{-hw, hh}}) {
         const Vector2 p = back.Apply(corner);
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
-    const float hw = size.x / 2, hh = size.y / 2;
-    lo = {std::max(lo.x, -hw), std::max(lo.y, -hh)};
-    hi = {std::min(hi.x, hw), std::min(hi.y, hh)};
+    const float sw = size.x / 2, sh = size.y / 2;
+    lo = {std::max(lo.x, -sw), std::max(lo.y, -sh)};
+    hi = {std::min(hi.x, sw), std::min(hi.y, sh)};
     if (lo.x >= hi.x || lo.y >= hi.y) return std::nullopt;
-    return SDL_FRect{(lo.x + hw) / size.x, (hh - hi.y) / size.y, (hi.x - lo.x) / size.x, (hi.y - lo.y) / size.y};
+    return SDL_FRect{(lo.x + sw) / size.x, (sh - hi.y) / size.y, (hi.x - lo.x) / size.x, (hi.y - lo.y) / size.y};
 }
 
 // Rich-text tags ("<b>", "<color=#fff>", "</size>") are not drawn as letters.
@@ -140,6 +140,7 @@ void Renderer::DrawImage(GameObject& object, const engine::Image& image, const s
                          const Context& ctx, Bounds* bounds) {
     Vector2 size = object.transform().size;
     if (size.x <= 0 || size.y <= 0) return;
+    if (ctx.fillsScreen) size = {CanvasW(), CanvasH()};  // a tint or a blocker covers the whole screen
     if (ctx.blocks) AddHit(object, ctx.toScreen, size);
 
     Color color = image.color;
@@ -162,9 +163,15 @@ void Renderer::DrawImage(GameObject& object, const engine::Image& image, const s
         }
     }
 
+    if (!shown.empty() && HasPicture(shown)) {
+        const SpriteFile& file = spriteFiles[shown];
+        const Vector2 bleed = file.bleed;
+        if (ctx.fillsScreen && file.svg) size = object.transform().size;  // a drawing keeps its shape
+        size = {size.x * (1 + 2 * bleed.x), size.y * (1 + 2 * bleed.y)};
+    }
     const Vector2 pixels{Length(look.toScreen.ApplyLinear({size.x, 0})), Length(look.toScreen.ApplyLinear({0, size.y}))};
     SDL_FRect window{0, 0, 1, 1};
-    if (cutToScreen && !shown.empty() && (pixels.x > kCanvasWidth + 1 || pixels.y > kCanvasHeight + 1)) {
+    if (cutToScreen && !shown.empty() && (pixels.x > CanvasW() + 1 || pixels.y > CanvasH() + 1)) {
         // Bigger than the screen: only the part of it on the canvas is wanted.
         const auto seen = VisibleWindow(look.toScreen, size);
         if (!seen) return;
@@ -304,7 +311,7 @@ void Renderer::CopyRect(SDL_Texture* texture, const Affine& m, Vector2 size, SDL
     if (std::fabs(angle) < 0.01f) {
         int tw = 0, th = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-        if (!FitCopy(dst, source, tw, th, flip, rasterScale, SDL_FRect{0, 0, kCanvasWidth, kCanvasHeight})) return;
+        if (!FitCopy(dst, source, tw, th, flip, rasterScale, SDL_FRect{0, 0, CanvasW(), CanvasH()})) return;
         angle = 0;
     }
     list.Copy(texture, dst, angle, flip, mod, source);
@@ -385,9 +392,9 @@ void Renderer::DrawBadge(const std::string& word, const Bounds& around, float al
     if (!entry) return;
     const float w = static_cast<float>(entry->width) / rasterScale, h = static_cast<float>(entry->height) / rasterScale;
     // Inside the picture's top, under its name: meters and captions sit just above people.
-    const float cx = std::clamp((around.minX + around.maxX) / 2, w / 2 + 16, kCanvasWidth - w / 2 - 16);
+    const float cx = std::clamp((around.minX + around.maxX) / 2, w / 2 + 16, CanvasW() - w / 2 - 16);
     float top = around.maxY - around.minY > 2 * h + 50 ? around.minY + 40 : around.minY - h - 14;
-    top = std::clamp(top, 8.0f, kCanvasHeight - h - 8);
+    top = std::clamp(top, 8.0f, CanvasH() - h - 8);
     const SDL_FRect dst{std::round(cx - w / 2), std::round(top), w, h};
     const Uint8 a = Byte(alpha);
     SDL_FPoint box[4] = {{dst.x - 12, dst.y - 4}, {dst.x + w + 12, dst.y - 4}, {dst.x + w + 12, dst.y + h + 4},

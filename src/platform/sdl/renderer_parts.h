@@ -27,8 +27,14 @@ inline uint32_t Hash(std::string_view s) {
 inline Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // Canvas space (origin at the centre, y up) to the pixels of the target (origin top left).
-inline SDL_FPoint ToPixels(engine::Vector2 p) { return {p.x + kCanvasWidth / 2.0f, kCanvasHeight / 2.0f - p.y}; }
-inline engine::Vector2 FromPixels(float x, float y) { return {x - kCanvasWidth / 2.0f, kCanvasHeight / 2.0f - y}; }
+inline SDL_FPoint ToPixels(engine::Vector2 p) {
+    return {p.x + static_cast<float>(screenCanvas.width) / 2.0f, static_cast<float>(screenCanvas.height) / 2.0f - p.y};
+}
+inline engine::Vector2 FromPixels(float x, float y) {
+    return {x - static_cast<float>(screenCanvas.width) / 2.0f, static_cast<float>(screenCanvas.height) / 2.0f - y};
+}
+inline float CanvasW() { return static_cast<float>(screenCanvas.width); }
+inline float CanvasH() { return static_cast<float>(screenCanvas.height); }
 
 inline float Length(engine::Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 

@@ -81,6 +81,10 @@ bool Renderer::HasPicture(const std::string& sprite) {
             if (rw) SDL_RWclose(rw);
             float box[4];
             found.cuttable = !found.text.empty() && ReadViewBox(found.text, box);
+            if (found.cuttable && (box[0] < 0 || box[1] < 0)) {
+                const float w = box[2] + 2 * box[0], h = box[3] + 2 * box[1];
+                if (w > 0 && h > 0) found.bleed = {std::max(0.0f, -box[0] / w), std::max(0.0f, -box[1] / h)};
+            }
             found.hash = TextHash(found.text);
             if (found.text.empty()) {
                 engine::Log::Error("Cannot read the picture " + found.path);

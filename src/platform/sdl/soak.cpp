@@ -110,8 +110,8 @@ bool SoakPlayer::PickControl(float& x, float& y) {
     if (spots.empty()) return false;
     const SDL_FPoint p = spots[Next() % spots.size()];
     // A thumb lands near the middle, not on it.
-    x = std::clamp((p.x + static_cast<float>(Unit() * 24 - 12)) / kCanvasWidth, 0.0f, 1.0f);
-    y = std::clamp((p.y + static_cast<float>(Unit() * 24 - 12)) / kCanvasHeight, 0.0f, 1.0f);
+    x = std::clamp((p.x + static_cast<float>(Unit() * 24 - 12)) / static_cast<float>(screenCanvas.width), 0.0f, 1.0f);
+    y = std::clamp((p.y + static_cast<float>(Unit() * 24 - 12)) / static_cast<float>(screenCanvas.height), 0.0f, 1.0f);
     return true;
 }
 

@@ -184,7 +184,7 @@ int GameWindow::Open(const WindowOptions& options, const RegisterScenesFn& regis
     // The software renderer's vsync flag does nothing: only a real one paces the loop.
     vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE) &&
             std::string(info.name ? info.name : "") != "software";
-    SDL_RenderSetLogicalSize(sdlRenderer_, kCanvasWidth, kCanvasHeight);
+    FollowWindowShape();
 
     // Pictures made once are kept beside the settings, for the next start.
     Renderer::Options look;
@@ -208,6 +208,18 @@ int GameWindow::Open(const WindowOptions& options, const RegisterScenesFn& regis
     return 0;
 }
 
+void GameWindow::FollowWindowShape() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const CanvasShape shape = CanvasFor(w, h);
+    if (shape == screenCanvas && canvasShapeSet) return;
+    canvasShapeSet = true;
+    screenCanvas = shape;
+    SDL_RenderSetLogicalSize(sdlRenderer_, shape.width, shape.height);
+    if (canvasTarget) SDL_DestroyTexture(canvasTarget);
+    canvasTarget = nullptr;
+}
+
 void GameWindow::ToggleFullscreen() {
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -229,8 +241,11 @@ void GameWindow::Frame(double dt) {
                 minimized = false;
                 forceRedraw = true;
                 break;
-            case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+                FollowWindowShape();
+                forceRedraw = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
                 forceRedraw = true;
                 break;
             default:
@@ -294,8 +309,8 @@ void GameWindow::RenderFrame() {
 bool GameWindow::SaveCanvas(const std::string& path) {
     // Drawn at the canvas's own size into a texture, so the file never depends on the window.
     if (!canvasTarget) {
-        canvasTarget = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, kCanvasWidth,
-                                         kCanvasHeight);
+        canvasTarget = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                         screenCanvas.width, screenCanvas.height);
         if (!canvasTarget) {
             engine::Log::Error(std::string("Cannot make the screenshot canvas: ") + SDL_GetError());
             renderer_->Draw();
@@ -305,7 +320,7 @@ bool GameWindow::SaveCanvas(const std::string& path) {
     SDL_SetRenderTarget(sdlRenderer_, canvasTarget);
     renderer_->Draw();
     bool ok = false;
-    if (SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGB888)) {
+    if (SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, screenCanvas.width, screenCanvas.height, 32, SDL_PIXELFORMAT_RGB888)) {
         if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGB888, shot->pixels, shot->pitch) == 0)
             ok = IMG_SavePNG(shot, path.c_str()) == 0;
         if (!ok) engine::Log::Error("Cannot write the screenshot " + path + ": " + SDL_GetError());

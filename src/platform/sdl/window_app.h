@@ -106,6 +106,9 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     SDL_Texture* canvasTarget = nullptr;
+    bool canvasShapeSet = false;
+    // The canvas takes the window's shape (sdl::CanvasFor); the screenshot canvas follows.
+    void FollowWindowShape();
     std::unique_ptr<engine::SettingsStore> store;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<Renderer> renderer_;

@@ -143,7 +143,8 @@ TEST(SdlFrontEnd, EverySceneDrawsAFullCanvasPictureWhateverTheWindowShape) {
         SCOPED_TRACE("scene " + std::to_string(scene));
         const std::string png = dir.File("scene" + std::to_string(scene) + ".png");
         {
-            // A square window: the canvas is letterboxed in it, the picture is the canvas.
+            // A square window, narrower than 4:3: the canvas is the 4:3 one, letterboxed in it,
+            // and the picture is the canvas.
             Session s(Session::At(scene, dir.File("prefs.db")), 400, 400);
             ASSERT_EQ(s.status, 0) << s.error;
             s.Frames(3);
@@ -157,7 +158,7 @@ TEST(SdlFrontEnd, EverySceneDrawsAFullCanvasPictureWhateverTheWindowShape) {
         SDL_FreeSurface(loaded);
         ASSERT_NE(shot, nullptr);
         EXPECT_EQ(shot->w, sdl::kCanvasWidth);
-        EXPECT_EQ(shot->h, sdl::kCanvasHeight);
+        EXPECT_EQ(shot->h, sdl::kCanvasWidth * 3 / 4);
         // Not blank: many colours, and much of the canvas differs from its commonest colour.
         std::map<Uint32, int> counts;
         int samples = 0;
@@ -169,6 +170,47 @@ TEST(SdlFrontEnd, EverySceneDrawsAFullCanvasPictureWhateverTheWindowShape) {
         EXPECT_GE(counts.size(), 8u);
         EXPECT_GE(samples - commonest, samples / 50);
         SDL_FreeSurface(shot);
+    }
+}
+
+TEST(CanvasShape, FollowsTheWindowFrom4By3To21By9AndLetterboxesPastThem) {
+    struct Case {
+        int w, h;
+        sdl::CanvasShape canvas;
+    };
+    for (const Case& c : {Case{1920, 1080, {1920, 1080}}, Case{1280, 720, {1920, 1080}}, Case{2400, 1080, {2400, 1080}},
+                          Case{2340, 1080, {2340, 1080}}, Case{2520, 1080, {2520, 1080}}, Case{3440, 1080, {2520, 1080}},
+                          Case{1024, 768, {1920, 1440}}, Case{400, 400, {1920, 1440}}, Case{0, 0, {1920, 1080}}}) {
+        const sdl::CanvasShape got = sdl::CanvasFor(c.w, c.h);
+        EXPECT_EQ(got.width, c.canvas.width) << c.w << " x " << c.h;
+        EXPECT_EQ(got.height, c.canvas.height) << c.w << " x " << c.h;
+    }
+}
+
+TEST(SdlFrontEnd, APhoneShapedWindowIsFilledAndItsControlsKeepToTheCorners) {
+    TempDir dir;
+    const std::string png = dir.File("phone.png");
+    Session s(Session::At(1, dir.File("prefs.db")), 800, 360);  // 20:9
+    ASSERT_EQ(s.status, 0) << s.error;
+    s.Frames(40);  // past the opening curtain
+    const SDL_FPoint push = s.CentreOf("PushBtn"), hold = s.CentreOf("HoldBtn"), pause = s.CentreOf("PauseBtn");
+    const SDL_FPoint player = s.CentreOf("Character");
+    s.game.CaptureNextFrame(png);
+    s.Frames(1);
+    ASSERT_EQ(sdl::screenCanvas.width, 2400);
+    // The controls moved out with the edges (less the notch's margin); the play stays in the middle.
+    EXPECT_NEAR(push.x, 1200 + 740 + (240 - 72), 2);
+    EXPECT_NEAR(hold.x, 1200 - 740 - (240 - 72), 2);
+    EXPECT_LT(pause.x, 300);
+    EXPECT_NEAR(player.x, 1200, 2);
+    // Scenery to the very edges: no column of the empty backdrop.
+    test_shot::Shot shot(png);
+    ASSERT_NE(shot.surface, nullptr) << IMG_GetError();
+    ASSERT_EQ(shot.surface->w, 2400);
+    for (int x : {2, 120, 2280, 2397}) {
+        int empty = 0;
+        for (int y = 0; y < shot.surface->h; y += 20) empty += shot.At(x, y) == 0x18181e;
+        EXPECT_EQ(empty, 0) << "column " << x;
     }
 }
 
