@@ -172,10 +172,40 @@ void DrawList::Copy(SDL_Texture* texture, SDL_FRect dst, float angle, SDL_Render
     commands.push_back(c);
 }
 
+void DrawList::Retexture(SDL_Texture* from, SDL_Texture* to) {
+    for (DrawCommand& c : commands)
+        if (c.texture == from) c.texture = to;
+}
+
+bool DrawList::FirstCoversTarget(SDL_Renderer* renderer) const {
+    if (commands.empty()) return false;
+    const DrawCommand& c = commands.front();
+    SDL_FRect area{};
+    if (c.kind == DrawCommand::Kind::Copy && c.angle == 0 && c.color.a == 255 && IsOpaque(c.texture))
+        area = c.dst;
+    else if (c.kind == DrawCommand::Kind::Rects && c.color.a == 255 && c.count > 0)
+        area = rects[static_cast<size_t>(c.first)];
+    else
+        return false;
+    // In the target's pixels, through the viewport (which letterboxing leaves smaller) and scale.
+    int w = 0, h = 0;
+    SDL_Rect viewport{};
+    float sx = 1, sy = 1;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return false;
+    SDL_RenderGetViewport(renderer, &viewport);
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    const float x0 = (static_cast<float>(viewport.x) + area.x) * sx, y0 = (static_cast<float>(viewport.y) + area.y) * sy;
+    const float x1 = x0 + area.w * sx, y1 = y0 + area.h * sy;
+    return x0 <= 0 && y0 <= 0 && x1 >= static_cast<float>(w) && y1 >= static_cast<float>(h);
+}
+
 void DrawList::Execute(SDL_Renderer* renderer) const {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, clearColor.r, clearColor.g, clearColor.b, 255);
-    SDL_RenderClear(renderer);
+    // An opaque backdrop over the whole target leaves nothing of the clear to see.
+    if (!FirstCoversTarget(renderer)) {
+        SDL_SetRenderDrawColor(renderer, clearColor.r, clearColor.g, clearColor.b, 255);
+        SDL_RenderClear(renderer);
+    }
     for (const DrawCommand& c : commands) {
         switch (c.kind) {
         case DrawCommand::Kind::Geometry:

@@ -64,8 +64,13 @@ public:
     void Copy(SDL_Texture* texture, SDL_FRect dst, float angle, SDL_RendererFlip flip, SDL_Color mod,
               SDL_Rect src = {});
 
+    // Copies from `from` come from `to` instead (a picture moved to another texture).
+    void Retexture(SDL_Texture* from, SDL_Texture* to);
+
     // Clears the target and plays every command.
     void Execute(SDL_Renderer* renderer) const;
+    // Whether the first command paints every pixel of the renderer's target opaque.
+    bool FirstCoversTarget(SDL_Renderer* renderer) const;
 
     bool operator==(const DrawList& other) const;
     size_t size() const { return commands.size(); }

@@ -106,11 +106,17 @@ double BareCopiesMs(SDL_Renderer* renderer, SDL_Window* window, const DrawList& 
     SDL_RenderSetLogicalSize(renderer, 0, 0);
     SDL_RenderSetScale(renderer, 1, 1);
     SDL_RenderSetViewport(renderer, nullptr);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    // Like any program drawing a backdrop over the whole window, it clears only when it has none.
+    const bool covered = !pictures.empty() && pictures.front().opaque && pictures.front().dst.x <= 0 &&
+                         pictures.front().dst.y <= 0 && pictures.front().dst.x + pictures.front().dst.w >= outW &&
+                         pictures.front().dst.y + pictures.front().dst.h >= outH;
     std::vector<double> ms;
     for (int i = 0; i < frames; ++i) {
         const double t0 = ThreadMs();
         SDL_SetRenderDrawColor(renderer, 24, 24, 30, 255);
-        SDL_RenderClear(renderer);
+        if (!covered) SDL_RenderClear(renderer);
         for (const Picture& p : pictures) SDL_RenderCopy(renderer, p.texture, nullptr, &p.dst);
         SDL_RenderPresent(renderer);
         ms.push_back(ThreadMs() - t0);

@@ -127,6 +127,8 @@ Renderer::Renderer(SDL_Renderer* r, Options o)
     // them, with no second copy of their pixels on the way.
     SDL_RendererInfo info;
     writeInPlace = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer))
+        if (SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888) opaqueFormat = SDL_PIXELFORMAT_RGB888;
 }
 
 Renderer::~Renderer() {

@@ -203,6 +203,7 @@ private:
         // much on each side (a backdrop's scenery for wider or taller screens): these fractions
         // of the rectangle's width and height.
         engine::Vector2 bleed{0, 0};
+        bool opaque = false;  // its last picture made was: the next is made in the window's format
     };
     struct Raster {
         SDL_Texture* texture;
@@ -224,6 +225,11 @@ private:
     std::unordered_map<std::string, SDL_Color> flatTints;          // those of one colour throughout
     std::vector<PendingRaster> pending;                            // made this frame, pixels to come
     bool FromCache(const PendingRaster& p);  // fills its texture from the disk, if kept there
+    // Its pixels are in: marks it opaque or not, moving them to a texture of the right format.
+    void Settle(const PendingRaster& p, bool opaque);
+    // The window's format when it is ARGB8888 without its alpha (opaque pictures made in it
+    // are plain copies), else 0.
+    Uint32 opaqueFormat = 0;
     uint64_t CacheKey(const PendingRaster& p);
     uint64_t lastNewTexture = 0;  // the frame that made the newest picture or text texture
     long long pictureBudget = kPictureBudget;

@@ -201,7 +201,9 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
         made.h = std::clamp(shrink(part.h), 1, std::min(kMaxSide, madeHeight - made.y));
     }
     // Its pixels come when the frame's walk is over, together with the frame's other new ones.
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+    // A sprite seen to be opaque is made in the window's own format: copied without converting.
+    const Uint32 format = writeInPlace && file.opaque && opaqueFormat ? opaqueFormat : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    SDL_Texture* texture = SDL_CreateTexture(renderer, format,
                                              writeInPlace ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
                                              made.w, made.h);
     if (!texture) {
@@ -307,7 +309,7 @@ bool Renderer::FromCache(const PendingRaster& p) {
         read = cache.Read(CacheKey(p), p.part.w, p.part.h, pixels.data(), p.part.w * 4, opaque) &&
                SDL_UpdateTexture(p.texture, nullptr, pixels.data(), p.part.w * 4) == 0;
     }
-    if (read && opaque) MarkOpaque(p.texture);
+    if (read) Settle(p, opaque);
     picturesReadBack += read;
     return read;
 }
@@ -342,8 +344,8 @@ void Renderer::FinishBatch(size_t first, size_t end) {
             }
             if (r.surface) SDL_UpdateTexture(p.texture, nullptr, r.surface->pixels, r.surface->pitch);
             if (request.pixels) SDL_UnlockTexture(p.texture);
-            if (r.opaque) MarkOpaque(p.texture);
             SDL_FreeSurface(r.surface);
+            Settle(p, r.opaque);
         } else {
             // Drawn clear this once; from the next frame on, its placeholder.
             if (request.pixels) {
@@ -359,6 +361,42 @@ void Renderer::FinishBatch(size_t first, size_t end) {
             spriteFiles[p.sprite] = {};
         }
     }
+}
+
+void Renderer::Settle(const PendingRaster& p, bool opaque) {
+    spriteFiles[p.sprite].opaque = opaque;
+    Uint32 format = 0;
+    SDL_QueryTexture(p.texture, &format, nullptr, nullptr, nullptr);
+    const Uint32 wanted = opaque && opaqueFormat ? opaqueFormat : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    SDL_Texture* texture = p.texture;
+    if (writeInPlace && format != wanted) {
+        // Its pixels move to a texture of the format it turned out to need (the same layout
+        // of four bytes a pixel, the alpha byte read or not): the window's own when opaque.
+        SDL_Texture* moved = SDL_CreateTexture(renderer, wanted, SDL_TEXTUREACCESS_STREAMING, p.part.w, p.part.h);
+        void *from = nullptr, *to = nullptr;
+        int fromPitch = 0, toPitch = 0;
+        if (moved && SDL_LockTexture(p.texture, nullptr, &from, &fromPitch) == 0) {
+            if (SDL_LockTexture(moved, nullptr, &to, &toPitch) == 0) {
+                for (int y = 0; y < p.part.h; ++y)
+                    std::memcpy(static_cast<Uint8*>(to) + static_cast<size_t>(y) * toPitch,
+                                static_cast<const Uint8*>(from) + static_cast<size_t>(y) * fromPitch,
+                                static_cast<size_t>(p.part.w) * 4);
+                SDL_UnlockTexture(moved);
+                texture = moved;
+            }
+            SDL_UnlockTexture(p.texture);
+        }
+        if (texture == moved) {
+            SDL_SetTextureBlendMode(moved, SDL_BLENDMODE_BLEND);
+            for (Raster& r : rasters[p.sprite])
+                if (r.texture == p.texture) r.texture = moved;
+            list.Retexture(p.texture, moved);
+            SDL_DestroyTexture(p.texture);
+        } else if (moved) {
+            SDL_DestroyTexture(moved);
+        }
+    }
+    if (opaque) MarkOpaque(texture);
 }
 
 } // namespace sdl

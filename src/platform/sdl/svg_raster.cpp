@@ -26,6 +26,10 @@ constexpr int kMaxBands = 64;  // a big picture's bands stay small: few pixels i
 // add to the memory peak more than they take off the time, now that a scene's first pictures
 // are mostly read back from the disk.
 constexpr int kMaxThreads = 8;
+// A band covered throughout but for seams: every pixel at least this opaque, and at most one
+// in this many partly clear.
+constexpr Uint32 kSeamAlpha = 128;
+constexpr long long kSeamShare = 8;
 
 struct RootTag {
     size_t begin = std::string::npos, end = 0;  // "<svg" up to and including '>'
@@ -201,17 +205,27 @@ std::vector<RasterResult> RasterizeAll(const std::vector<RasterRequest>& request
                               SDL_PIXELFORMAT_ARGB8888, static_cast<Uint8*>(out->pixels) + band.y0 * out->pitch,
                               out->pitch);
             SDL_FreeSurface(piece);
-            // Whether its rows are all opaque, while they are at hand.
-            bool all = true;
-            for (int y = band.y0; y < band.y0 + band.rows && all; ++y) {
+            // Whether its rows are all opaque, while they are at hand. A picture covered
+            // throughout (a backdrop) made at a scale that puts the edges of its shapes between
+            // pixels shows seams there, partly covered by both shapes and so partly clear,
+            // through which the window's backdrop colour would show: those few are filled.
+            long long seams = 0;
+            Uint32 leastAlpha = 0xFF;
+            for (int y = band.y0; y < band.y0 + band.rows && leastAlpha >= kSeamAlpha; ++y) {
                 const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(out->pixels) + y * out->pitch);
                 for (int x = 0; x < out->w; ++x)
                     if ((row[x] >> 24) != 0xFF) {
-                        all = false;
-                        break;
+                        ++seams;
+                        leastAlpha = std::min(leastAlpha, row[x] >> 24);
                     }
             }
-            opaque[b] = all;
+            const bool seamsOnly = leastAlpha >= kSeamAlpha && seams * kSeamShare <= static_cast<long long>(out->w) * band.rows;
+            if (seams > 0 && seamsOnly)
+                for (int y = band.y0; y < band.y0 + band.rows; ++y) {
+                    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+                    for (int x = 0; x < out->w; ++x) row[x] |= 0xFF000000u;
+                }
+            opaque[b] = seamsOnly;
         }
     };
     int threads = maxThreads > 0 ? maxThreads : static_cast<int>(std::thread::hardware_concurrency());

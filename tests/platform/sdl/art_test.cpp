@@ -271,12 +271,16 @@ TEST(Art, AnOnlookerTurningHisHeadChangesHisPictureAndNothingElse) {
 namespace {
 
 // The widest texture of the last frame's drawing: the full-screen backdrop.
-int WidestPicture(sdl::GameWindow& game) {
+int WidestPicture(sdl::GameWindow& game, Uint32* format = nullptr) {
     int widest = 0;
     for (const sdl::DrawCommand& c : game.renderer().List().Commands()) {
         int w = 0, h = 0;
-        if (c.kind == sdl::DrawCommand::Kind::Copy && SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h) == 0)
-            widest = std::max(widest, w);
+        Uint32 f = 0;
+        if (c.kind == sdl::DrawCommand::Kind::Copy && SDL_QueryTexture(c.texture, &f, nullptr, &w, &h) == 0 &&
+            w > widest) {
+            widest = w;
+            if (format) *format = f;
+        }
     }
     return widest;
 }
@@ -299,7 +303,11 @@ TEST(Art, PicturesAreRasterisedAtTheWindowsScaleAndCopiedOneToOne) {
         ASSERT_EQ(test_shot::OpenQuietWindow(game, 1, (dir / "prefs.db").string(), c.w, c.h, error), 0) << error;
         // Past the first frames, whose curtain covers everything.
         for (int i = 0; i < 40; ++i) game.Frame(1.0 / 60);
-        EXPECT_NEAR(WidestPicture(game), c.expected, 1) << "window " << c.w << " x " << c.h;
+        Uint32 format = 0;
+        EXPECT_NEAR(WidestPicture(game, &format), c.expected, 1) << "window " << c.w << " x " << c.h;
+        // The opaque backdrop is in the window's own format: copied without converting a pixel.
+        EXPECT_STREQ(SDL_GetPixelFormatName(format), SDL_GetPixelFormatName(SDL_GetWindowPixelFormat(game.window())))
+            << "window " << c.w << " x " << c.h;
         if (c.resizedW > 0) {
             SDL_SetWindowSize(game.window(), c.resizedW, c.resizedH);
             for (int i = 0; i < 3; ++i) game.Frame(1.0 / 60);

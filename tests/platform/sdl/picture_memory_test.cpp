@@ -204,6 +204,67 @@ TEST(SvgRaster, AWindowOfAPictureIsThatPartOfTheWholeAndCanBeWrittenInPlace) {
     SDL_Quit();
 }
 
+TEST(SvgRaster, ABackdropMadeAtAScaleThatSplitsPixelsAtItsShapesEdgesHasNoSeams) {
+    // Three bands side by side cover the picture; made 200 wide their edges fall inside pixels,
+    // which each band covers in part. Over a clear surface those pixels came out partly clear,
+    // and the window's backdrop colour showed through as thin dark lines. A picture translucent
+    // throughout stays so.
+    ASSERT_EQ(SDL_Init(0), 0);
+    const std::string bands =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 3 1\">"
+        "<rect x=\"0\" width=\"1\" height=\"1\" fill=\"#336699\"/><rect x=\"1\" width=\"1\" height=\"1\" fill=\"#996633\"/>"
+        "<rect x=\"2\" width=\"1\" height=\"1\" fill=\"#669933\"/></svg>";
+    const std::string veil =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 3 1\">"
+        "<rect width=\"3\" height=\"1\" fill=\"#000000\" fill-opacity=\"0.6\"/></svg>";
+    std::vector<sdl::RasterResult> results = sdl::RasterizeAll({{&bands, 200, 40}, {&veil, 200, 40}});
+    ASSERT_TRUE(results[0].ok && results[1].ok) << results[0].error << results[1].error;
+    EXPECT_TRUE(results[0].opaque);
+    int clear = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x) clear += (PixelAt(results[0].surface, x, y) >> 24) != 0xFF;
+    EXPECT_EQ(clear, 0) << "pixels partly clear where the bands meet";
+    EXPECT_FALSE(results[1].opaque);
+    EXPECT_LT(PixelAt(results[1].surface, 100, 20) >> 24, 0xC0u);
+    for (auto& r : results) SDL_FreeSurface(r.surface);
+    SDL_Quit();
+}
+
+TEST(DrawList, TheClearIsSkippedOnlyWhenAnOpaqueBackdropCoversTheWholeTarget) {
+    ASSERT_EQ(SDL_Init(0), 0);
+    struct Case {
+        const char* what;
+        int targetW, targetH;  // the canvas (1920 x 1080) is letterboxed into it
+        bool markOpaque;
+        Uint8 alpha;
+        bool rects;  // a filled rectangle instead of a picture
+        bool covers;
+    };
+    for (const Case& c : {Case{"opaque backdrop", 64, 36, true, 255, false, true},
+                          Case{"letterboxed: bars stay to clear", 64, 48, true, 255, false, false},
+                          Case{"picture with clear pixels", 64, 36, false, 255, false, false},
+                          Case{"drawn translucent", 64, 36, true, 254, false, false},
+                          Case{"opaque rectangle", 64, 36, false, 255, true, true}}) {
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, c.targetW, c.targetH, 32, SDL_PIXELFORMAT_RGB888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+        ASSERT_NE(r, nullptr);
+        SDL_RenderSetLogicalSize(r, sdl::kCanvasWidth, sdl::kCanvasHeight);
+        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, 8, 8);
+        if (c.markOpaque) sdl::MarkOpaque(t);
+        sdl::DrawList list;
+        const SDL_FRect all{0, 0, sdl::kCanvasWidth, sdl::kCanvasHeight};
+        if (c.rects)
+            list.Rects(&all, 1, SDL_Color{10, 20, 30, c.alpha});
+        else
+            list.Copy(t, all, 0, SDL_FLIP_NONE, SDL_Color{255, 255, 255, c.alpha});
+        EXPECT_EQ(list.FirstCoversTarget(r), c.covers) << c.what;
+        SDL_DestroyTexture(t);
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(target);
+    }
+    SDL_Quit();
+}
+
 // ---- The close-in on screen ----------------------------------------------------------------------
 
 struct CloseIn {
