@@ -22,10 +22,10 @@ void LevelController::Update() {
     if (r.mover == MoverKind::Waitress) {
         MoveWaitress();
         GameObject& meter = waitress.meter->gameObject();
-        if (waitressWatching && !meter.activeSelf()) {
+        if (waitress.waitressWatching && !meter.activeSelf()) {
             _audio->PlayOneShot(dangerWhenSomeoneSeeYou);
             meter.SetActive(true);
-        } else if (!waitressWatching && meter.activeSelf()) {
+        } else if (!waitress.waitressWatching && meter.activeSelf()) {
             meter.SetActive(false);
         }
     } else {
@@ -37,25 +37,25 @@ void LevelController::Update() {
 }
 
 void LevelController::MoveWaitress() {
-    if (!moveWaitress) return;
-    Transform& w = *waitressObj;
-    MoveTowards(w, targetPos, rules().moverSpeed);
+    if (!waitress.moveWaitress) return;
+    Transform& w = *waitress.waitressObj;
+    MoveTowards(w, waitress.targetPos, rules().moverSpeed);
     const float x = w.localPosition.x;
     const float left = characters[1]->localPosition.x;
     const float seat = characters[2]->localPosition.x;
     const float right = characters[3]->localPosition.x;
-    if (waitressWatching) {
-        if (movingRight ? x > seat : x < seat) waitressWatching = false;
-    } else if (wasAtExtremePos && (movingRight ? x > left + kWatchMargin : x < right - kWatchMargin)) {
-        wasAtExtremePos = false;
-        waitressWatching = true;
+    if (waitress.waitressWatching) {
+        if (waitress.movingRight ? x > seat : x < seat) waitress.waitressWatching = false;
+    } else if (waitress.wasAtExtremePos && (waitress.movingRight ? x > left + kWatchMargin : x < right - kWatchMargin)) {
+        waitress.wasAtExtremePos = false;
+        waitress.waitressWatching = true;
     }
-    if (moveWaitress && Vector3::Distance(w.localPosition, targetPos) < kArrival) {
-        moveWaitress = false;
-        waitressWatching = false;
-        w.localPosition = targetPos;
-        if (targetPos.x == seat)
-            waitressWatching = true;  // she waits next to the player and watches
+    if (waitress.moveWaitress && Vector3::Distance(w.localPosition, waitress.targetPos) < kArrival) {
+        waitress.moveWaitress = false;
+        waitress.waitressWatching = false;
+        w.localPosition = waitress.targetPos;
+        if (waitress.targetPos.x == seat)
+            waitress.waitressWatching = true;  // she waits next to the player and watches
         else
             waitress.meter->gameObject().SetActive(false);
         waitress.animator->SetBool("Wait", true);
@@ -64,12 +64,12 @@ void LevelController::MoveWaitress() {
 }
 
 void LevelController::MoveBird() {
-    if (!startMove) return;
-    Transform& bird = objectToMove->transform();
-    if (MoveTowards(bird, targetPosToMoveObj, rules().moverSpeed)) {
-        startMove = false;
-        birdFlapAudioSource->Stop();
-        bird.localPosition = defaultPos;
+    if (!bird.startMove) return;
+    Transform& flyer = bird.objectToMove->transform();
+    if (MoveTowards(flyer, bird.targetPosToMoveObj, rules().moverSpeed)) {
+        bird.startMove = false;
+        bird.birdFlapAudioSource->Stop();
+        flyer.localPosition = bird.defaultPos;
     }
 }
 
@@ -87,9 +87,9 @@ void LevelController::FillMeters() {
         else if (customerIndex >= 0 && customerIndex < static_cast<int>(onlookers.size()))
             FillMeter(customerIndex);
     }
-    if (rules().hasWaitress && waitressWatching) {
-        if (!waitressCheck && !gameOver) {
-            waitressCheck = true;
+    if (rules().hasWaitress && waitress.waitressWatching) {
+        if (!waitress.waitressCheck && !gameOver) {
+            waitress.waitressCheck = true;
             StartCoroutine(WaitressDetected());
         }
         FillMeter(kWaitressSlot);

@@ -9,12 +9,13 @@
 using namespace engine;
 
 LevelController::LevelController(const LevelRules& rules)
-    : onlookers(CastOf(rules.watch)), waitress(WaitressOnlooker()), rules_(&rules) {
+    : onlookers(CastOf(rules.watch)), rules_(&rules) {
+    static_cast<Onlooker&>(waitress) = WaitressOnlooker();
     someValue = rules.someValue;
     requiredHoldTime = rules.requiredHoldTime;
     if (rules.hasBird) {
-        targetPos = rules.birdTargetPos;
-        defaultPos = rules.birdDefaultPos;
+        bird.targetPos = rules.birdTargetPos;
+        bird.defaultPos = rules.birdDefaultPos;
     }
 }
 
@@ -80,7 +81,7 @@ void LevelController::Awake() {
         firstTimeFoodAppear = PlayerPrefs::GetInt("FirstTimeLoaded") != 1;
         firstTimeRawFoodAppear = PlayerPrefs::GetInt("FirstTimeRawFoodLoaded") != 1;
     } else {
-        firstTimeBirdAppear = PlayerPrefs::GetInt("FirstTimeBirdLoaded") != 1;
+        bird.firstTimeBirdAppear = PlayerPrefs::GetInt("FirstTimeBirdLoaded") != 1;
     }
     if (r.remembersCoupleGirl) coupleGirlDefaultSprite = girlWithMan->GetComponent<Image>()->sprite;
     PlayerPrefs::SetInt("LastPlayedLevel", level);
@@ -94,10 +95,10 @@ void LevelController::StartGame() {
     currentFartCompleted = true;
     if (rules().hasWaitress) {
         int index = Random::Range(0, static_cast<int>(characters.size()));
-        targetPos = characters[static_cast<size_t>(index)]->localPosition;
+        waitress.targetPos = characters[static_cast<size_t>(index)]->localPosition;
         if (rules().waitressSeatUsesOwnHeight) {
-            targetPos.y = waitressObj->localPosition.y;
-            targetPos.z = waitressObj->localPosition.z;
+            waitress.targetPos.y = waitress.waitressObj->localPosition.y;
+            waitress.targetPos.z = waitress.waitressObj->localPosition.z;
         }
         SetupWaitress();
     }

@@ -16,6 +16,7 @@
 #include "engine/particles.h"
 #include "engine/ui.h"
 #include "level/level_rules.h"
+#include "onlookers/movers.h"
 #include "onlookers/onlooker.h"
 
 class LevelController : public engine::Component, public Inspectable {
@@ -71,20 +72,16 @@ public:
     bool customerWatching = false;
     int32_t customerIndex = 0;
     bool customerCheck = false;
-    bool waitressWatching = false;
-    bool waitressCheck = false;
     float requiredHoldTime = 1.5f;
     // The level's cast in customerIndex order, and the waitress of levels 1-2. The design's
     // per-onlooker fields (`leftCharacterSlider`, `pointerDownTimerLeftCharacter`,
     // `maleSounds`, ...) are their parts: OnlookerNamed finds the one a name belongs to.
     std::vector<Onlooker> onlookers;
-    Onlooker waitress;
+    Waitress waitress;
     RoutineHandle moveRandomHeadCoroutine;
     std::vector<engine::Transform*> sittingCharacter;
     int32_t customerbustedRandomAnimNo = 0;
-    int32_t waitressbustedRandomAnimNo = 0;
     int32_t randomCustomerAudioIndex = 0;
-    int32_t randomWaitressAudioIndex = 0;
     float audioLength = 0;
     // The onlooker whose part a design field name is in this level (see OnlookerNameTable),
     // or nullptr when no onlooker of this level has it.
@@ -108,21 +105,8 @@ public:
     int32_t toiletCharIndex = 0;
     engine::Animator* loudSpeakerAnim = nullptr;
 
-    // ---- Waitress (levels 1-2) -----------------------------------------------------------
-    engine::Transform* waitressObj = nullptr;
-    Vector3 targetPos;  // the waitress's destination; in levels 3-4 one end of the bird's path
-    bool moveWaitress = false;
-    bool movingRight = false;
-    bool wasAtExtremePos = false;
-
     // ---- Bird (levels 3-4) ---------------------------------------------------------------
-    engine::GameObject* objectToMove = nullptr;
-    bool startMove = false;
-    Vector3 defaultPos;
-    Vector3 targetPosToMoveObj;
-    bool firstTimeBirdAppear = false;
-    engine::AudioSource* birdFlapAudioSource = nullptr;
-    engine::AudioClip* birdClickedAudioClip = nullptr;
+    Bird bird;
 
     // ---- Food ----------------------------------------------------------------------------
     engine::GameObject* foodObj = nullptr;

@@ -38,7 +38,7 @@ GameObject* LevelController::ControlByField(std::string_view field) const {
         {"rawFoodObj", ObjectOf(rawFoodObj)},
         {"foodObjBlocker", ObjectOf(foodObjBlocker)},
         {"foodObjBlockerBtn", ObjectOf(foodObjBlockerBtn)},
-        {"objectToMove", ObjectOf(objectToMove)},
+        {"objectToMove", ObjectOf(bird.objectToMove)},
         {"pauseBtn", ObjectOf(pauseBtn)},
     };
     for (auto& [name, object] : controls)
@@ -75,8 +75,8 @@ void LevelController::WriteState(JsonWriter& out) const {
         .Field("invokeIsRepeating", invokeIsRepeating)
         .Field("customerWatching", customerWatching);
     if (r.level <= 3) out.Field("customerIndex", customerIndex);
-    if (r.hasWaitress) out.Field("waitressWatching", waitressWatching).Field("moveWaitress", moveWaitress);
-    if (r.hasBird) out.Field("startMove", startMove);
+    if (r.hasWaitress) out.Field("waitressWatching", waitress.waitressWatching).Field("moveWaitress", waitress.moveWaitress);
+    if (r.hasBird) out.Field("startMove", bird.startMove);
     out.Field("ultrafartStarted", ultrafartStarted);
     if (r.hasBird) out.Field("decreaseSusBarStarted", decreaseSusBarStarted);
 

@@ -126,7 +126,7 @@ void LevelController::UnPushFart() {
         ScheduleFilling();
     if (Time::time() - startTime > kFartStartDelay) ReleaseScore(false);
     customerCheck = false;
-    if (r.hasWaitress) waitressCheck = false;
+    if (r.hasWaitress) waitress.waitressCheck = false;
     startTime = 0;
 }
 

@@ -20,7 +20,7 @@ FirebaseManager* Analytics() { return FirebaseManager::Instance.Get(); }
 
 std::vector<AudioSource*> LevelController::PauseList() const {
     std::vector<AudioSource*> list;
-    if (rules().hasBird) list.push_back(birdFlapAudioSource);
+    if (rules().hasBird) list.push_back(bird.birdFlapAudioSource);
     if (rules().hasToiletCharacters) list.push_back(toiletCharsAudioSource[static_cast<size_t>(toiletCharIndex)]);
     // One by one: g++ 12 at -O3 warns falsely about an initializer-list insert here.
     for (AudioSource* source : {bgAudioSource, aboutToBlowAudioSource, holdFartAudioSource}) list.push_back(source);

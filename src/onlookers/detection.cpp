@@ -41,7 +41,7 @@ Onlooker* LevelController::BustingOnlooker(int index) {
 void LevelController::Caption(const Onlooker& who, CaptionState state, int32_t line) {
     if (!who.captioned || !characterCaption) return;
     const Vector3 at =
-        &who == &waitress ? waitressObj->position() : characters[static_cast<size_t>(who.anchor)]->position();
+        &who == &waitress ? waitress.waitressObj->position() : characters[static_cast<size_t>(who.anchor)]->position();
     characterCaption->Play({at.x, at.y - kCaptionBelow}, who.captionType, state, line);
 }
 

@@ -12,9 +12,9 @@ void LevelController::WriteOnlookersState(JsonWriter& out) const {
         .Field("customerbustedRandomAnimNo", customerbustedRandomAnimNo)
         .Field("customerCheck", customerCheck);
     if (rules().hasWaitress)
-        out.Field("randomWaitressAudioIndex", randomWaitressAudioIndex)
-            .Field("waitressbustedRandomAnimNo", waitressbustedRandomAnimNo)
-            .Field("waitressCheck", waitressCheck);
+        out.Field("randomWaitressAudioIndex", waitress.randomWaitressAudioIndex)
+            .Field("waitressbustedRandomAnimNo", waitress.waitressbustedRandomAnimNo)
+            .Field("waitressCheck", waitress.waitressCheck);
     if (const Camera* camera = Camera::main()) out.Field("orthographicSize", camera->orthographicSize);
     if (const CharacterCaption* caption = characterCaption) {
         const Vector3 scale = caption->transform().localScale;

@@ -20,28 +20,28 @@ constexpr int32_t kFirstVerdict = 6;  // her verdict clips follow her six remark
 // unless she sets out from the end of the row: then the frame update lets her watch only
 // once she is past the outer customer.
 void LevelController::SetupWaitress() {
-    const float x = waitressObj->localPosition.x;
+    const float x = waitress.waitressObj->localPosition.x;
     const float seat = characters[2]->localPosition.x;
-    if (targetPos.x < x) {
+    if (waitress.targetPos.x < x) {
         Log::Info("MoveLeft");
         waitress.animator->SetTrigger("MoveLeft");
-        movingRight = false;
-        if (seat < x) waitressWatching = true;
+        waitress.movingRight = false;
+        if (seat < x) waitress.waitressWatching = true;
         if (x >= characters[3]->localPosition.x + kRowEndMargin) {
-            waitressWatching = false;
-            wasAtExtremePos = true;
+            waitress.waitressWatching = false;
+            waitress.wasAtExtremePos = true;
         }
     } else {
         Log::Info("MoveRight");
         waitress.animator->SetTrigger("MoveRight");
-        movingRight = true;
-        if (x < seat) waitressWatching = true;
+        waitress.movingRight = true;
+        if (x < seat) waitress.waitressWatching = true;
         if (x <= characters[1]->localPosition.x + kRowEndMargin) {
-            waitressWatching = false;
-            wasAtExtremePos = true;
+            waitress.waitressWatching = false;
+            waitress.wasAtExtremePos = true;
         }
     }
-    moveWaitress = true;
+    waitress.moveWaitress = true;
 }
 
 // Started by name on each arrival and not guarded: a remark that ends while she stands at a
@@ -50,15 +50,15 @@ void LevelController::SetupWaitress() {
 LevelController::Routine LevelController::StartMoveWithDelay() {
     co_await WaitForSeconds(kWaitAtSeat);
     waitress.meter->gameObject().SetActive(false);
-    waitressWatching = false;
-    const float x = waitressObj->localPosition.x;
+    waitress.waitressWatching = false;
+    const float x = waitress.waitressObj->localPosition.x;
     do {
         const int i = Random::Range(0, static_cast<int>(characters.size()));
-        targetPos = characters[static_cast<size_t>(i)]->localPosition;
-    } while (targetPos.x == x);
+        waitress.targetPos = characters[static_cast<size_t>(i)]->localPosition;
+    } while (waitress.targetPos.x == x);
     if (rules().waitressSeatUsesOwnHeight) {
-        targetPos.y = waitressObj->localPosition.y;
-        targetPos.z = waitressObj->localPosition.z;
+        waitress.targetPos.y = waitress.waitressObj->localPosition.y;
+        waitress.targetPos.z = waitress.waitressObj->localPosition.z;
     }
     waitress.animator->SetBool("Wait", false);
     waitress.animator->SetBool("CatchesFartingFront", false);
@@ -66,22 +66,22 @@ LevelController::Routine LevelController::StartMoveWithDelay() {
 }
 
 LevelController::Routine LevelController::WaitressDetected() {
-    moveWaitress = false;  // she stops where she is for her remark
+    waitress.moveWaitress = false;  // she stops where she is for her remark
     const int32_t line = GetSuspiciousWaitressRandomIndex();
-    randomWaitressAudioIndex = line;
+    waitress.randomWaitressAudioIndex = line;
     AudioClip* clip = waitress.clips[static_cast<size_t>(line)];
     _audio->Stop();
     _audio->PlayOneShot(clip);
     audioLength = clip->length;
     Caption(waitress, CharacterCaption::CharacterState::Detected, line);
     StartCoroutine("ChangeWaitressState", ChangeWaitressState());
-    const char* reaction = waitressObj->localPosition.x == characters[2]->localPosition.x ? "CatchesFartingFront"
-                           : movingRight                                                   ? "CatchesFartingRight"
+    const char* reaction = waitress.waitressObj->localPosition.x == characters[2]->localPosition.x ? "CatchesFartingFront"
+                           : waitress.movingRight                                                   ? "CatchesFartingRight"
                                                                                            : "CatchesFartingLeft";
     waitress.animator->SetBool(reaction, true);
     StartCoroutine("SetWaitressAnimationsToDefault", SetWaitressAnimationsToDefault());
     co_await WaitForSeconds(audioLength);
-    waitressCheck = false;
+    waitress.waitressCheck = false;
 }
 
 LevelController::Routine LevelController::ChangeWaitressState() {
@@ -98,20 +98,20 @@ LevelController::Routine LevelController::SetWaitressAnimationsToDefault() {
     waitress.animator->SetBool("CatchesFartingRight", false);
     waitress.animator->SetBool("CatchesFartingLeft", false);
     waitress.animator->SetBool("CatchesFartingFront", false);
-    if (!gameOver) moveWaitress = true;
+    if (!gameOver) waitress.moveWaitress = true;
 }
 
 void LevelController::WaitressBusted() {
-    moveWaitress = false;
+    waitress.moveWaitress = false;
     playerAnimController->SetBool("GetCaughtFront", false);
     waitress.animator->SetBool("PlayerFarted", true);
-    waitressbustedRandomAnimNo = GetBustedWaitressRandomIndex();
+    waitress.waitressbustedRandomAnimNo = GetBustedWaitressRandomIndex();
     waitress.meter->SetValue(1);
-    AudioClip* clip = waitress.clips[static_cast<size_t>(waitressbustedRandomAnimNo)];
+    AudioClip* clip = waitress.clips[static_cast<size_t>(waitress.waitressbustedRandomAnimNo)];
     _audio->Stop();
     _audio->PlayOneShot(clip);
     audioLength = clip->length;
-    Caption(waitress, CharacterCaption::CharacterState::Busted, waitressbustedRandomAnimNo - kFirstVerdict);
+    Caption(waitress, CharacterCaption::CharacterState::Busted, waitress.waitressbustedRandomAnimNo - kFirstVerdict);
     StartCoroutine("DisableCustomerAndWaitressAudioAfterDelay", DisableCustomerAndWaitressAudioAfterDelay());
     StartCoroutine(GoToPosition(kBustedByWaitress));
     fartAudioSource->Stop();

@@ -75,7 +75,7 @@ void BuildRestaurant(Scene& scene) {
     gm->waitress.animator = Animate(waitress, kWaitressParams);
     gm->waitress.meter = MeterDisplay(waitress, {0, 300});
     gm->waitress.closeIn = {0, 1.2f};
-    gm->waitressObj = &waitress->transform();
+    gm->waitress.waitressObj = &waitress->transform();
 
     gm->extraObjs = {&background->transform(), &kitchen->gameObject().transform(), &tables->transform()};
 

@@ -96,7 +96,7 @@ void BuildPools(Scene& scene) {
     gm->waitress.animator = Animate(waitress, kWaitressParams);
     gm->waitress.meter = MeterDisplay(waitress, {0, 300});
     gm->waitress.closeIn = {0, 0};  // hers keeps the scene where it is
-    gm->waitressObj = &waitress->transform();
+    gm->waitress.waitressObj = &waitress->transform();
 
     gm->extraObjs = {&background->transform(), &loungers->transform()};
 

@@ -251,9 +251,9 @@ void BuildBird(const Stage& stage, LevelController& c, int level, std::string sp
     Button* bird = PressButton(stage.content, "Bird", std::move(sprite), start.XY(), size);
     bird->gameObject().transform().localPosition = start;
     WireClick(bird, &c, &LevelController::ActivateBirdPressed);
-    c.objectToMove = Hidden(&bird->gameObject());
-    c.birdFlapAudioSource = SoundSource(stage.sounds, "BirdFlap", Clip("bird_flap"), true);
-    c.birdClickedAudioClip = Clip("bird_clicked");
+    c.bird.objectToMove = Hidden(&bird->gameObject());
+    c.bird.birdFlapAudioSource = SoundSource(stage.sounds, "BirdFlap", Clip("bird_flap"), true);
+    c.bird.birdClickedAudioClip = Clip("bird_clicked");
 }
 
 GameObject* BuildCaptionBubble(const Stage& stage) {

@@ -160,28 +160,28 @@ LevelController::Routine LevelController::ShowBird() {
         if (!gameOver) RestartShowBird();
         co_return;
     }
-    birdFlapAudioSource->Play();
-    Transform& bird = objectToMove->transform();
+    bird.birdFlapAudioSource->Play();
+    Transform& flyer = bird.objectToMove->transform();
     if (Random::Range(0, 100) <= 50) {
-        bird.localPosition = defaultPos;
-        targetPosToMoveObj = targetPos;
-        bird.localScale = {1, 1, 1};
+        flyer.localPosition = bird.defaultPos;
+        bird.targetPosToMoveObj = bird.targetPos;
+        flyer.localScale = {1, 1, 1};
     } else {
-        bird.localPosition = targetPos;
-        targetPosToMoveObj = defaultPos;
-        bird.localScale = {-1, 1, 1};  // faces the other way
+        flyer.localPosition = bird.targetPos;
+        bird.targetPosToMoveObj = bird.defaultPos;
+        flyer.localScale = {-1, 1, 1};  // faces the other way
     }
-    objectToMove->SetActive(true);
-    startMove = true;
+    bird.objectToMove->SetActive(true);
+    bird.startMove = true;
 
-    if (firstTimeBirdAppear && rules().birdTutorial) {
+    if (bird.firstTimeBirdAppear && rules().birdTutorial) {
         co_await WaitForSeconds(kBirdTutorialDelay);
         if (!gameOver) {
             // Frozen mid-flight until the player taps the bird (ActivateBirdPressed).
             InterruptPushForTutorial(true);
             foodObjBlocker->SetActive(true);
             Time::SetTimeScale(0);
-            birdFlapAudioSource->Stop();
+            bird.birdFlapAudioSource->Stop();
             UICanvas->SetActive(false);
         }
     }
@@ -198,14 +198,14 @@ void LevelController::ActivateBirdPressed() {
         // That push's points may have completed the level: there is nobody left to calm.
         if (gameOver) return;
     }
-    birdFlapAudioSource->Stop();
-    _audio->PlayOneShot(birdClickedAudioClip);
-    if (firstTimeBirdAppear) {
+    bird.birdFlapAudioSource->Stop();
+    _audio->PlayOneShot(bird.birdClickedAudioClip);
+    if (bird.firstTimeBirdAppear) {
         CloseTutorial("FirstTimeBirdLoaded");
-        firstTimeBirdAppear = false;
+        bird.firstTimeBirdAppear = false;
     }
-    startMove = false;
-    objectToMove->transform().localPosition = defaultPos;
+    bird.startMove = false;
+    bird.objectToMove->transform().localPosition = bird.defaultPos;
     SetAllPlayerBools(false);
     StopCoroutine("ReActiveFillingFartBar");
     StopCoroutine(moveRandomHeadCoroutine);
@@ -238,5 +238,5 @@ void LevelController::Set() {
 void LevelController::ResetBirdTut() {
     if (!rules().hasBird) return;
     PlayerPrefs::DeleteAll();
-    firstTimeBirdAppear = true;
+    bird.firstTimeBirdAppear = true;
 }

@@ -52,7 +52,7 @@ void LevelController::Reset() {
     foodObjBtn->SetActive(false);
     aboutToBlow->SetActive(false);
     aboutToBlowAudioSource->Stop();
-    if (r.hasWaitress) waitressWatching = false;
+    if (r.hasWaitress) waitress.waitressWatching = false;
 
     pauseBtn->SetActive(false);
     pushBtn->gameObject().SetActive(false);
@@ -67,7 +67,7 @@ void LevelController::Reset() {
     playerFarting = false;
     playerAnimController->SetTrigger("GetCaught");
     if (r.hasWaitress) {
-        moveWaitress = false;
+        waitress.moveWaitress = false;
         StopCoroutine("StartMoveWithDelay");
     }
     StopCoroutine(moveRandomHeadCoroutine);

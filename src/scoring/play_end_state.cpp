@@ -27,10 +27,10 @@ void LevelController::WritePlayEndState(JsonWriter& out) const {
     if (r.hasWaitress)
         out.Field("firstTimeFoodAppear", firstTimeFoodAppear).Field("firstTimeRawFoodAppear", firstTimeRawFoodAppear);
     if (r.hasBird) {
-        out.Field("firstTimeBirdAppear", firstTimeBirdAppear);
+        out.Field("firstTimeBirdAppear", bird.firstTimeBirdAppear);
         out.Key("bird").BeginObject();
-        WritePosition(out, objectToMove->transform().localPosition);
-        out.Field("active", objectToMove->activeSelf());
+        WritePosition(out, bird.objectToMove->transform().localPosition);
+        out.Field("active", bird.objectToMove->activeSelf());
         out.EndObject();
     }
     int floating = 0;

@@ -70,7 +70,7 @@ void LevelController::ActivateUltraFartMove() {
     SetAllPlayerBools(false);
     if (rules().hasWaitress) {
         waitress.animator->enabled = false;
-        moveWaitress = false;
+        waitress.moveWaitress = false;
     }
     StopCoroutine("ReActiveFillingFartBar");
     StopCoroutine(moveRandomHeadCoroutine);
@@ -137,11 +137,11 @@ void LevelController::DullScene(Color _color) {
             if (!person) person = seated->Find("BlackMan");
             if (person) Tint(&person->gameObject(), _color);
         }
-        Tint(&waitressObj->gameObject(), _color);
+        Tint(&waitress.waitressObj->gameObject(), _color);
         break;
     case 2:
         for (GameObject* picture : charactersUltraFartImage) Tint(picture, _color);
-        Tint(&waitressObj->gameObject(), _color);
+        Tint(&waitress.waitressObj->gameObject(), _color);
         break;
     case 3:
         for (Transform* seated : sittingCharacter) {
@@ -200,7 +200,7 @@ LevelController::Routine LevelController::StopUltraFartAfterDelay() {
     UltraFartScenery(false);
     if (r.hasWaitress) {
         waitress.animator->enabled = true;
-        moveWaitress = true;
+        waitress.moveWaitress = true;
     }
     DullScene(kNormal);
     if (r.ultraFartHandBackDelay > 0) co_await WaitForSeconds(r.ultraFartHandBackDelay);

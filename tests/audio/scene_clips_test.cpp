@@ -36,7 +36,7 @@ std::vector<const AudioClip*> ClipsOf(const Scene& scene) {
         if (auto* source = dynamic_cast<AudioSource*>(c)) add(source->clip);
     if (const LevelController* c = FirstComponent<LevelController>(scene)) {
         for (const AudioClip* clip :
-             {c->defaultFartAudioClip, c->mediumFartAudio, c->hugeFartAudio, c->birdClickedAudioClip,
+             {c->defaultFartAudioClip, c->mediumFartAudio, c->hugeFartAudio, c->bird.birdClickedAudioClip,
               c->foodAppearAudioClip, c->rawFoodClickedAudioClip, c->ultraFartAudioClip, c->hundredPerCentFartAudioClip,
               c->climbUpTableAudioClip, c->levelCompleteAudioClip, c->thudAudioClip, c->dangerWhenSomeoneSeeYou})
             add(clip);

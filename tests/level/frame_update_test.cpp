@@ -69,9 +69,9 @@ TEST(Meters, CustomerAndWaitressFillIndependently) {
     LevelController& c = f.c();
     c.customerWatching = true;
     c.customerIndex = 1;
-    c.waitressWatching = true;
+    c.waitress.waitressWatching = true;
     f.Down("PushBtn");
-    EXPECT_TRUE(c.waitressCheck);
+    EXPECT_TRUE(c.waitress.waitressCheck);
     EXPECT_TRUE(c.customerCheck);
     f.RunFor(1);
     EXPECT_NEAR(c.OnlookerNamed("pointerDownTimerRightCharacter")->watchTimer, 1, 0.02);
@@ -109,12 +109,12 @@ TEST(Waitress, StopsExactlyOnTheSeatAndWatchesWhenItIsThePlayers) {
     LevelFixture f(1);
     Quiet(f);
     LevelController& c = f.c();
-    c.targetPos = c.characters[2]->localPosition;
+    c.waitress.targetPos = c.characters[2]->localPosition;
     c.SetupWaitress();
-    for (int i = 0; i < 60 * 30 && c.moveWaitress; ++i) f.Frames(1);
-    EXPECT_FALSE(c.moveWaitress);
-    EXPECT_EQ(c.waitressObj->localPosition, c.characters[2]->localPosition);
-    EXPECT_TRUE(c.waitressWatching);
+    for (int i = 0; i < 60 * 30 && c.waitress.moveWaitress; ++i) f.Frames(1);
+    EXPECT_FALSE(c.waitress.moveWaitress);
+    EXPECT_EQ(c.waitress.waitressObj->localPosition, c.characters[2]->localPosition);
+    EXPECT_TRUE(c.waitress.waitressWatching);
     EXPECT_TRUE(c.OnlookerNamed("waitressAnimController")->animator->GetBool("Wait"));
     EXPECT_TRUE(c.OnlookerNamed("middlePersonSlider")->meter->gameObject().activeSelf());
     EXPECT_EQ(f.engine.scheduler().CountRunning(&c, "StartMoveWithDelay"), 1);
@@ -127,19 +127,19 @@ TEST(Waitress, WatchesFromTwentyPastTheOuterCustomerUntilShePassesThePlayer) {
     const float left = c.characters[1]->localPosition.x;
     const float seat = c.characters[2]->localPosition.x;
     const float right = c.characters[3]->localPosition.x;
-    c.waitressObj->localPosition.x = left - 100;
-    c.targetPos = c.waitressObj->localPosition;
-    c.targetPos.x = right + 100;
-    c.wasAtExtremePos = true;
+    c.waitress.waitressObj->localPosition.x = left - 100;
+    c.waitress.targetPos = c.waitress.waitressObj->localPosition;
+    c.waitress.targetPos.x = right + 100;
+    c.waitress.wasAtExtremePos = true;
     c.SetupWaitress();
-    ASSERT_TRUE(c.movingRight);
+    ASSERT_TRUE(c.waitress.movingRight);
     float startedAt = 0, stoppedAt = 0;
     bool was = false;
-    for (int i = 0; i < 60 * 30 && c.moveWaitress; ++i) {
+    for (int i = 0; i < 60 * 30 && c.waitress.moveWaitress; ++i) {
         f.Frames(1);
-        if (c.waitressWatching && !was) startedAt = c.waitressObj->localPosition.x;
-        if (!c.waitressWatching && was) stoppedAt = c.waitressObj->localPosition.x;
-        was = c.waitressWatching;
+        if (c.waitress.waitressWatching && !was) startedAt = c.waitress.waitressObj->localPosition.x;
+        if (!c.waitress.waitressWatching && was) stoppedAt = c.waitress.waitressObj->localPosition.x;
+        was = c.waitress.waitressWatching;
     }
     EXPECT_NEAR(startedAt, left + 20, 2);
     EXPECT_NEAR(stoppedAt, seat, 2);
@@ -151,17 +151,17 @@ TEST(Bird, FliesAtItsSpeedAndReturnsToItsPlaceWhenItArrives) {
         LevelFixture f(level);
         Quiet(f);
         LevelController& c = f.c();
-        c.targetPosToMoveObj = c.targetPos;
-        c.startMove = true;
-        c.birdFlapAudioSource->Play();
+        c.bird.targetPosToMoveObj = c.bird.targetPos;
+        c.bird.startMove = true;
+        c.bird.birdFlapAudioSource->Play();
         const float speed = level == 3 ? 830 : 750;
-        const engine::Vector3 from = c.objectToMove->transform().localPosition;
+        const engine::Vector3 from = c.bird.objectToMove->transform().localPosition;
         f.Frames(60);
-        EXPECT_NEAR(engine::Vector3::Distance(from, c.objectToMove->transform().localPosition), speed, 1) << level;
+        EXPECT_NEAR(engine::Vector3::Distance(from, c.bird.objectToMove->transform().localPosition), speed, 1) << level;
         f.RunFor(3);
-        EXPECT_FALSE(c.startMove);
-        EXPECT_EQ(c.objectToMove->transform().localPosition, c.defaultPos);
-        EXPECT_FALSE(c.birdFlapAudioSource->isPlaying());
+        EXPECT_FALSE(c.bird.startMove);
+        EXPECT_EQ(c.bird.objectToMove->transform().localPosition, c.bird.defaultPos);
+        EXPECT_FALSE(c.bird.birdFlapAudioSource->isPlaying());
     }
 }
 

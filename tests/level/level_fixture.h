@@ -69,9 +69,9 @@ struct LevelFixture {
         LevelController& controller = c();
         RunUntil(0.5);
         controller.StopCoroutine(controller.moveRandomHeadCoroutine);
-        controller.moveWaitress = false;
+        controller.waitress.moveWaitress = false;
         controller.StopCoroutine("StartMoveWithDelay");
         controller.customerWatching = false;
-        controller.waitressWatching = false;
+        controller.waitress.waitressWatching = false;
     }
 };

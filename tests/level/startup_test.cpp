@@ -87,12 +87,12 @@ TEST(StartUpEdges, LevelTwoWaitressHeadsForTheXOfASeatAtHerOwnHeight) {
     for (uint64_t seed = 1; seed <= 8; ++seed) {
         LevelFixture f(2, seed);
         LevelController& c = f.c();
-        EXPECT_EQ(c.targetPos.y, c.waitressObj->localPosition.y);
-        EXPECT_EQ(c.targetPos.z, c.waitressObj->localPosition.z);
+        EXPECT_EQ(c.waitress.targetPos.y, c.waitress.waitressObj->localPosition.y);
+        EXPECT_EQ(c.waitress.targetPos.z, c.waitress.waitressObj->localPosition.z);
         bool seatX = false;
-        for (auto* seat : c.characters) seatX = seatX || seat->localPosition.x == c.targetPos.x;
+        for (auto* seat : c.characters) seatX = seatX || seat->localPosition.x == c.waitress.targetPos.x;
         EXPECT_TRUE(seatX);
-        EXPECT_TRUE(c.moveWaitress);
+        EXPECT_TRUE(c.waitress.moveWaitress);
     }
 }
 
@@ -103,11 +103,11 @@ TEST(StartUpEdges, TutorialFlagsFollowTheStoredSettings) {
         EXPECT_TRUE(f.c().firstTimeRawFoodAppear);
     }
     LevelFixture f(4, 1, false, /*tutorialsSeen=*/false);
-    EXPECT_TRUE(f.c().firstTimeBirdAppear);
+    EXPECT_TRUE(f.c().bird.firstTimeBirdAppear);
     f.store->SetInt("FirstTimeBirdLoaded", 1);
     f.engine.QueueAction([] { engine::SceneManager::LoadScene(4); });
     f.Frames(1);
-    EXPECT_FALSE(f.c().firstTimeBirdAppear);
+    EXPECT_FALSE(f.c().bird.firstTimeBirdAppear);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ struct PauseCase {
 };
 
 AudioSource* SourceNamed(LevelController& c, const std::string& name) {
-    if (name == "birdFlapAudioSource") return c.birdFlapAudioSource;
+    if (name == "birdFlapAudioSource") return c.bird.birdFlapAudioSource;
     if (name == "toiletCharsAudioSource") return c.toiletCharsAudioSource[static_cast<size_t>(c.toiletCharIndex)];
     if (name == "bgAudioSource") return c.bgAudioSource;
     if (name == "aboutToBlowAudioSource") return c.aboutToBlowAudioSource;

@@ -304,11 +304,11 @@ TEST(NoCaption, WithoutABubbleRemarksAndVerdictsStillPlayAndNothingFails) {
     const std::string before = c.characterCaption->currentText;
     CharacterCaption* bubble = c.characterCaption;
     c.characterCaption = nullptr;
-    c.waitressWatching = true;  // she remarks too
+    c.waitress.waitressWatching = true;  // she remarks too
     f.Down("PushBtn");
     EXPECT_TRUE(c.OnlookerNamed("manAnimController")->animator->GetBool(kFace));
     EXPECT_TRUE(c.playerAnimController->GetBool("LookLeft"));
-    EXPECT_TRUE(c.waitressCheck);
+    EXPECT_TRUE(c.waitress.waitressCheck);
     RunUntilTrue(f, [&] { return c.gameOver; });
     EXPECT_TRUE(c.OnlookerNamed("manAnimController")->animator->GetBool("PlayerCaught"));
     f.RunFor(3);

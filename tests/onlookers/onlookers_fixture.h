@@ -8,7 +8,7 @@
 inline void Calm(LevelFixture& f) {
     f.Quiet();
     LevelController& c = f.c();
-    c.firstTimeFoodAppear = c.firstTimeRawFoodAppear = c.firstTimeBirdAppear = false;
+    c.firstTimeFoodAppear = c.firstTimeRawFoodAppear = c.bird.firstTimeBirdAppear = false;
     c.CancelInvoke("FillIncomingFartBar");
 }
 

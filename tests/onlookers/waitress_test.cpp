@@ -14,11 +14,11 @@ float SeatX(LC& c, int seat) { return c.characters[static_cast<size_t>(seat)]->l
 // Sends her to a seat and runs until she stands there.
 void WalkTo(LevelFixture& f, int seat) {
     LC& c = f.c();
-    c.targetPos = c.characters[static_cast<size_t>(seat)]->localPosition;
-    c.targetPos.y = c.waitressObj->localPosition.y;
-    c.targetPos.z = c.waitressObj->localPosition.z;
+    c.waitress.targetPos = c.characters[static_cast<size_t>(seat)]->localPosition;
+    c.waitress.targetPos.y = c.waitress.waitressObj->localPosition.y;
+    c.waitress.targetPos.z = c.waitress.waitressObj->localPosition.z;
     c.SetupWaitress();
-    RunUntilTrue(f, [&] { return !c.moveWaitress; });
+    RunUntilTrue(f, [&] { return !c.waitress.moveWaitress; });
 }
 
 // ---- How a walk starts -------------------------------------------------------------------------
@@ -39,20 +39,20 @@ TEST_P(Setup, DirectionAndWatchingAtTheStartOfAWalk) {
     LevelFixture f(1);
     Calm(f);
     LC& c = f.c();
-    c.waitressObj->localPosition.x = SeatX(c, k.fromSeat) + k.offset;
-    c.targetPos = c.characters[static_cast<size_t>(k.toSeat)]->localPosition;
-    c.waitressWatching = k.watchingBefore;
-    c.wasAtExtremePos = false;
+    c.waitress.waitressObj->localPosition.x = SeatX(c, k.fromSeat) + k.offset;
+    c.waitress.targetPos = c.characters[static_cast<size_t>(k.toSeat)]->localPosition;
+    c.waitress.waitressWatching = k.watchingBefore;
+    c.waitress.wasAtExtremePos = false;
     f.log.lines.clear();
     c.SetupWaitress();
     ASSERT_EQ(f.log.lines.size(), 1u);
     EXPECT_EQ(f.log.lines[0].text, k.right ? "MoveRight" : "MoveLeft");
     EXPECT_TRUE(c.OnlookerNamed("waitressAnimController")->animator->IsTriggerSet(k.right ? "MoveRight" : "MoveLeft"));
     EXPECT_FALSE(c.OnlookerNamed("waitressAnimController")->animator->IsTriggerSet(k.right ? "MoveLeft" : "MoveRight"));
-    EXPECT_EQ(c.movingRight, k.right);
-    EXPECT_EQ(c.waitressWatching, k.watching);
-    EXPECT_EQ(c.wasAtExtremePos, k.extreme);
-    EXPECT_TRUE(c.moveWaitress);
+    EXPECT_EQ(c.waitress.movingRight, k.right);
+    EXPECT_EQ(c.waitress.waitressWatching, k.watching);
+    EXPECT_EQ(c.waitress.wasAtExtremePos, k.extreme);
+    EXPECT_TRUE(c.waitress.moveWaitress);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,14 +76,14 @@ TEST(Waitress, AtThePlayersSeatSheWatchesRemarksFromTheFrontAndThenSetsOffTwice)
     LC& c = f.c();
     WalkTo(f, 2);
     const double arrived = f.now();
-    ASSERT_TRUE(c.waitressWatching);
+    ASSERT_TRUE(c.waitress.waitressWatching);
     EXPECT_TRUE(c.OnlookerNamed("middlePersonSlider")->meter->gameObject().activeSelf());
     EXPECT_EQ(f.engine.scheduler().CountRunning(&c, "StartMoveWithDelay"), 1);
 
     f.Down("PushBtn");
     const double seen = f.now() - LevelFixture::kDt;
     f.Up("PushBtn");
-    const int line = c.randomWaitressAudioIndex;
+    const int line = c.waitress.randomWaitressAudioIndex;
     ASSERT_GE(line, 0);
     ASSERT_LT(line, 6);
     engine::AudioClip* clip = c.OnlookerNamed("waitressSounds")->clips[static_cast<size_t>(line)];
@@ -92,7 +92,7 @@ TEST(Waitress, AtThePlayersSeatSheWatchesRemarksFromTheFrontAndThenSetsOffTwice)
     EXPECT_TRUE(c.OnlookerNamed("waitressAnimController")->animator->GetBool("CatchesFartingFront"));
     EXPECT_TRUE(c.playerAnimController->GetBool("GetCaughtFront"));
     EXPECT_EQ(c.characterCaption->currentText, c.characterCaption->waitressSuspicious[static_cast<size_t>(line)]);
-    const engine::Vector3 her = c.waitressObj->position();
+    const engine::Vector3 her = c.waitress.waitressObj->position();
     EXPECT_NEAR(c.characterCaption->transform().position().y, her.y - 1, 1e-3);
 
     f.RunUntil(seen + 1.52);
@@ -101,24 +101,24 @@ TEST(Waitress, AtThePlayersSeatSheWatchesRemarksFromTheFrontAndThenSetsOffTwice)
     // joins the first.
     f.RunUntil(seen + clip->length + 0.05);
     EXPECT_FALSE(c.OnlookerNamed("waitressAnimController")->animator->GetBool("CatchesFartingFront"));
-    EXPECT_FALSE(c.moveWaitress);
+    EXPECT_FALSE(c.waitress.moveWaitress);
     EXPECT_EQ(f.engine.scheduler().CountRunning(&c, "StartMoveWithDelay"), 2);
-    EXPECT_TRUE(c.waitressWatching);
+    EXPECT_TRUE(c.waitress.waitressWatching);
 
     const int walks = f.log.Count("MoveLeft") + f.log.Count("MoveRight");
     f.RunUntil(arrived + 3.02);
     EXPECT_EQ(f.log.Count("MoveLeft") + f.log.Count("MoveRight"), walks + 1);
-    EXPECT_TRUE(c.moveWaitress);
+    EXPECT_TRUE(c.waitress.moveWaitress);
     EXPECT_FALSE(c.OnlookerNamed("waitressAnimController")->animator->GetBool("Wait"));
-    EXPECT_NE(c.targetPos.x, SeatX(c, 2)) << "a new destination differs from where she stands";
-    EXPECT_FALSE(c.waitressWatching) << "leaving the player's seat she does not watch";
+    EXPECT_NE(c.waitress.targetPos.x, SeatX(c, 2)) << "a new destination differs from where she stands";
+    EXPECT_FALSE(c.waitress.waitressWatching) << "leaving the player's seat she does not watch";
     EXPECT_FALSE(c.OnlookerNamed("middlePersonSlider")->meter->gameObject().activeSelf());
 
     f.RunUntil(seen + clip->length + 3.1);
     EXPECT_EQ(f.log.Count("MoveLeft") + f.log.Count("MoveRight"), walks + 2);
-    const engine::Vector3 laterPick = c.targetPos;
-    RunUntilTrue(f, [&] { return !c.moveWaitress; });
-    EXPECT_EQ(c.waitressObj->localPosition, laterPick) << "the later pick wins";
+    const engine::Vector3 laterPick = c.waitress.targetPos;
+    RunUntilTrue(f, [&] { return !c.waitress.moveWaitress; });
+    EXPECT_EQ(c.waitress.waitressObj->localPosition, laterPick) << "the later pick wins";
 }
 
 // ---- A remark while she walks ------------------------------------------------------------------
@@ -129,27 +129,27 @@ TEST(Waitress, HerRemarkStopsHerWalkUntilItEndsThenSheWalksOnToTheSameSeat) {
         Calm(f);
         LC& c = f.c();
         // Towards the player from either side: she watches as she sets off.
-        c.waitressObj->localPosition.x = right ? SeatX(c, 1) + 150 : SeatX(c, 3);
-        c.targetPos = c.waitressObj->localPosition;
-        c.targetPos.x = SeatX(c, right ? 4 : 0);
-        const engine::Vector3 target = c.targetPos;
+        c.waitress.waitressObj->localPosition.x = right ? SeatX(c, 1) + 150 : SeatX(c, 3);
+        c.waitress.targetPos = c.waitress.waitressObj->localPosition;
+        c.waitress.targetPos.x = SeatX(c, right ? 4 : 0);
+        const engine::Vector3 target = c.waitress.targetPos;
         c.SetupWaitress();
-        ASSERT_TRUE(c.waitressWatching);
+        ASSERT_TRUE(c.waitress.waitressWatching);
         f.Frames(3);
         f.Down("PushBtn");
         f.Up("PushBtn");
         const double stopped = f.now();
-        const engine::Vector3 at = c.waitressObj->localPosition;
-        EXPECT_FALSE(c.moveWaitress);
+        const engine::Vector3 at = c.waitress.waitressObj->localPosition;
+        EXPECT_FALSE(c.waitress.moveWaitress);
         EXPECT_TRUE(c.OnlookerNamed("waitressAnimController")->animator->GetBool(right ? "CatchesFartingRight" : "CatchesFartingLeft"));
         EXPECT_FALSE(c.OnlookerNamed("waitressAnimController")->animator->GetBool(right ? "CatchesFartingLeft" : "CatchesFartingRight"));
         f.RunUntil(stopped + c.audioLength - 0.05);
-        EXPECT_EQ(c.waitressObj->localPosition, at);
+        EXPECT_EQ(c.waitress.waitressObj->localPosition, at);
         f.RunUntil(stopped + c.audioLength + 0.2);
         EXPECT_FALSE(c.OnlookerNamed("waitressAnimController")->animator->GetBool(right ? "CatchesFartingRight" : "CatchesFartingLeft"));
-        EXPECT_TRUE(c.moveWaitress);
-        EXPECT_EQ(c.targetPos, target);
-        EXPECT_GT(engine::Vector3::Distance(c.waitressObj->localPosition, at), 10) << "walking on";
+        EXPECT_TRUE(c.waitress.moveWaitress);
+        EXPECT_EQ(c.waitress.targetPos, target);
+        EXPECT_GT(engine::Vector3::Distance(c.waitress.waitressObj->localPosition, at), 10) << "walking on";
     }
 }
 
@@ -161,21 +161,21 @@ TEST(Waitress, HerFullMeterEndsThePlayWithHerVerdictAndSheStaysWhereSheStopped) 
         Calm(f);
         LC& c = f.c();
         // Walking towards the player, watching him.
-        c.waitressObj->localPosition.x = SeatX(c, 1) + 150;
-        c.targetPos = c.waitressObj->localPosition;
-        c.targetPos.x = SeatX(c, 4);
+        c.waitress.waitressObj->localPosition.x = SeatX(c, 1) + 150;
+        c.waitress.targetPos = c.waitress.waitressObj->localPosition;
+        c.waitress.targetPos.x = SeatX(c, 4);
         c.SetupWaitress();
         f.Frames(2);
         c.OnlookerNamed("pointerDownTimerMiddleCharacter")->watchTimer = c.requiredHoldTime - 0.3f;
         f.Down("PushBtn");
         RunUntilTrue(f, [&] { return c.gameOver; });
         const double busted = f.now();
-        const engine::Vector3 at = c.waitressObj->localPosition;
+        const engine::Vector3 at = c.waitress.waitressObj->localPosition;
 
-        EXPECT_FALSE(c.moveWaitress);
+        EXPECT_FALSE(c.waitress.moveWaitress);
         EXPECT_FALSE(c.playerAnimController->GetBool("GetCaughtFront"));
         EXPECT_TRUE(c.OnlookerNamed("waitressAnimController")->animator->GetBool("PlayerFarted"));
-        const int verdict = c.waitressbustedRandomAnimNo;
+        const int verdict = c.waitress.waitressbustedRandomAnimNo;
         ASSERT_GE(verdict, 6);
         ASSERT_LT(verdict, 12);
         engine::AudioClip* clip = c.OnlookerNamed("waitressSounds")->clips[static_cast<size_t>(verdict)];
@@ -195,7 +195,7 @@ TEST(Waitress, HerFullMeterEndsThePlayWithHerVerdictAndSheStaysWhereSheStopped) 
         for (engine::Animator* a : {c.OnlookerNamed("manAnimController")->animator, c.OnlookerNamed("womanAnimController")->animator, c.OnlookerNamed("waitressAnimController")->animator})
             EXPECT_FALSE(a->enabled);
         f.RunFor(5);
-        EXPECT_EQ(c.waitressObj->localPosition, at) << "after her remark she does not walk on once the play is over";
+        EXPECT_EQ(c.waitress.waitressObj->localPosition, at) << "after her remark she does not walk on once the play is over";
         EXPECT_EQ(f.log.Count("Game Over"), 1);
     }
 }
@@ -210,21 +210,21 @@ TEST(Waitress, EachNewDestinationDiffersFromWhereSheStandsAndInTheWaterSheKeepsH
         // The patrol goes on (no Quiet), with nothing that could end or pause the play.
         c.firstTimeFoodAppear = c.firstTimeRawFoodAppear = false;
         c.CancelInvoke("FillIncomingFartBar");
-        engine::Vector3 last = c.targetPos;
+        engine::Vector3 last = c.waitress.targetPos;
         int picks = 0;
         while (f.now() < 120) {
-            const engine::Vector3 from = c.waitressObj->localPosition;
+            const engine::Vector3 from = c.waitress.waitressObj->localPosition;
             f.Frames(1);
-            if (c.targetPos == last) continue;
+            if (c.waitress.targetPos == last) continue;
             ++picks;
-            last = c.targetPos;
-            EXPECT_NE(c.targetPos.x, from.x);
+            last = c.waitress.targetPos;
+            EXPECT_NE(c.waitress.targetPos.x, from.x);
             bool isSeat = false;
-            for (engine::Transform* seat : c.characters) isSeat = isSeat || seat->localPosition.x == c.targetPos.x;
+            for (engine::Transform* seat : c.characters) isSeat = isSeat || seat->localPosition.x == c.waitress.targetPos.x;
             EXPECT_TRUE(isSeat);
             if (level == 2) {
-                EXPECT_EQ(c.targetPos.y, from.y);
-                EXPECT_EQ(c.targetPos.z, from.z);
+                EXPECT_EQ(c.waitress.targetPos.y, from.y);
+                EXPECT_EQ(c.waitress.targetPos.z, from.z);
             }
         }
         EXPECT_GT(picks, 8) << level;

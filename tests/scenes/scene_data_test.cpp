@@ -69,6 +69,8 @@ FieldCheck OnlookerPart(const char* name) {
             }};
 }
 #define ONLOOKER(member) OnlookerPart(#member)
+// A design field that lives in a mover (movers.h).
+#define MOVER(mover, member) FieldCheck{#member, [](const LevelController& c) { return IsSet(c.mover.member); }}
 
 const std::vector<FieldCheck> kEveryLevel = {
     FIELD(fartProgressBar), FIELD(aboutToBlow), FIELD(aboutToBlowAudioSource), FIELD(holdFartAudioSource),
@@ -86,15 +88,15 @@ const std::vector<FieldCheck> kEveryLevel = {
 const std::vector<FieldCheck> kLevels1And2 = {
     FIELD(animatorObjRef), FIELD(burpAnimatorObjRef), ONLOOKER(leftPersonSlider), ONLOOKER(rightPersonSlider),
     ONLOOKER(middlePersonSlider), FIELD(characters), ONLOOKER(manAnimController), ONLOOKER(womanAnimController),
-    ONLOOKER(waitressAnimController), FIELD(waitressObj), ONLOOKER(waitressSounds), FIELD(foodObjBlockerBtn),
+    ONLOOKER(waitressAnimController), MOVER(waitress, waitressObj), ONLOOKER(waitressSounds), FIELD(foodObjBlockerBtn),
     FIELD(minValue), FIELD(maxValue), FIELD(fartInfoTextObj), ONLOOKER(maleSounds), ONLOOKER(femaleSounds)};
 const std::vector<FieldCheck> kLevel1 = {FIELD(imagesToDisableOnHold), FIELD(kitchen), FIELD(climbUpTableAudioClip)};
 const std::vector<FieldCheck> kLevel2 = {
     FIELD(fartBubbleAnim), FIELD(charcterWhenGameOver), FIELD(girlWithMan), FIELD(coupleGirlDefaultSprite),
     FIELD(coupleGirlRotateSprite), FIELD(ultraFartWaves), FIELD(elementsToDisableUltraFart),
     FIELD(charactersUltraFartImage), FIELD(wavesOnWaterAfterUltraFart)};
-const std::vector<FieldCheck> kLevels3And4 = {FIELD(fatMan), FIELD(objectToMove), FIELD(birdFlapAudioSource),
-                                              FIELD(birdClickedAudioClip)};
+const std::vector<FieldCheck> kLevels3And4 = {FIELD(fatMan), MOVER(bird, objectToMove), MOVER(bird, birdFlapAudioSource),
+                                              MOVER(bird, birdClickedAudioClip)};
 const std::vector<FieldCheck> kLevel3 = {
     FIELD(animatorObjRef), ONLOOKER(leftCharacterSlider), ONLOOKER(rightCharacterSlider), ONLOOKER(middleCharacterSlider1),
     ONLOOKER(middleCharacterSlider2), FIELD(sittingCharacter), ONLOOKER(leftCustomerAnimController),
@@ -118,30 +120,34 @@ std::vector<FieldCheck> FieldsFor(int level) {
 }
 
 // Objects that must not show when play starts.
-std::vector<std::pair<const char*, GameObject* LevelController::*>> HiddenAtStart(int level) {
-    std::vector<std::pair<const char*, GameObject* LevelController::*>> hidden = {
-        {"aboutToBlow", &LevelController::aboutToBlow},
-        {"greatTextAnim", &LevelController::greatTextAnim},
-        {"amazingTextAnim", &LevelController::amazingTextAnim},
-        {"gameOverFartparticle", &LevelController::gameOverFartparticle},
-        {"foodObj", &LevelController::foodObj},
-        {"foodObjBtn", &LevelController::foodObjBtn},
-        {"rawFoodObj", &LevelController::rawFoodObj},
-        {"foodObjBlocker", &LevelController::foodObjBlocker},
-        {"gameOverPanel", &LevelController::gameOverPanel},
-        {"levelCompletePanel", &LevelController::levelCompletePanel},
-        {"pausePanel", &LevelController::pausePanel}};
+using ObjectOfLevel = std::function<GameObject*(const LevelController&)>;
+ObjectOfLevel Member(GameObject* LevelController::*m) {
+    return [m](const LevelController& c) { return c.*m; };
+}
+std::vector<std::pair<const char*, ObjectOfLevel>> HiddenAtStart(int level) {
+    std::vector<std::pair<const char*, ObjectOfLevel>> hidden = {
+        {"aboutToBlow", Member(&LevelController::aboutToBlow)},
+        {"greatTextAnim", Member(&LevelController::greatTextAnim)},
+        {"amazingTextAnim", Member(&LevelController::amazingTextAnim)},
+        {"gameOverFartparticle", Member(&LevelController::gameOverFartparticle)},
+        {"foodObj", Member(&LevelController::foodObj)},
+        {"foodObjBtn", Member(&LevelController::foodObjBtn)},
+        {"rawFoodObj", Member(&LevelController::rawFoodObj)},
+        {"foodObjBlocker", Member(&LevelController::foodObjBlocker)},
+        {"gameOverPanel", Member(&LevelController::gameOverPanel)},
+        {"levelCompletePanel", Member(&LevelController::levelCompletePanel)},
+        {"pausePanel", Member(&LevelController::pausePanel)}};
     if (level <= 2) {
-        hidden.push_back({"foodObjBlockerBtn", &LevelController::foodObjBlockerBtn});
-        hidden.push_back({"burpAnimatorObjRef", &LevelController::burpAnimatorObjRef});
+        hidden.push_back({"foodObjBlockerBtn", Member(&LevelController::foodObjBlockerBtn)});
+        hidden.push_back({"burpAnimatorObjRef", Member(&LevelController::burpAnimatorObjRef)});
     }
-    if (level <= 3) hidden.push_back({"animatorObjRef", &LevelController::animatorObjRef});
-    if (level == 2 || level == 4) hidden.push_back({"charcterWhenGameOver", &LevelController::charcterWhenGameOver});
+    if (level <= 3) hidden.push_back({"animatorObjRef", Member(&LevelController::animatorObjRef)});
+    if (level == 2 || level == 4) hidden.push_back({"charcterWhenGameOver", Member(&LevelController::charcterWhenGameOver)});
     if (level == 2) {
-        hidden.push_back({"fartBubbleAnim", &LevelController::fartBubbleAnim});
-        hidden.push_back({"wavesOnWaterAfterUltraFart", &LevelController::wavesOnWaterAfterUltraFart});
+        hidden.push_back({"fartBubbleAnim", Member(&LevelController::fartBubbleAnim)});
+        hidden.push_back({"wavesOnWaterAfterUltraFart", Member(&LevelController::wavesOnWaterAfterUltraFart)});
     }
-    if (level >= 3) hidden.push_back({"objectToMove", &LevelController::objectToMove});
+    if (level >= 3) hidden.push_back({"objectToMove", [](const LevelController& c) { return c.bird.objectToMove; }});
     return hidden;
 }
 
@@ -250,10 +256,10 @@ TEST_P(LevelScene, CameraWorldCanvasAndOverlayFrameTheLevel) {
     std::vector<GameObject*> inWorld = {controller->foodObj, controller->foodObjBtn, controller->rawFoodObj,
                                         &controller->playerObj->gameObject()};
     if (level() <= 2) {
-        inWorld.push_back(&controller->waitressObj->gameObject());
+        inWorld.push_back(&controller->waitress.waitressObj->gameObject());
         for (Transform* seat : controller->characters) inWorld.push_back(&seat->gameObject());
     } else {
-        inWorld.push_back(controller->objectToMove);
+        inWorld.push_back(controller->bird.objectToMove);
         inWorld.push_back(&controller->fatMan->gameObject());
     }
     for (Transform* t : controller->sittingCharacter) inWorld.push_back(&t->gameObject());
@@ -284,7 +290,7 @@ TEST_P(LevelScene, PushAndHoldButtonsReachTheController) {
         EXPECT_NE(controller->foodObjBlockerBtn->GetComponent<Button>(), nullptr);
     }
     if (level() >= 3) {
-        EXPECT_NE(controller->objectToMove->GetComponent<Button>(), nullptr);
+        EXPECT_NE(controller->bird.objectToMove->GetComponent<Button>(), nullptr);
     }
 }
 
@@ -311,7 +317,7 @@ TEST_P(LevelScene, FartBarAndMetersHaveTheirRanges) {
 
 TEST_P(LevelScene, EffectsPanelsAndDistractionsStartHidden) {
     for (auto& [name, member] : HiddenAtStart(level())) {
-        GameObject* object = controller->*member;
+        GameObject* object = member(*controller);
         ASSERT_NE(object, nullptr) << name;
         EXPECT_FALSE(object->activeSelf()) << name;
     }
@@ -425,7 +431,7 @@ TEST_P(LevelScene, TheImagesTheSceneDimsExist) {
         for (auto& child : extra->gameObject().children())
             EXPECT_NE(child->GetComponent<Image>(), nullptr) << extra->gameObject().name << "/" << child->name;
     if (level() <= 2) {
-        EXPECT_NE(controller->waitressObj->gameObject().GetComponent<Image>(), nullptr);
+        EXPECT_NE(controller->waitress.waitressObj->gameObject().GetComponent<Image>(), nullptr);
         // The man and the woman are tinted through their pictures "BlackMan" and "Girl".
         Transform* man = controller->characters[1]->Find("BlackMan");
         Transform* woman = controller->characters[3]->Find("Girl");
@@ -490,7 +496,7 @@ TEST_P(RowLevel, ManPlayerAndWomanSitLeftToRightWithTheWaitressRowEndsBeyond) {
         leftEnd = std::min(leftEnd, seat->localPosition.x);
         rightEnd = std::max(rightEnd, seat->localPosition.x);
         // She walks to a seat's local position, so she shares the seats' coordinates.
-        EXPECT_EQ(seat->parent(), controller->waitressObj->parent());
+        EXPECT_EQ(seat->parent(), controller->waitress.waitressObj->parent());
     }
     // From beyond either end she starts watching only once she is past the outer customer.
     EXPECT_LT(leftEnd, L - 100);
@@ -501,7 +507,7 @@ TEST_P(RowLevel, ManPlayerAndWomanSitLeftToRightWithTheWaitressRowEndsBeyond) {
     EXPECT_EQ(seats[3]->Find("Slider")->gameObject().GetComponent<Slider>(), controller->OnlookerNamed("rightPersonSlider")->meter);
     EXPECT_TRUE(IsUnder(&controller->OnlookerNamed("manAnimController")->animator->gameObject(), &seats[1]->gameObject()));
     EXPECT_TRUE(IsUnder(&controller->OnlookerNamed("womanAnimController")->animator->gameObject(), &seats[3]->gameObject()));
-    EXPECT_EQ(controller->OnlookerNamed("middlePersonSlider")->meter->gameObject().parent(), &controller->waitressObj->gameObject());
+    EXPECT_EQ(controller->OnlookerNamed("middlePersonSlider")->meter->gameObject().parent(), &controller->waitress.waitressObj->gameObject());
     EXPECT_TRUE(controller->sittingCharacter.empty());
 }
 
@@ -542,8 +548,8 @@ TEST(SceneData, OfficeHasThreeToiletCharactersAndABirdAtTheStartOfItsFlight) {
     for (int level : {3, 4}) {
         LevelController* withBird = ControllerOf(harness.Load(level));
         ASSERT_NE(withBird, nullptr);
-        EXPECT_EQ(withBird->objectToMove->transform().localPosition, RulesFor(level).birdDefaultPos) << level;
-        EXPECT_EQ(withBird->objectToMove->parent(), &withBird->gameObject()) << level;
+        EXPECT_EQ(withBird->bird.objectToMove->transform().localPosition, RulesFor(level).birdDefaultPos) << level;
+        EXPECT_EQ(withBird->bird.objectToMove->parent(), &withBird->gameObject()) << level;
     }
 }
 

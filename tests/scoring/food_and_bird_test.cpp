@@ -160,13 +160,13 @@ TEST(Bird, ComesOnlyToSomeoneSuspiciousAndNeverOverFoodOrTheUltraFart) {
             if (s == UltraFart) c.ultrafartStarted = true;
             StartBird(f);
             const bool flies = s == Suspicious_;
-            EXPECT_EQ(c.startMove, flies) << level << " " << s;
-            EXPECT_EQ(c.objectToMove->activeSelf(), flies) << level << " " << s;
-            EXPECT_EQ(c.birdFlapAudioSource->isPlaying(), flies) << level << " " << s;
+            EXPECT_EQ(c.bird.startMove, flies) << level << " " << s;
+            EXPECT_EQ(c.bird.objectToMove->activeSelf(), flies) << level << " " << s;
+            EXPECT_EQ(c.bird.birdFlapAudioSource->isPlaying(), flies) << level << " " << s;
             if (flies) {
-                const bool fromLeft = c.objectToMove->transform().localScale.x > 0;
-                EXPECT_EQ(c.objectToMove->transform().localPosition, fromLeft ? c.defaultPos : c.targetPos);
-                EXPECT_EQ(c.targetPosToMoveObj, fromLeft ? c.targetPos : c.defaultPos);
+                const bool fromLeft = c.bird.objectToMove->transform().localScale.x > 0;
+                EXPECT_EQ(c.bird.objectToMove->transform().localPosition, fromLeft ? c.bird.defaultPos : c.bird.targetPos);
+                EXPECT_EQ(c.bird.targetPosToMoveObj, fromLeft ? c.bird.targetPos : c.bird.defaultPos);
             }
             f.RunFor(12);
             EXPECT_EQ(RunningNamed(f, "ShowBird"), 1) << "it looks again later";
@@ -185,13 +185,13 @@ TEST(BirdTutorial, LevelThreeFreezesPlayOnTheFirstBirdLevelFourNever) {
         EXPECT_EQ(engine::Time::timeScale(), frozen ? 0 : 1) << level;
         EXPECT_EQ(c.foodObjBlocker->activeSelf(), frozen);
         EXPECT_EQ(c.UICanvas->activeSelf(), !frozen);
-        EXPECT_EQ(c.birdFlapAudioSource->isPlaying(), !frozen);
+        EXPECT_EQ(c.bird.birdFlapAudioSource->isPlaying(), !frozen);
         f.Click("Bird");
         EXPECT_EQ(engine::Time::timeScale(), 1);
         EXPECT_FALSE(c.foodObjBlocker->activeSelf());
         EXPECT_TRUE(c.UICanvas->activeSelf());
         EXPECT_EQ(f.store->GetInt("FirstTimeBirdLoaded"), 1) << level;
-        EXPECT_FALSE(c.firstTimeBirdAppear);
+        EXPECT_FALSE(c.bird.firstTimeBirdAppear);
     }
 }
 
@@ -203,10 +203,10 @@ TEST(BirdPress, CalmsEveryoneDownWhileTheControlsRest) {
     StartBird(f);
     f.RunFor(0.3);
     f.Click("Bird");
-    EXPECT_FALSE(c.startMove);
-    EXPECT_EQ(c.objectToMove->transform().localPosition, c.defaultPos);
-    EXPECT_FALSE(c.birdFlapAudioSource->isPlaying());
-    EXPECT_EQ(c._audio->activeOneShots().back().clip, c.birdClickedAudioClip);
+    EXPECT_FALSE(c.bird.startMove);
+    EXPECT_EQ(c.bird.objectToMove->transform().localPosition, c.bird.defaultPos);
+    EXPECT_FALSE(c.bird.birdFlapAudioSource->isPlaying());
+    EXPECT_EQ(c._audio->activeOneShots().back().clip, c.bird.birdClickedAudioClip);
     EXPECT_TRUE(c.decreaseSusBarStarted);
     EXPECT_FALSE(c.pushBtn->interactable);
     EXPECT_FALSE(c.IsInvoking("FillIncomingFartBar"));
@@ -293,9 +293,9 @@ TEST(Set, InLevelsThreeAndFourStopsTheFoodForGood) {
 TEST(ResetBirdTut, ForgetsEveryStoredSettingAndShowsTheBirdTutorialAgain) {
     PlayFixture f(3);
     LevelController& c = f.c();
-    EXPECT_FALSE(c.firstTimeBirdAppear);
+    EXPECT_FALSE(c.bird.firstTimeBirdAppear);
     EXPECT_TRUE(c.CallOperation("ResetBirdTut", std::nullopt));
-    EXPECT_TRUE(c.firstTimeBirdAppear);
+    EXPECT_TRUE(c.bird.firstTimeBirdAppear);
     for (const char* key : {"LastPlayedLevel", "FirstTimeLoaded", "FirstTimeRawFoodLoaded", "FirstTimeBirdLoaded"})
         EXPECT_FALSE(f.store->HasKey(key)) << key;
 }

@@ -31,7 +31,7 @@ void End(PlayFixture& f, Ending ending) {
         f.RunFor(2);
         break;
     case Ending::WaitressBusted:
-        c.waitressWatching = true;
+        c.waitress.waitressWatching = true;
         f.Down("PushBtn");
         f.RunFor(2);
         break;
