@@ -60,6 +60,9 @@ class Image : public ComponentOf<Image> {
 public:
     std::string sprite;
     Color color;
+    // A picture that takes no pointer events lets a press through to what lies under it, unless
+    // it is a backdrop meant to stop presses (a panel's or a tutorial's dim over the play).
+    bool blocksPresses = false;
     const char* TypeName() const override { return "Image"; }
 };
 

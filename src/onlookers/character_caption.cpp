@@ -13,6 +13,15 @@ constexpr float kRemarkShownFor = 2;  // seconds a remark stays after it has gro
 void CharacterCaption::Awake() {
     rectTransform = &transform();
     placeHolder = gameObject().GetComponent<TextMesh>();
+    bubblePicture = gameObject().GetComponent<Image>();
+    Show(placeHolder ? placeHolder->text : std::string());
+}
+
+// An empty caption is a hidden one: the bubble's picture shows only with words in it, so a
+// cleared remark leaves no white bubble standing over the play.
+void CharacterCaption::Show(const std::string& text) {
+    if (placeHolder) placeHolder->text = text;
+    if (bubblePicture) bubblePicture->enabled = !text.empty();
 }
 
 const CharacterCaption::Lines* CharacterCaption::TableFor(CharacterCaptionType type, CharacterState state) const {
@@ -45,7 +54,7 @@ void CharacterCaption::Play(Vector2 position, CharacterCaptionType characterType
 
 Routine CharacterCaption::PopIn() {
     Transform& bubble = rectTransform ? *rectTransform : transform();
-    if (placeHolder) placeHolder->text = currentText;
+    Show(currentText);
     float elapsed = 0;
     while (elapsed < animationDuration) {
         elapsed += Time::deltaTime();
@@ -56,6 +65,6 @@ Routine CharacterCaption::PopIn() {
     bubble.localScale = {1, 1, 0};
     if (currentCaptionState == CharacterState::Detected) {
         co_await WaitForSeconds(kRemarkShownFor);
-        if (placeHolder) placeHolder->text = "";
+        Show("");
     }
 }

@@ -49,4 +49,6 @@ private:
         return lines;
     }
     const Lines* TableFor(CharacterCaptionType type, CharacterState state) const;
+    void Show(const std::string& text);
+    engine::Image* bubblePicture = nullptr;  // the bubble itself, on the own object
 };

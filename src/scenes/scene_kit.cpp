@@ -226,7 +226,7 @@ void BuildFartEffects(GameObject* player, LevelController& c, Vector3 cloudPosit
 void BuildFoodDistraction(GameObject* content, LevelController& c, const FoodLayout& layout) {
     // The tutorial overlay sits under the food so that the food stays visible and tappable.
     GameObject* blocker = Hidden(Node(content, "FoodTutorial", {}, kCanvasSize));
-    AddPicture(blocker, "tutorial_backdrop", kDimBackdrop);
+    AddPicture(blocker, "tutorial_backdrop", kDimBackdrop)->blocksPresses = true;
     // White, to read on the dimmed scene.
     if (!layout.tutorialHint.empty())
         Label(blocker, "Hint", layout.tutorialHint, {0, 380}, {1400, 80}, 56)->color = {1, 1, 1, 1};
@@ -328,7 +328,7 @@ void BuildTemplates(GameObject* overlay, LevelController& c) {
 
 GameObject* Panel(GameObject* overlay, std::string name, std::string title) {
     GameObject* panel = Hidden(Node(overlay, std::move(name), {}, kCanvasSize));
-    AddPicture(panel, "panel_backdrop", kDimBackdrop);
+    AddPicture(panel, "panel_backdrop", kDimBackdrop)->blocksPresses = true;
     Picture(panel, "Window", "panel_window", {}, {1000, 760});
     Label(panel, "Title", std::move(title), {0, 290}, {800, 100}, 72);
     return panel;

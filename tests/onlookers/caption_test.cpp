@@ -23,6 +23,8 @@ struct Bubble {
     }
     float scale() const { return caption.transform().localScale.x; }
     const std::string& shown() const { return caption.placeHolder->text; }
+    // The white bubble itself: an empty caption shows none.
+    bool bubbleShown() const { return caption.gameObject().GetComponent<engine::Image>()->enabled; }
 };
 
 TEST(Caption, GrowsInThreeStepsOnTenthSecondFramesByItsSpeakerAndARemarkClearsTwoSecondsLater) {
@@ -30,6 +32,7 @@ TEST(Caption, GrowsInThreeStepsOnTenthSecondFramesByItsSpeakerAndARemarkClearsTw
     b.Play({1.5f, -2}, Type::BlackMale, State::Detected, 3, 0.1);
     const double played = b.f.now();
     EXPECT_EQ(b.shown(), "What did I just see?!");
+    EXPECT_TRUE(b.bubbleShown());
     EXPECT_NEAR(b.scale(), 1.0f / 3, 1e-4);
     EXPECT_EQ(b.caption.transform().localScale.z, 0);
     EXPECT_NEAR(b.caption.transform().position().x, 1.5f, 1e-4);
@@ -43,6 +46,7 @@ TEST(Caption, GrowsInThreeStepsOnTenthSecondFramesByItsSpeakerAndARemarkClearsTw
     EXPECT_EQ(b.shown(), "What did I just see?!");
     b.f.RunUntil(played + 0.2 + 2.05);
     EXPECT_EQ(b.shown(), "");
+    EXPECT_FALSE(b.bubbleShown()) << "a cleared remark leaves no empty bubble behind";
     EXPECT_EQ(b.caption.currentText, "What did I just see?!");
 }
 
@@ -64,9 +68,11 @@ TEST(Caption, ASecondPlayDuringARemarkReplacesItAndTheFirstTimerNoLongerClearsIt
 
 TEST(Caption, NoneShowsTheCurrentTextAgainAndAVerdictStays) {
     Bubble b;
+    EXPECT_FALSE(b.bubbleShown()) << "before anyone speaks";
     b.Play({}, Type::Waitress, State::None, 0);
     b.f.RunFor(3);
     EXPECT_EQ(b.shown(), "") << "nothing said yet";
+    EXPECT_FALSE(b.bubbleShown()) << "grown, but with nothing to say";
     EXPECT_EQ(b.scale(), 1);
     b.Play({}, Type::Waitress, State::Detected, 2);
     b.f.RunFor(3);
@@ -74,6 +80,7 @@ TEST(Caption, NoneShowsTheCurrentTextAgainAndAVerdictStays) {
     b.Play({}, Type::BlackMale, State::None, 5);
     b.f.RunFor(5);
     EXPECT_EQ(b.shown(), "Is everything okay with you?") << "the last line, popped up again and left on screen";
+    EXPECT_TRUE(b.bubbleShown());
     b.Play({}, Type::Female, State::Busted, 5);
     b.f.RunFor(10);
     EXPECT_EQ(b.shown(), "Yuck! I think I am going to be sick.");

@@ -59,7 +59,7 @@ void OverlayHost::Update() {
 
 GameObject* Modal(std::string name, Vector2 windowSize, std::string title) {
     GameObject* modal = scenes::Node(&OverlayHost::Get().Layer(), std::move(name), {}, scenes::kCanvasSize);
-    scenes::AddPicture(modal, "panel_backdrop", kDim);
+    scenes::AddPicture(modal, "panel_backdrop", kDim)->blocksPresses = true;
     scenes::Picture(modal, "Window", "panel_window", {}, windowSize);
     // On the window picture's ribbon, which sits at 0.305 of its height above the middle.
     scenes::Label(modal, "Title", std::move(title), {0, windowSize.y * 0.305f}, {windowSize.x * 0.6f, 100}, 56);

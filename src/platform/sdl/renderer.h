@@ -75,8 +75,9 @@ public:
     // True when this frame's drawing equals the previous frame's: nothing needs drawing again.
     bool Unchanged() const { return unchanged; }
 
-    // The object under a point of the canvas (pixels, origin top left), topmost first; the
-    // engine then hands the press to the nearest object that takes pointer events.
+    // The topmost object under a point of the canvas (pixels, origin top left) that stops a
+    // press: a picture that is only a picture lets it through. The engine then hands the press
+    // to the nearest object that takes pointer events.
     engine::GameObject* HitTest(float x, float y) const;
     // Where an object was drawn in the last frame: the centre of its rectangle in canvas pixels.
     std::optional<SDL_FPoint> CentreOf(const engine::GameObject* object) const;

@@ -230,11 +230,14 @@ void RegisterProbeScene(engine::Engine& e) {
         GameObject* box = content->AddChild("Box");
         box->transform().localPosition = {300, 100, 0};
         box->transform().size = {100, 100};
+        // Both stop presses, as a panel's backdrop does; a plain picture would let them through.
         box->AddComponent<Image>()->sprite = "box";
+        box->GetComponent<Image>()->blocksPresses = true;
         GameObject* under = content->AddChild("UnderButton");
         under->transform().localPosition = {-600, -300, 0};
         under->transform().size = {300, 300};
         under->AddComponent<Image>()->sprite = "under";
+        under->GetComponent<Image>()->blocksPresses = true;
 
         GameObject* overlay = scene.CreateObject("Canvas");
         overlay->AddComponent<Canvas>()->sortingOrder = 10;
