@@ -8,7 +8,7 @@ using namespace engine;
 
 namespace {
 constexpr float kFillAnimationTime = 0.9f;
-constexpr float kAboutToBlow = 235;
+
 constexpr float kHoldDuration = 5;
 } // namespace
 
@@ -18,40 +18,43 @@ void LevelController::ScheduleFilling() {
 
 void LevelController::IncreseFartRateByTIme() {
     // Both divisions in single precision, as the rate table assumes (27.000002 at 9).
-    float steps = 100.0f / someValue;
-    increaseBy = fartSize / steps;
-    someValue = someValue + 1;
+    float steps = 100.0f / fartBar.someValue;
+    fartBar.increaseBy = fartBar.fartSize / steps;
+    fartBar.someValue = fartBar.someValue + 1;
 }
 
 void LevelController::FillIncomingFartBar() {
-    invokeIsRepeating = true;
-    fartProgress = fartProgress + increaseBy;
-    if (fartProgress > fartProgressBar->maxValue) fartProgress = fartProgressBar->maxValue;
+    fartBar.invokeIsRepeating = true;
+    fartBar.fartProgress = fartBar.fartProgress + fartBar.increaseBy;
+    if (fartBar.fartProgress > fartBar.fartProgressBar->maxValue)
+        fartBar.fartProgress = fartBar.fartProgressBar->maxValue;
     // The previous animation is left alone: 0.9 s of animation in a 1 s period never overlap.
-    fillIncomingBarCoroutine = StartCoroutine(AnimateIncomingBar(fartProgressBar->value(), fartProgress));
+    fartBar.fillIncomingBarCoroutine =
+        StartCoroutine(AnimateIncomingBar(fartBar.fartProgressBar->value(), fartBar.fartProgress));
 }
 
 LevelController::Routine LevelController::AnimateIncomingBar(float start, float end) {
     const float began = Time::time();
     for (;;) {
         float k = (Time::time() - began) / kFillAnimationTime;
-        fartProgressBar->SetValue(start + (end - start) * Clamp01(k));
+        fartBar.fartProgressBar->SetValue(start + (end - start) * Clamp01(k));
         if (k < 1 && !playerFarting)
             co_await WaitForEndOfFrame();
         else
             break;
     }
-    fartProgressBar->SetValue(end);
-    const float shown = fartProgressBar->value();
-    if (shown == fartProgressBar->maxValue) {
+    fartBar.fartProgressBar->SetValue(end);
+    const float shown = fartBar.fartProgressBar->value();
+    if (shown == fartBar.fartProgressBar->maxValue) {
         BlowOut();
         co_return;
     }
-    if (shown > kAboutToBlow && shown < fartProgressBar->maxValue && !holdFartAudioSource->isPlaying()) {
-        aboutToBlowAudioSource->Play();
-        aboutToBlow->SetActive(true);
+    if (shown > FartBar::kAboutToBlow && shown < fartBar.fartProgressBar->maxValue &&
+        !fartBar.holdFartAudioSource->isPlaying()) {
+        fartBar.aboutToBlowAudioSource->Play();
+        fartBar.aboutToBlow->SetActive(true);
         playerAnimController->SetBool("HoldFart", true);
-        holdFartAudioSource->Play();
+        fartBar.holdFartAudioSource->Play();
         SetImagesOnHold(false);
     }
 }
@@ -78,14 +81,14 @@ void LevelController::SetImagesOnHold(bool enabled) {
 }
 
 LevelController::Routine LevelController::DecreaseFartBar() {
-    const float startValue = fartProgressBar->value();
+    const float startValue = fartBar.fartProgressBar->value();
     float elapsed = 0;
-    holdFartTargetValue = fartProgressBar->value() * 0.5f;
-    while (holdFartStarted && !gameOver && elapsed <= kHoldDuration) {
-        float value = startValue + (holdFartTargetValue - startValue) * std::min(1.0f, elapsed / kHoldDuration);
+    fartBar.holdFartTargetValue = fartBar.fartProgressBar->value() * 0.5f;
+    while (fartBar.holdFartStarted && !gameOver && elapsed <= kHoldDuration) {
+        float value = startValue + (fartBar.holdFartTargetValue - startValue) * std::min(1.0f, elapsed / kHoldDuration);
         if (value < 0) value = 0;
-        fartProgress = value;
-        fartProgressBar->SetValue(value);
+        fartBar.fartProgress = value;
+        fartBar.fartProgressBar->SetValue(value);
         co_await NextFrame();
         elapsed = elapsed + Time::deltaTime();
     }
@@ -93,9 +96,9 @@ LevelController::Routine LevelController::DecreaseFartBar() {
 
 LevelController::Routine LevelController::ReActiveFillingFartBar() {
     co_await WaitForSeconds(kHoldDuration);
-    if (rules().holdPeriodClearsHold) holdFartStarted = false;
-    if (!gameOver && !invokeIsRepeating) ScheduleFilling();
+    if (rules().holdPeriodClearsHold) fartBar.holdFartStarted = false;
+    if (!gameOver && !fartBar.invokeIsRepeating) ScheduleFilling();
     playerAnimController->SetBool("HoldFart", false);
     SetImagesOnHold(true);
-    holdFartAudioSource->Stop();
+    fartBar.holdFartAudioSource->Stop();
 }

@@ -11,7 +11,7 @@ using namespace engine;
 LevelController::LevelController(const LevelRules& rules)
     : onlookers(CastOf(rules.watch)), rules_(&rules) {
     static_cast<Onlooker&>(waitress) = WaitressOnlooker();
-    someValue = rules.someValue;
+    fartBar.someValue = rules.someValue;
     requiredHoldTime = rules.requiredHoldTime;
     if (rules.hasBird) {
         bird.targetPos = rules.birdTargetPos;
@@ -66,11 +66,11 @@ void LevelController::Awake() {
     const LevelRules& r = rules();
     Global::currentLevel = level;
     Register();
-    fartSize = static_cast<float>(FartType::SMALL);
-    farts = FartType::SMALL;
+    fartBar.fartSize = static_cast<float>(FartType::SMALL);
+    fartBar.farts = FartType::SMALL;
     InvokeRepeating("IncreseFartRateByTIme", &LevelController::IncreseFartRateByTIme, 0, 30);
     multipleValue = r.multipleValue;
-    decreaseBy = 50;
+    fartBar.decreaseBy = 50;
     defaultFartAudioClip = fartAudioSource->clip;
     characterTargetPos = r.characterTargetPos;
     playerObj = PlayerPicture();
@@ -92,7 +92,7 @@ void LevelController::Awake() {
 }
 
 void LevelController::StartGame() {
-    currentFartCompleted = true;
+    fartBar.currentFartCompleted = true;
     if (rules().hasWaitress) {
         int index = Random::Range(0, static_cast<int>(characters.size()));
         waitress.targetPos = characters[static_cast<size_t>(index)]->localPosition;
@@ -118,9 +118,9 @@ LevelController::Routine LevelController::StartWithDelay() {
         onlookers[0].meter->gameObject().SetActive(true);
     }
     moveRandomHeadCoroutine = StartCoroutine(MoveRandomHead(r.firstWatchDelay));
-    fartProgress = fartProgressBar->value();
+    fartBar.fartProgress = fartBar.fartProgressBar->value();
     ScheduleFilling();
-    currentFartCompleted = false;
+    fartBar.currentFartCompleted = false;
     co_await WaitForSeconds(2);
     if (auto* button = foodObjBtn->GetComponent<Button>()) button->AddListener([this] { ActivateUltraFartMove(); });
     Invoke("ShowFoodAfterDelay", &LevelController::ShowFoodAfterDelay, static_cast<float>(Random::Range(0, 60)));

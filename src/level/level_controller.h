@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "engine/ui.h"
+#include "level/fart_bar.h"
 #include "level/level_rules.h"
 #include "onlookers/movers.h"
 #include "onlookers/onlooker.h"
@@ -30,24 +31,8 @@ public:
     bool gameOver = false;
 
     // ---- Fart bar and holding ------------------------------------------------------------
-    engine::Slider* fartProgressBar = nullptr;
-    float fartProgress = 0;
-    float increaseBy = 0;
-    float decreaseBy = 50;
-    float someValue = 5;
-    float fartSize = 300;
-    FartType farts = FartType::SMALL;
-    bool invokeIsRepeating = false;
-    RoutineHandle fillIncomingBarCoroutine;
-    bool currentFartCompleted = false;
-    bool holdFartStarted = false;
-    float holdFartTargetValue = 0;
-    engine::GameObject* aboutToBlow = nullptr;
-    engine::AudioSource* aboutToBlowAudioSource = nullptr;
-    engine::AudioSource* holdFartAudioSource = nullptr;
+    FartBar fartBar;
     std::vector<engine::Image*> imagesToDisableOnHold;
-    engine::TextMesh* fartProgressTimerText = nullptr;
-    engine::CanvasGroup* pressureBar = nullptr;
 
     // ---- Pushing -------------------------------------------------------------------------
     bool playerFarting = false;

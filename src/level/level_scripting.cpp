@@ -61,18 +61,18 @@ void LevelController::WriteState(JsonWriter& out) const {
     out.Field("level", level)
         .Field("score", score)
         .Field("gameOver", gameOver)
-        .Field("fartProgress", fartProgress)
-        .Field("bar", fartProgressBar->value())
-        .Field("barMax", fartProgressBar->maxValue)
-        .Field("increaseBy", increaseBy)
-        .Field("someValue", someValue)
-        .Field("decreaseBy", decreaseBy)
+        .Field("fartProgress", fartBar.fartProgress)
+        .Field("bar", fartBar.fartProgressBar->value())
+        .Field("barMax", fartBar.fartProgressBar->maxValue)
+        .Field("increaseBy", fartBar.increaseBy)
+        .Field("someValue", fartBar.someValue)
+        .Field("decreaseBy", fartBar.decreaseBy)
         .Field("playerFarting", playerFarting)
         .Field("startTime", startTime)
-        .Field("holdFartStarted", holdFartStarted)
-        .Field("holdFartTargetValue", holdFartTargetValue)
-        .Field("currentFartCompleted", currentFartCompleted)
-        .Field("invokeIsRepeating", invokeIsRepeating)
+        .Field("holdFartStarted", fartBar.holdFartStarted)
+        .Field("holdFartTargetValue", fartBar.holdFartTargetValue)
+        .Field("currentFartCompleted", fartBar.currentFartCompleted)
+        .Field("invokeIsRepeating", fartBar.invokeIsRepeating)
         .Field("customerWatching", customerWatching);
     if (r.level <= 3) out.Field("customerIndex", customerIndex);
     if (r.hasWaitress) out.Field("waitressWatching", waitress.waitressWatching).Field("moveWaitress", waitress.moveWaitress);
@@ -111,7 +111,7 @@ void LevelController::WriteState(JsonWriter& out) const {
     shown("gameOverPanel", gameOverPanel);
     shown("levelCompletePanel", levelCompletePanel);
     shown("pausePanel", pausePanel);
-    shown("aboutToBlow", aboutToBlow);
+    shown("aboutToBlow", fartBar.aboutToBlow);
     shown("foodObj", foodObj);
     shown("rawFoodObj", rawFoodObj);
     shown("foodObjBlocker", foodObjBlocker);

@@ -13,19 +13,19 @@ constexpr float kFartStartDelay = 0.2f;
 
 void LevelController::PushFart() {
     if (gameOver) return;
-    if (holdFartStarted) {
+    if (fartBar.holdFartStarted) {
         // The push takes the hold's full effect at once.
-        float value = std::max(0.0f, holdFartTargetValue);
-        fartProgress = value;
-        fartProgressBar->SetValue(value);
+        float value = std::max(0.0f, fartBar.holdFartTargetValue);
+        fartBar.fartProgress = value;
+        fartBar.fartProgressBar->SetValue(value);
     }
-    holdFartStarted = false;
+    fartBar.holdFartStarted = false;
     startTime = Time::time();
-    invokeIsRepeating = false;
+    fartBar.invokeIsRepeating = false;
     playerFarting = true;
     CancelInvoke("FillIncomingFartBar");
-    StopCoroutine(fillIncomingBarCoroutine);
-    holdFartAudioSource->Pause();
+    StopCoroutine(fartBar.fillIncomingBarCoroutine);
+    fartBar.holdFartAudioSource->Pause();
     greatTextAnim->SetActive(false);
     StartCoroutine("PushPressed", PushPressed());
 }
@@ -35,9 +35,9 @@ LevelController::Routine LevelController::PushPressed() {
     if (fartAudioSource->clip == hugeFartAudio || (r.resetsMediumClip && fartAudioSource->clip == mediumFartAudio))
         fartAudioSource->clip = defaultFartAudioClip;
     playerAnimController->SetBool("HoldFart", false);
-    aboutToBlow->SetActive(false);
-    aboutToBlowAudioSource->Stop();
-    holdFartAudioSource->Stop();
+    fartBar.aboutToBlow->SetActive(false);
+    fartBar.aboutToBlowAudioSource->Stop();
+    fartBar.holdFartAudioSource->Stop();
     StopCoroutine("ReActiveFillingFartBar");  // ends a hold period without refilling
     if (r.liftsLeg) {
         SetImagesOnHold(true);
@@ -85,8 +85,8 @@ LevelController::Routine LevelController::PushPressed() {
             fartAudioSource->clip = clip;
             fartAudioSource->Play();
         }
-        fartProgress = std::max(0.0f, fartProgress - factor * decreaseBy);
-        fartProgressBar->SetValue(fartProgress);
+        fartBar.fartProgress = std::max(0.0f, fartBar.fartProgress - factor * fartBar.decreaseBy);
+        fartBar.fartProgressBar->SetValue(fartBar.fartProgress);
         co_await WaitForSeconds(1);
     }
 }
@@ -122,7 +122,7 @@ void LevelController::UnPushFart() {
     playerFarting = false;
     playerAnimController->enabled = true;
     playerAnimController->SetBool("IsFarting", false);
-    if (!currentFartCompleted && !ultrafartStarted && !(r.checksSuspicionRecovery && decreaseSusBarStarted))
+    if (!fartBar.currentFartCompleted && !ultrafartStarted && !(r.checksSuspicionRecovery && decreaseSusBarStarted))
         ScheduleFilling();
     if (Time::time() - startTime > kFartStartDelay) ReleaseScore(false);
     customerCheck = false;
@@ -131,20 +131,20 @@ void LevelController::UnPushFart() {
 }
 
 void LevelController::HoldFart() {
-    if (gameOver || !(fartProgress > 0) || currentFartCompleted) return;
-    if (holdFartAudioSource->time() != 0)
-        holdFartAudioSource->UnPause();
+    if (gameOver || !(fartBar.fartProgress > 0) || fartBar.currentFartCompleted) return;
+    if (fartBar.holdFartAudioSource->time() != 0)
+        fartBar.holdFartAudioSource->UnPause();
     else
-        holdFartAudioSource->Play();
+        fartBar.holdFartAudioSource->Play();
     playerAnimController->enabled = true;
     playerAnimController->SetBool("HoldFart", true);
     SetImagesOnHold(false);
 }
 
 void LevelController::UnHoldFart() {
-    if (gameOver || !(fartProgress > 0)) return;
-    fartProgressTimerText->gameObject().SetActive(false);
-    holdFartAudioSource->Pause();
+    if (gameOver || !(fartBar.fartProgress > 0)) return;
+    fartBar.fartProgressTimerText->gameObject().SetActive(false);
+    fartBar.holdFartAudioSource->Pause();
     playerAnimController->enabled = true;
     playerAnimController->SetBool("HoldFart", false);
     SetImagesOnHold(true);
@@ -153,15 +153,15 @@ void LevelController::UnHoldFart() {
 void LevelController::HoldButtonClicked() {
     if (gameOver) return;
     if (playerFarting) UnPushFart();
-    holdFartAudioSource->Play();
-    aboutToBlow->SetActive(false);
-    aboutToBlowAudioSource->Stop();
+    fartBar.holdFartAudioSource->Play();
+    fartBar.aboutToBlow->SetActive(false);
+    fartBar.aboutToBlowAudioSource->Stop();
     playerAnimController->SetBool("HoldFart", true);
     SetImagesOnHold(false);
-    holdFartStarted = true;
-    invokeIsRepeating = false;
+    fartBar.holdFartStarted = true;
+    fartBar.invokeIsRepeating = false;
     CancelInvoke("FillIncomingFartBar");
-    StopCoroutine(fillIncomingBarCoroutine);
+    StopCoroutine(fartBar.fillIncomingBarCoroutine);
     StartCoroutine("DecreaseFartBar", DecreaseFartBar());
     StartCoroutine("ReActiveFillingFartBar", ReActiveFillingFartBar());
 }

@@ -23,7 +23,8 @@ std::vector<AudioSource*> LevelController::PauseList() const {
     if (rules().hasBird) list.push_back(bird.birdFlapAudioSource);
     if (rules().hasToiletCharacters) list.push_back(toiletCharsAudioSource[static_cast<size_t>(toiletCharIndex)]);
     // One by one: g++ 12 at -O3 warns falsely about an initializer-list insert here.
-    for (AudioSource* source : {bgAudioSource, aboutToBlowAudioSource, holdFartAudioSource}) list.push_back(source);
+    for (AudioSource* source : {bgAudioSource, fartBar.aboutToBlowAudioSource, fartBar.holdFartAudioSource})
+        list.push_back(source);
     return list;
 }
 
@@ -50,7 +51,7 @@ void LevelController::RestartGame() {
 void LevelController::GoBackToMainMenu() {
     // Paused or not, the fade and its wait must run.
     Time::SetTimeScale(1);
-    invokeIsRepeating = false;
+    fartBar.invokeIsRepeating = false;
     CancelInvoke("FillIncomingFartBar");
     pushBtn->interactable = false;
     holdBtn->interactable = false;

@@ -200,8 +200,8 @@ void BuildLevelSounds(const Stage& stage, LevelController& c, std::string_view b
     c.fartAudioSource = SoundSource(sounds, "Fart", Clip("fart_default"));
     c.mediumFartAudio = Clip("fart_medium");
     c.hugeFartAudio = Clip("fart_huge");
-    c.holdFartAudioSource = SoundSource(sounds, "HoldFart", Clip("hold_strain"));
-    c.aboutToBlowAudioSource = SoundSource(sounds, "AboutToBlow", Clip("about_to_blow"));
+    c.fartBar.holdFartAudioSource = SoundSource(sounds, "HoldFart", Clip("hold_strain"));
+    c.fartBar.aboutToBlowAudioSource = SoundSource(sounds, "AboutToBlow", Clip("about_to_blow"));
     // The ambient loop plays from the scene's start.
     c.bgAudioSource = SoundSource(sounds, "Background", Clip(background), true);
     c.bgAudioSource->Play();
@@ -273,14 +273,14 @@ void BuildPlayDisplays(GameObject* overlay, LevelController& c, const HudOptions
     c.UICanvas = ui;
 
     GameObject* bar = Node(ui, "PressureBar", {0, 470}, {860, 100});
-    c.pressureBar = bar->AddComponent<CanvasGroup>();
+    c.fartBar.pressureBar = bar->AddComponent<CanvasGroup>();
     Picture(bar, "Frame", "bar_frame", {}, {860, 100});
     Picture(bar, "GasIcon", "bar_gas_icon", {-390, 0}, {90, 90});
     // The bar's maximum lies above the about-to-blow threshold of 235.
-    c.fartProgressBar = SliderBar(bar, "FartProgressBar", {40, 0}, {720, 44}, 0, 300, 0);
-    c.fartProgressTimerText = RichLabel(bar, "FartProgressTimerText", "Hold it in!", {0, -80}, {600, 50}, 36);
+    c.fartBar.fartProgressBar = SliderBar(bar, "FartProgressBar", {40, 0}, {720, 44}, 0, 300, 0);
+    c.fartBar.fartProgressTimerText = RichLabel(bar, "FartProgressTimerText", "Hold it in!", {0, -80}, {600, 50}, 36);
 
-    c.aboutToBlow = Hidden(&Picture(ui, "AboutToBlow", "about_to_blow", {0, 340}, {560, 120})->gameObject());
+    c.fartBar.aboutToBlow = Hidden(&Picture(ui, "AboutToBlow", "about_to_blow", {0, 340}, {560, 120})->gameObject());
 
     GameObject* scoreDisplay = Node(ui, "ScoreDisplay", {780, 440}, {320, 170});
     AddPicture(scoreDisplay, "score_panel");

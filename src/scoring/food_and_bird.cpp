@@ -37,7 +37,7 @@ void LevelController::InterruptPushForTutorial(bool particles) {
         fartGasParticles->Stop();
     }
     fartAudioSource->Stop();
-    aboutToBlowAudioSource->Stop();
+    fartBar.aboutToBlowAudioSource->Stop();
     playerAnimController->enabled = true;
     playerAnimController->SetBool("IsFarting", false);
     playerFarting = false;

@@ -50,17 +50,17 @@ void LevelController::Reset() {
     const LevelRules& r = rules();
     foodObj->SetActive(false);
     foodObjBtn->SetActive(false);
-    aboutToBlow->SetActive(false);
-    aboutToBlowAudioSource->Stop();
+    fartBar.aboutToBlow->SetActive(false);
+    fartBar.aboutToBlowAudioSource->Stop();
     if (r.hasWaitress) waitress.waitressWatching = false;
 
     pauseBtn->SetActive(false);
     pushBtn->gameObject().SetActive(false);
     holdBtn->gameObject().SetActive(false);
     if (Transform* display = scoreText->transform().parent()) display->gameObject().SetActive(false);
-    StartCoroutine(FadeCanvasGroup(pressureBar, pressureBar->alpha, 0, kPressureBarFade));
+    StartCoroutine(FadeCanvasGroup(fartBar.pressureBar, fartBar.pressureBar->alpha, 0, kPressureBarFade));
 
-    invokeIsRepeating = false;
+    fartBar.invokeIsRepeating = false;
     gameOver = true;
     CancelInvoke("FillIncomingFartBar");
     CancelInvoke("IncreseFartRateByTIme");
@@ -78,9 +78,9 @@ void LevelController::Reset() {
         toiletCharAnims[i]->SetBool("DoAnticipation", false);
         toiletCharAnims[i]->SetBool("DoFart", false);
     }
-    StopCoroutine(fillIncomingBarCoroutine);
+    StopCoroutine(fartBar.fillIncomingBarCoroutine);
 
-    holdFartAudioSource->Stop();
+    fartBar.holdFartAudioSource->Stop();
     if (r.hasWaitress) fartInfoTextObj->SetActive(false);
     fartParticles->Stop();
     fartGasParticles->Stop();

@@ -37,5 +37,5 @@ void LevelController::WritePlayEndState(JsonWriter& out) const {
     for (auto& child : scoreTextPrefabParent->gameObject().children())
         if (!child->destroyPending && child->GetComponent<MoveUpAndFade>()) ++floating;
     out.Field("floatingTexts", floating);
-    out.Field("pressureBarAlpha", pressureBar->alpha);
+    out.Field("pressureBarAlpha", fartBar.pressureBar->alpha);
 }

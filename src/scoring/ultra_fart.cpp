@@ -15,7 +15,7 @@ constexpr Color kDim{0.5f, 0.5f, 0.5f, 1};
 constexpr Color kNormal{1, 1, 1, 1};
 constexpr float kUltraFartDuration = 5;
 constexpr float kCloudDelay = 1.1f;
-constexpr float kDrainShare = 0.8f;  // of decreaseBy, every second
+constexpr float kDrainShare = 0.8f;  // of fartBar.decreaseBy, every second
 constexpr float kTailAfterScore = 2.1f;
 
 void Tint(Component* target, Color color) {
@@ -89,14 +89,14 @@ void LevelController::ActivateUltraFartMove() {
 void LevelController::FreezeForSpecial() {
     pushBtn->interactable = false;
     holdBtn->interactable = false;
-    invokeIsRepeating = false;
+    fartBar.invokeIsRepeating = false;
     CancelInvoke("FillIncomingFartBar");
-    StopCoroutine(fillIncomingBarCoroutine);
+    StopCoroutine(fartBar.fillIncomingBarCoroutine);
     greatTextAnim->SetActive(false);
     amazingTextAnim->SetActive(false);
-    aboutToBlow->SetActive(false);
-    aboutToBlowAudioSource->Stop();
-    holdFartAudioSource->Stop();
+    fartBar.aboutToBlow->SetActive(false);
+    fartBar.aboutToBlowAudioSource->Stop();
+    fartBar.holdFartAudioSource->Stop();
     DullScene(kDim);
     playerAnimController->SetBool("HoldFart", false);
 }
@@ -180,8 +180,8 @@ LevelController::Routine LevelController::DecreaseFartBarValue() {
         fartParticles->Play();
     }
     while (ultrafartStarted && !gameOver) {
-        fartProgress = std::max(0.0f, fartProgress - kDrainShare * decreaseBy);
-        fartProgressBar->SetValue(fartProgress);
+        fartBar.fartProgress = std::max(0.0f, fartBar.fartProgress - kDrainShare * fartBar.decreaseBy);
+        fartBar.fartProgressBar->SetValue(fartBar.fartProgress);
         co_await WaitForSeconds(1);
     }
 }

@@ -5,28 +5,28 @@ namespace {
 
 // Puts the bar at a value as if the fill animation had ended there, with the ticks running.
 void SetBar(LevelController& c, float value) {
-    c.fartProgress = value;
-    c.fartProgressBar->SetValue(value);
+    c.fartBar.fartProgress = value;
+    c.fartBar.fartProgressBar->SetValue(value);
 }
 
 TEST(FartBar, RateGrowsByThreePerTickEveryThirtySeconds) {
     LevelFixture f(1);
     f.RunUntil(0.5);
     f.c().CancelInvoke("FillIncomingFartBar");  // keep the bar from blowing out
-    EXPECT_FLOAT_EQ(f.c().increaseBy, 15);
+    EXPECT_FLOAT_EQ(f.c().fartBar.increaseBy, 15);
     f.RunUntil(29.98);
-    EXPECT_FLOAT_EQ(f.c().increaseBy, 15);
+    EXPECT_FLOAT_EQ(f.c().fartBar.increaseBy, 15);
     f.RunUntil(30.0);
-    EXPECT_FLOAT_EQ(f.c().increaseBy, 18);
+    EXPECT_FLOAT_EQ(f.c().fartBar.increaseBy, 18);
     f.RunUntil(60.0);
-    EXPECT_FLOAT_EQ(f.c().increaseBy, 21);
+    EXPECT_FLOAT_EQ(f.c().fartBar.increaseBy, 21);
 }
 
 TEST(FartBar, FillAnimationTakesPointNineSecondsAndFollowsTheTarget) {
     LevelFixture f(1);
     f.RunUntil(0.2 + 1.0 / 60);  // the first tick
     LevelController& c = f.c();
-    EXPECT_FLOAT_EQ(c.fartProgress, 15);
+    EXPECT_FLOAT_EQ(c.fartBar.fartProgress, 15);
     EXPECT_LT(f.bar(), 1);
     f.RunFor(0.45);
     EXPECT_NEAR(f.bar(), 7.5f, 0.3f);
@@ -39,13 +39,13 @@ TEST(FartBar, ATickPastTheMaximumClampsAndBlowsOutWhenItsAnimationEnds) {
         LevelFixture f(level);
         f.RunUntil(0.5);
         LevelController& c = f.c();
-        const float max = c.fartProgressBar->maxValue;
+        const float max = c.fartBar.fartProgressBar->maxValue;
         c.CancelInvoke("FillIncomingFartBar");
         f.RunFor(1);
         SetBar(c, max - 1);
         c.InvokeRepeating("FillIncomingFartBar", &LevelController::FillIncomingFartBar, 0, 1);
         f.Frames(1);
-        EXPECT_EQ(c.fartProgress, max) << level;
+        EXPECT_EQ(c.fartBar.fartProgress, max) << level;
         f.RunFor(0.85);
         EXPECT_FALSE(c.gameOver);
         f.RunFor(0.1);
@@ -91,16 +91,16 @@ TEST(FartBar, WarnsAboveTwoThirtyFiveOnlyWhileTheHoldSoundIsSilent) {
         f.RunFor(1);
         SetBar(c, k.endsAt);
         if (k.holdSoundPlaying) {
-            c.holdFartAudioSource->loop = true;
-            c.holdFartAudioSource->Play();
+            c.fartBar.holdFartAudioSource->loop = true;
+            c.fartBar.holdFartAudioSource->Play();
         }
         c.StartCoroutine(c.AnimateIncomingBar(k.endsAt, k.endsAt));
         f.RunFor(0.95);
-        EXPECT_EQ(c.aboutToBlow->activeSelf(), k.warns) << k.endsAt;
+        EXPECT_EQ(c.fartBar.aboutToBlow->activeSelf(), k.warns) << k.endsAt;
         EXPECT_EQ(c.playerAnimController->GetBool("HoldFart"), k.warns) << k.endsAt;
-        EXPECT_EQ(c.aboutToBlowAudioSource->isPlaying(), k.warns) << k.endsAt;
+        EXPECT_EQ(c.fartBar.aboutToBlowAudioSource->isPlaying(), k.warns) << k.endsAt;
         if (k.warns) {
-            EXPECT_TRUE(c.holdFartAudioSource->isPlaying());
+            EXPECT_TRUE(c.fartBar.holdFartAudioSource->isPlaying());
             for (auto* image : c.imagesToDisableOnHold) EXPECT_FALSE(image->enabled);
         }
         EXPECT_FALSE(c.gameOver);
@@ -116,20 +116,20 @@ TEST(FartBar, AHoldHalvesTheBarInFiveSecondsThenFillingResumes) {
         f.RunFor(1);
         SetBar(c, 200);
         f.Click("HoldBtn");
-        EXPECT_TRUE(c.holdFartStarted);
-        EXPECT_FALSE(c.invokeIsRepeating);
-        EXPECT_FLOAT_EQ(c.holdFartTargetValue, 100);
+        EXPECT_TRUE(c.fartBar.holdFartStarted);
+        EXPECT_FALSE(c.fartBar.invokeIsRepeating);
+        EXPECT_FLOAT_EQ(c.fartBar.holdFartTargetValue, 100);
         f.RunFor(2.5);
         EXPECT_NEAR(f.bar(), 150, 1);
         f.RunFor(2.4);
         EXPECT_NEAR(f.bar(), 102, 0.5f);
-        EXPECT_FALSE(c.invokeIsRepeating) << "no filling during the hold period";
+        EXPECT_FALSE(c.fartBar.invokeIsRepeating) << "no filling during the hold period";
         f.RunFor(0.15);
-        EXPECT_TRUE(c.invokeIsRepeating) << "filling resumes after 5 s";
+        EXPECT_TRUE(c.fartBar.invokeIsRepeating) << "filling resumes after 5 s";
         EXPECT_NEAR(f.bar(), 100, 2) << "from where the hold left the bar";
         EXPECT_FALSE(c.playerAnimController->GetBool("HoldFart"));
-        EXPECT_EQ(c.holdFartStarted, level == 3) << "only levels 1-2 clear the hold at its end";
-        EXPECT_FALSE(c.holdFartAudioSource->isPlaying());
+        EXPECT_EQ(c.fartBar.holdFartStarted, level == 3) << "only levels 1-2 clear the hold at its end";
+        EXPECT_FALSE(c.fartBar.holdFartAudioSource->isPlaying());
     }
 }
 
@@ -142,7 +142,7 @@ TEST(FartBar, AHoldAtZeroKeepsTheBarAtZero) {
     f.Click("HoldBtn");
     f.RunFor(4.9);
     EXPECT_EQ(f.bar(), 0);
-    EXPECT_TRUE(c.holdFartStarted);
+    EXPECT_TRUE(c.fartBar.holdFartStarted);
 }
 
 TEST(FartBar, LevelOneHidesItsImagesDuringAHoldAndShowsThemAfter) {

@@ -172,8 +172,8 @@ TEST(EndOfPlay, ThePlayersPictureRisesSlowlyThenFastAfterTheBlast) {
         LevelController& c = f.c();
         c.CancelInvoke("FillIncomingFartBar");
         f.RunFor(1);
-        c.fartProgress = c.fartProgressBar->maxValue - 1;
-        c.fartProgressBar->SetValue(c.fartProgress);
+        c.fartBar.fartProgress = c.fartBar.fartProgressBar->maxValue - 1;
+        c.fartBar.fartProgressBar->SetValue(c.fartBar.fartProgress);
         c.InvokeRepeating("FillIncomingFartBar", &LevelController::FillIncomingFartBar, 0, 1);
         while (!c.gameOver) f.Frames(1);
         const float slow = level == 4 ? 100 : 50, fast = level == 4 ? 2500 : 1500;

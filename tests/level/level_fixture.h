@@ -63,7 +63,7 @@ struct LevelFixture {
         engine.QueueClick(Obj(name));
         Frames(1);
     }
-    float bar() { return c().fartProgressBar->value(); }
+    float bar() { return c().fartBar.fartProgressBar->value(); }
     // Stops the watch chain and the waitress, so that a test alone decides who watches.
     void Quiet() {
         LevelController& controller = c();

@@ -8,8 +8,8 @@ void StopFilling(LevelFixture& f, float bar) {
     LevelController& c = f.c();
     c.CancelInvoke("FillIncomingFartBar");
     f.RunFor(1);  // let the running fill animation end
-    c.fartProgress = bar;
-    c.fartProgressBar->SetValue(bar);
+    c.fartBar.fartProgress = bar;
+    c.fartBar.fartProgressBar->SetValue(bar);
 }
 
 TEST(Push, ATapOfPointTwoSecondsOrLessIsSilentDrainsNothingButRefills) {
@@ -19,16 +19,16 @@ TEST(Push, ATapOfPointTwoSecondsOrLessIsSilentDrainsNothingButRefills) {
     StopFilling(f, 100);
     f.Down("PushBtn");
     EXPECT_TRUE(c.playerFarting);
-    EXPECT_FALSE(c.invokeIsRepeating);
+    EXPECT_FALSE(c.fartBar.invokeIsRepeating);
     f.Frames(9);
     f.Up("PushBtn");
     EXPECT_FALSE(c.playerFarting);
     EXPECT_FALSE(c.fartAudioSource->isPlaying());
     EXPECT_FALSE(c.fartParticles->isPlaying());
     EXPECT_FALSE(c.playerAnimController->GetBool("IsFarting"));
-    EXPECT_FLOAT_EQ(c.fartProgress, 100);
+    EXPECT_FLOAT_EQ(c.fartBar.fartProgress, 100);
     f.Frames(1);
-    EXPECT_TRUE(c.invokeIsRepeating) << "the release reschedules the filling";
+    EXPECT_TRUE(c.fartBar.invokeIsRepeating) << "the release reschedules the filling";
 }
 
 struct DrainCase {
@@ -48,7 +48,7 @@ TEST_P(LongPush, ThreeAndAHalfSecondsDrainOneHundredTwentyFiveAndGrowTheSound) {
     const double pushed = f.now();
     f.RunUntil(pushed + 0.25);
     EXPECT_TRUE(c.playerAnimController->GetBool("IsFarting"));
-    EXPECT_FLOAT_EQ(c.fartProgress, 185) << "the first drain comes as the fart starts";
+    EXPECT_FLOAT_EQ(c.fartBar.fartProgress, 185) << "the first drain comes as the fart starts";
     if (k.level == 2)
         EXPECT_TRUE(c.fartBubbleAnim->activeSelf());
     else
@@ -60,7 +60,7 @@ TEST_P(LongPush, ThreeAndAHalfSecondsDrainOneHundredTwentyFiveAndGrowTheSound) {
     }
     EXPECT_EQ(sawMedium, k.passesMedium);
     EXPECT_EQ(c.fartAudioSource->clip, c.hugeFartAudio);
-    EXPECT_FLOAT_EQ(c.fartProgress, 200 - 125);
+    EXPECT_FLOAT_EQ(c.fartBar.fartProgress, 200 - 125);
     EXPECT_EQ(c.fartGasParticles->rateOverTime, 140);
     f.Up("PushBtn");
     EXPECT_TRUE(c.fartAudioSource->isPaused());
@@ -137,11 +137,11 @@ TEST(Push, DuringAHoldPeriodTakesTheHoldsTargetAtOnce) {
     f.RunFor(1);
     EXPECT_GT(f.bar(), 150);
     f.Down("PushBtn");
-    EXPECT_FLOAT_EQ(c.fartProgress, 100);
+    EXPECT_FLOAT_EQ(c.fartBar.fartProgress, 100);
     EXPECT_FLOAT_EQ(f.bar(), 100);
-    EXPECT_FALSE(c.holdFartStarted);
+    EXPECT_FALSE(c.fartBar.holdFartStarted);
     f.RunFor(5);
-    EXPECT_FALSE(c.invokeIsRepeating) << "the hold period ended without refilling";
+    EXPECT_FALSE(c.fartBar.invokeIsRepeating) << "the hold period ended without refilling";
 }
 
 TEST(Push, InLevelsThreeAndFourTheFirstPushAfterAFinishedHoldTakesItsTarget) {
@@ -154,23 +154,23 @@ TEST(Push, InLevelsThreeAndFourTheFirstPushAfterAFinishedHoldTakesItsTarget) {
         f.RunFor(5.2);
         c.CancelInvoke("FillIncomingFartBar");
         f.RunFor(1);
-        c.fartProgress = 180;
-        c.fartProgressBar->SetValue(180);
+        c.fartBar.fartProgress = 180;
+        c.fartBar.fartProgressBar->SetValue(180);
         f.Down("PushBtn");
-        EXPECT_FLOAT_EQ(c.fartProgress, 100) << level;
+        EXPECT_FLOAT_EQ(c.fartBar.fartProgress, 100) << level;
     }
 }
 
 TEST(Hold, DoesNothingInTheFirstPointTwoSecondsOrOnAnEmptyBar) {
     LevelFixture f(1);
     LevelController& c = f.c();
-    c.fartProgress = 50;
+    c.fartBar.fartProgress = 50;
     f.Down("HoldBtn");
     EXPECT_FALSE(c.playerAnimController->GetBool("HoldFart")) << "the first 0.2 s";
-    EXPECT_FALSE(c.holdFartAudioSource->isPlaying());
+    EXPECT_FALSE(c.fartBar.holdFartAudioSource->isPlaying());
     f.Up("HoldBtn");
     f.RunUntil(0.21);
-    c.fartProgress = 0;
+    c.fartBar.fartProgress = 0;
     f.Down("HoldBtn");
     EXPECT_FALSE(c.playerAnimController->GetBool("HoldFart")) << "an empty bar";
 }
@@ -181,14 +181,14 @@ TEST(Hold, DownShowsTheStrainUpHidesItAndTheClickStartsTheHoldPeriod) {
     LevelController& c = f.c();
     f.Down("HoldBtn");
     EXPECT_TRUE(c.playerAnimController->GetBool("HoldFart"));
-    EXPECT_TRUE(c.holdFartAudioSource->isPlaying());
+    EXPECT_TRUE(c.fartBar.holdFartAudioSource->isPlaying());
     f.Up("HoldBtn");
     EXPECT_FALSE(c.playerAnimController->GetBool("HoldFart"));
-    EXPECT_TRUE(c.holdFartAudioSource->isPaused());
-    EXPECT_FALSE(c.fartProgressTimerText->gameObject().activeSelf());
+    EXPECT_TRUE(c.fartBar.holdFartAudioSource->isPaused());
+    EXPECT_FALSE(c.fartBar.fartProgressTimerText->gameObject().activeSelf());
     f.Click("HoldBtn");
     EXPECT_TRUE(c.playerAnimController->GetBool("HoldFart"));
-    EXPECT_TRUE(c.holdFartStarted);
+    EXPECT_TRUE(c.fartBar.holdFartStarted);
 }
 
 TEST(Hold, ClickingHoldDuringAPushEndsThePushFirst) {
@@ -200,8 +200,8 @@ TEST(Hold, ClickingHoldDuringAPushEndsThePushFirst) {
     // A second finger presses Hold: down, up, click.
     f.Click("HoldBtn");
     EXPECT_FALSE(c.playerFarting);
-    EXPECT_TRUE(c.holdFartStarted);
-    EXPECT_FALSE(c.invokeIsRepeating);
+    EXPECT_TRUE(c.fartBar.holdFartStarted);
+    EXPECT_FALSE(c.fartBar.invokeIsRepeating);
 }
 
 TEST(Push, AReleaseWithoutAPushInProgressChangesNothing) {
@@ -214,9 +214,9 @@ TEST(Push, AReleaseWithoutAPushInProgressChangesNothing) {
     f.Up("PushBtn");  // a second release: Push is still the selected object
     f.RunFor(3);
     // One fill schedule only: the bar gains 15 a second, not 30.
-    const float before = c.fartProgress;
+    const float before = c.fartBar.fartProgress;
     f.RunFor(2);
-    EXPECT_FLOAT_EQ(c.fartProgress - before, 30);
+    EXPECT_FLOAT_EQ(c.fartBar.fartProgress - before, 30);
 }
 
 } // namespace

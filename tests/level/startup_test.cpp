@@ -24,18 +24,18 @@ TEST_P(StartUp, RegistersRecordsTheLevelAndSchedulesTheBar) {
     EXPECT_EQ(c.requiredHoldTime, k.requiredHoldTime);
     EXPECT_EQ(c.multipleValue, k.multipleValue);
     EXPECT_EQ(c.characterTargetPos, k.characterTargetPos);
-    EXPECT_TRUE(c.currentFartCompleted);
-    EXPECT_EQ(c.increaseBy, 0);
+    EXPECT_TRUE(c.fartBar.currentFartCompleted);
+    EXPECT_EQ(c.fartBar.increaseBy, 0);
     f.Frames(1);
-    EXPECT_FLOAT_EQ(c.increaseBy, k.increaseBy) << "the first rate step runs in the first frame";
+    EXPECT_FLOAT_EQ(c.fartBar.increaseBy, k.increaseBy) << "the first rate step runs in the first frame";
     f.RunUntil(0.18);
-    EXPECT_TRUE(c.currentFartCompleted);
-    EXPECT_FALSE(c.invokeIsRepeating);
+    EXPECT_TRUE(c.fartBar.currentFartCompleted);
+    EXPECT_FALSE(c.fartBar.invokeIsRepeating);
     f.RunUntil(0.2);
-    EXPECT_FALSE(c.currentFartCompleted) << "filling starts at 0.2 s";
+    EXPECT_FALSE(c.fartBar.currentFartCompleted) << "filling starts at 0.2 s";
     f.Frames(1);
-    EXPECT_TRUE(c.invokeIsRepeating);
-    EXPECT_FLOAT_EQ(c.fartProgress, k.increaseBy);
+    EXPECT_TRUE(c.fartBar.invokeIsRepeating);
+    EXPECT_FLOAT_EQ(c.fartBar.fartProgress, k.increaseBy);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, StartUp,

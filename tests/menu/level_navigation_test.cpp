@@ -16,8 +16,8 @@ AudioSource* SourceNamed(LevelController& c, const std::string& name) {
     if (name == "birdFlapAudioSource") return c.bird.birdFlapAudioSource;
     if (name == "toiletCharsAudioSource") return c.toiletCharsAudioSource[static_cast<size_t>(c.toiletCharIndex)];
     if (name == "bgAudioSource") return c.bgAudioSource;
-    if (name == "aboutToBlowAudioSource") return c.aboutToBlowAudioSource;
-    return c.holdFartAudioSource;
+    if (name == "aboutToBlowAudioSource") return c.fartBar.aboutToBlowAudioSource;
+    return c.fartBar.holdFartAudioSource;
 }
 
 class Pause : public ::testing::TestWithParam<PauseCase> {};
@@ -33,7 +33,7 @@ TEST_P(Pause, FreezesTimeAndPausesTheLevelsSoundsThenResumesThem) {
     EXPECT_EQ(c.PauseList(), expected);
     for (AudioSource* source : expected)
         if (!source->isPlaying()) source->Play();
-    c.holdFartAudioSource->Stop();  // not playing when paused: stays silent after
+    c.fartBar.holdFartAudioSource->Stop();  // not playing when paused: stays silent after
     c.fartAudioSource->Play();      // outside the list: plays on
 
     f.RunFor(0.5);
@@ -41,7 +41,7 @@ TEST_P(Pause, FreezesTimeAndPausesTheLevelsSoundsThenResumesThem) {
     EXPECT_EQ(engine::Time::timeScale(), 0);
     EXPECT_TRUE(c.pausePanel->activeSelf());
     for (AudioSource* source : expected) {
-        if (source == c.holdFartAudioSource) continue;
+        if (source == c.fartBar.holdFartAudioSource) continue;
         EXPECT_TRUE(source->isPaused()) << source->gameObject().name;
     }
     EXPECT_TRUE(c.fartAudioSource->isPlaying());
@@ -55,10 +55,10 @@ TEST_P(Pause, FreezesTimeAndPausesTheLevelsSoundsThenResumesThem) {
     EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_FALSE(c.pausePanel->activeSelf());
     for (AudioSource* source : expected) {
-        if (source == c.holdFartAudioSource) continue;
+        if (source == c.fartBar.holdFartAudioSource) continue;
         EXPECT_TRUE(source->isPlaying()) << source->gameObject().name;
     }
-    EXPECT_FALSE(c.holdFartAudioSource->isPlaying());
+    EXPECT_FALSE(c.fartBar.holdFartAudioSource->isPlaying());
     f.Frames(1);
     EXPECT_GT(c.bgAudioSource->time(), bgAt) << "it carries on from where it stopped";
 }
@@ -127,7 +127,7 @@ TEST(FadeCanvasGroup, StartsAtOnceFallsLinearlyAndEndsExactly) {
     PlayFixture f(1);
     f.Still();
     LevelController& c = f.c();
-    engine::CanvasGroup* group = c.pressureBar;
+    engine::CanvasGroup* group = c.fartBar.pressureBar;
     group->alpha = 0.3f;
     f.engine.QueueAction([&c, group] { c.StartCoroutine(c.FadeCanvasGroup(group, 1, 0, 0.3f)); });
     f.Frames(1);

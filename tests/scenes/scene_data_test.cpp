@@ -69,12 +69,12 @@ FieldCheck OnlookerPart(const char* name) {
             }};
 }
 #define ONLOOKER(member) OnlookerPart(#member)
-// A design field that lives in a mover (movers.h).
-#define MOVER(mover, member) FieldCheck{#member, [](const LevelController& c) { return IsSet(c.mover.member); }}
+// A design field that lives in a part of the level: a mover (movers.h) or the fart bar.
+#define PART(part, member) FieldCheck{#member, [](const LevelController& c) { return IsSet(c.part.member); }}
 
 const std::vector<FieldCheck> kEveryLevel = {
-    FIELD(fartProgressBar), FIELD(aboutToBlow), FIELD(aboutToBlowAudioSource), FIELD(holdFartAudioSource),
-    FIELD(fartProgressTimerText), FIELD(pressureBar), FIELD(fartAudioSource), FIELD(defaultFartAudioClip),
+    PART(fartBar, fartProgressBar), PART(fartBar, aboutToBlow), PART(fartBar, aboutToBlowAudioSource), PART(fartBar, holdFartAudioSource),
+    PART(fartBar, fartProgressTimerText), PART(fartBar, pressureBar), FIELD(fartAudioSource), FIELD(defaultFartAudioClip),
     FIELD(mediumFartAudio), FIELD(hugeFartAudio), FIELD(fartParticles), FIELD(fartGasParticles),
     FIELD(fartSprites), FIELD(greatTextAnim), FIELD(pushBtn), FIELD(holdBtn), FIELD(playerObj),
     FIELD(playerAnimController), FIELD(foodObj), FIELD(foodObjBtn), FIELD(rawFoodObj), FIELD(UICanvas),
@@ -88,15 +88,15 @@ const std::vector<FieldCheck> kEveryLevel = {
 const std::vector<FieldCheck> kLevels1And2 = {
     FIELD(animatorObjRef), FIELD(burpAnimatorObjRef), ONLOOKER(leftPersonSlider), ONLOOKER(rightPersonSlider),
     ONLOOKER(middlePersonSlider), FIELD(characters), ONLOOKER(manAnimController), ONLOOKER(womanAnimController),
-    ONLOOKER(waitressAnimController), MOVER(waitress, waitressObj), ONLOOKER(waitressSounds), FIELD(foodObjBlockerBtn),
+    ONLOOKER(waitressAnimController), PART(waitress, waitressObj), ONLOOKER(waitressSounds), FIELD(foodObjBlockerBtn),
     FIELD(minValue), FIELD(maxValue), FIELD(fartInfoTextObj), ONLOOKER(maleSounds), ONLOOKER(femaleSounds)};
 const std::vector<FieldCheck> kLevel1 = {FIELD(imagesToDisableOnHold), FIELD(kitchen), FIELD(climbUpTableAudioClip)};
 const std::vector<FieldCheck> kLevel2 = {
     FIELD(fartBubbleAnim), FIELD(charcterWhenGameOver), FIELD(girlWithMan), FIELD(coupleGirlDefaultSprite),
     FIELD(coupleGirlRotateSprite), FIELD(ultraFartWaves), FIELD(elementsToDisableUltraFart),
     FIELD(charactersUltraFartImage), FIELD(wavesOnWaterAfterUltraFart)};
-const std::vector<FieldCheck> kLevels3And4 = {FIELD(fatMan), MOVER(bird, objectToMove), MOVER(bird, birdFlapAudioSource),
-                                              MOVER(bird, birdClickedAudioClip)};
+const std::vector<FieldCheck> kLevels3And4 = {FIELD(fatMan), PART(bird, objectToMove), PART(bird, birdFlapAudioSource),
+                                              PART(bird, birdClickedAudioClip)};
 const std::vector<FieldCheck> kLevel3 = {
     FIELD(animatorObjRef), ONLOOKER(leftCharacterSlider), ONLOOKER(rightCharacterSlider), ONLOOKER(middleCharacterSlider1),
     ONLOOKER(middleCharacterSlider2), FIELD(sittingCharacter), ONLOOKER(leftCustomerAnimController),
@@ -126,7 +126,7 @@ ObjectOfLevel Member(GameObject* LevelController::*m) {
 }
 std::vector<std::pair<const char*, ObjectOfLevel>> HiddenAtStart(int level) {
     std::vector<std::pair<const char*, ObjectOfLevel>> hidden = {
-        {"aboutToBlow", Member(&LevelController::aboutToBlow)},
+        {"aboutToBlow", [](const LevelController& c) { return c.fartBar.aboutToBlow; }},
         {"greatTextAnim", Member(&LevelController::greatTextAnim)},
         {"amazingTextAnim", Member(&LevelController::amazingTextAnim)},
         {"gameOverFartparticle", Member(&LevelController::gameOverFartparticle)},
@@ -269,7 +269,7 @@ TEST_P(LevelScene, CameraWorldCanvasAndOverlayFrameTheLevel) {
                           &controller->fadeInOutAnim->gameObject(), controller->UICanvas})
         EXPECT_TRUE(IsUnder(o, overlay)) << o->name;
     for (GameObject* o : {&controller->pushBtn->gameObject(), &controller->holdBtn->gameObject(), controller->pauseBtn,
-                          &controller->fartProgressBar->gameObject(), &controller->scoreText->gameObject()})
+                          &controller->fartBar.fartProgressBar->gameObject(), &controller->scoreText->gameObject()})
         EXPECT_TRUE(IsUnder(o, controller->UICanvas)) << o->name;
 }
 
@@ -284,7 +284,7 @@ TEST_P(LevelScene, PushAndHoldButtonsReachTheController) {
     EXPECT_EQ(controller->holdBtn->persistentListeners.size(), 1u);
     EXPECT_TRUE(controller->pushBtn->persistentListeners.empty());
     controller->holdBtn->Click();
-    EXPECT_TRUE(controller->holdFartStarted) << "the click starts a hold period";
+    EXPECT_TRUE(controller->fartBar.holdFartStarted) << "the click starts a hold period";
     EXPECT_NE(controller->foodObjBtn->GetComponent<Button>(), nullptr);
     if (level() <= 2) {
         EXPECT_NE(controller->foodObjBlockerBtn->GetComponent<Button>(), nullptr);
@@ -295,7 +295,7 @@ TEST_P(LevelScene, PushAndHoldButtonsReachTheController) {
 }
 
 TEST_P(LevelScene, FartBarAndMetersHaveTheirRanges) {
-    Slider* bar = controller->fartProgressBar;
+    Slider* bar = controller->fartBar.fartProgressBar;
     EXPECT_EQ(bar->minValue, 0);
     EXPECT_GT(bar->maxValue, 235);  // above the about-to-blow threshold
     EXPECT_EQ(bar->value(), 0);

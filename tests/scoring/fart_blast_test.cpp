@@ -7,7 +7,7 @@ namespace {
 void BlowOut(PlayFixture& f) {
     f.Still();
     LevelController& c = f.c();
-    f.SetBar(c.fartProgressBar->maxValue - 1);
+    f.SetBar(c.fartBar.fartProgressBar->maxValue - 1);
     c.ScheduleFilling();
     while (!c.gameOver) f.Frames(1);
 }

@@ -36,7 +36,7 @@ void End(PlayFixture& f, Ending ending) {
         f.RunFor(2);
         break;
     case Ending::BlowOut:
-        f.SetBar(c.fartProgressBar->maxValue - 1);
+        f.SetBar(c.fartBar.fartProgressBar->maxValue - 1);
         c.ScheduleFilling();
         f.RunFor(1.2);
         break;
@@ -127,9 +127,9 @@ TEST(GameOverReset, TheBarFadesOutAndLevelFoursToiletCharacterFallsSilent) {
     EXPECT_TRUE(c.toiletCharsAudioSource[1]->isPaused());
     EXPECT_FALSE(c.toiletCharAnims[1]->GetBool("DoAnticipation"));
     EXPECT_FALSE(c.toiletCharAnims[1]->GetBool("DoFart"));
-    EXPECT_LT(c.pressureBar->alpha, 1);
+    EXPECT_LT(c.fartBar.pressureBar->alpha, 1);
     f.RunFor(0.3);
-    EXPECT_EQ(c.pressureBar->alpha, 0);
+    EXPECT_EQ(c.fartBar.pressureBar->alpha, 0);
 }
 
 TEST(GameOverPanel, BackToMenuLeavesAfterTheFade) {

@@ -31,8 +31,8 @@ struct PlayFixture : LevelFixture {
         RunFor(1);  // the running fill animation ends
     }
     void SetBar(float value) {
-        c().fartProgress = value;
-        c().fartProgressBar->SetValue(value);
+        c().fartBar.fartProgress = value;
+        c().fartBar.fartProgressBar->SetValue(value);
     }
     // A push held for a whole number of frames.
     void Push(int frames) {

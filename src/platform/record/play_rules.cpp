@@ -95,10 +95,11 @@ void PlayRules::CheckFrame(engine::Engine& engine) {
 
     LevelController* controller = level.Get();
     if (!controller || !IsLevelScene(playScene)) return;
-    if (controller->fartProgressBar &&
-        !(controller->fartProgress >= 0 && controller->fartProgress <= controller->fartProgressBar->maxValue))
-        Break("fartProgress " + Exact(controller->fartProgress) + " outside [0, " +
-              Exact(controller->fartProgressBar->maxValue) + "]");
+    if (controller->fartBar.fartProgressBar &&
+        !(controller->fartBar.fartProgress >= 0 &&
+          controller->fartBar.fartProgress <= controller->fartBar.fartProgressBar->maxValue))
+        Break("fartProgress " + Exact(controller->fartBar.fartProgress) + " outside [0, " +
+              Exact(controller->fartBar.fartProgressBar->maxValue) + "]");
     if (controller->score < lastScore)
         Break("the score fell from " + std::to_string(lastScore) + " to " + std::to_string(controller->score));
     lastScore = controller->score;

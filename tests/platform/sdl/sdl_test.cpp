@@ -406,7 +406,7 @@ TEST(SdlFrontEnd, TwoFingersHoldPushAndHoldAtOnce) {
     ASSERT_EQ(s.status, 0) << s.error;
     s.RunUntil(1.5);  // the bar has started filling: Hold has something to hold
     LevelController& level = s.Level();
-    ASSERT_GT(level.fartProgress, 0);
+    ASSERT_GT(level.fartBar.fartProgress, 0);
     const SDL_FPoint push = s.CentreOf("PushBtn"), hold = s.CentreOf("HoldBtn");
 
     s.Finger(SDL_FINGERDOWN, 1, push);
@@ -423,12 +423,12 @@ TEST(SdlFrontEnd, TwoFingersHoldPushAndHoldAtOnce) {
     s.Frames(1);
     EXPECT_FALSE(level.playerFarting);
     EXPECT_TRUE(level.playerAnimController->GetBool("HoldFart"));
-    EXPECT_FALSE(level.holdFartStarted);
+    EXPECT_FALSE(level.fartBar.holdFartStarted);
 
     // Released over Hold: up, then the click that starts the hold period.
     s.Finger(SDL_FINGERUP, 2, hold);
     s.Frames(1);
-    EXPECT_TRUE(level.holdFartStarted);
+    EXPECT_TRUE(level.fartBar.holdFartStarted);
     EXPECT_EQ(s.game.input().PointersDown(), 0);
 }
 
@@ -442,7 +442,7 @@ TEST(SdlFrontEnd, ReleasingAwayFromAButtonDoesNotClickIt) {
     s.Frames(1);
     s.Finger(SDL_FINGERUP, 3, SDL_FPoint{960, 540});
     s.Frames(1);
-    EXPECT_FALSE(s.Level().holdFartStarted);
+    EXPECT_FALSE(s.Level().fartBar.holdFartStarted);
     EXPECT_FALSE(s.Level().playerAnimController->GetBool("HoldFart"));  // the up still arrived
 }
 
@@ -460,7 +460,7 @@ TEST(SdlFrontEnd, SpaceHoldsPushAndHPressesHold) {
     s.Key(SDL_KEYDOWN, SDLK_h);
     s.Key(SDL_KEYUP, SDLK_h);
     s.Frames(1);
-    EXPECT_TRUE(s.Level().holdFartStarted);
+    EXPECT_TRUE(s.Level().fartBar.holdFartStarted);
 }
 
 TEST(SdlFrontEnd, LosingFocusPausesALevel) {
