@@ -80,6 +80,11 @@ std::string PictureCache::PathOf(uint64_t key) const {
     return folder + name;
 }
 
+bool PictureCache::Has(uint64_t key) const {
+    std::error_code ec;
+    return Enabled() && std::filesystem::is_regular_file(PathOf(key), ec);
+}
+
 bool PictureCache::Read(uint64_t key, int width, int height, void* pixels, int pitch, bool& opaque) const {
     if (folder.empty() || width <= 0 || height <= 0) return false;
     const int fd = ::open(PathOf(key).c_str(), O_RDONLY | O_CLOEXEC);

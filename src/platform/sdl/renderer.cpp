@@ -37,6 +37,8 @@ namespace {
 constexpr float kFadeSeconds = 1.0f;        // a full fade out or in
 constexpr float kPulseSeconds = 1.2f;       // how long a trigger's word shows
 constexpr uint64_t kTextKeepFrames = 120;   // an unused text texture lives this long
+// Drafts made again in full in a frame after a quick first one: about a screenful's worth.
+constexpr long long kRefinePixelsPerFrame = 2'000'000;
 // Below this, a window too small to play in, pictures are made at this scale and shrunk.
 constexpr float kSmallestScale = 0.125f;
 constexpr SDL_Color kBackdrop{24, 24, 30, 255};
@@ -173,6 +175,7 @@ void Renderer::Build(engine::Engine& engine, const PressedFn& pressed) {
     SDL_RenderGetScale(renderer, &sx, &sy);
     rasterScale = std::clamp(std::min(sx, sy), atCanvasSize ? 1.0f : kSmallestScale, 4.0f);
     Tidy();
+    refineLeft = kRefinePixelsPerFrame * 4;
     list.Clear();
     list.SetClearColor(kBackdrop);
     hits.clear();

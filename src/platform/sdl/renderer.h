@@ -84,6 +84,9 @@ public:
 
     // A new scene: drops the pictures, texts and effects of the old one.
     void SceneChanged();
+    // Short of memory (the system asks): drops every picture and text not drawn in the last
+    // frame, and the poses to be made ahead; each is made again when next drawn.
+    void DropUnseenPictures();
     // The next frames are drawn to a target of the canvas's own size (a screenshot), not the window.
     void SetDrawnAtCanvasSize(bool canvas) { atCanvasSize = canvas; }
     // Keeps every text texture alive (the benchmark replays old frames).
@@ -213,12 +216,15 @@ private:
         long long bytes;    // the texture's (smaller than the window's when made smaller)
         uint64_t lastUsed;  // the frame it was last drawn (or made)
         bool overlay;
+        bool draft = false;  // made small for a quick first frame, to be made again in full
     };
     struct PendingRaster {
         std::string sprite;
         SDL_Texture* texture;
         int width, height;    // the whole picture's
         SDL_Rect part{0, 0, 0, 0};  // the window to make; empty: all of it
+        bool draft = false;  // not kept on disk
+        bool keep = false;   // kept on disk though made after a scene's first frame (a draft's remake)
     };
     std::unordered_map<std::string, SpriteFile> spriteFiles;       // kept across scenes
     std::unordered_map<std::string, std::vector<Raster>> rasters;  // this scene's SVG textures by size
@@ -239,6 +245,7 @@ private:
     bool cutToScreen = true;
     PictureCache cache;
     uint64_t sceneFirstFrame = 1;  // a scene's first frame reads and keeps its pictures on disk
+    long long refineLeft = 0;      // pixels of drafts that may still be made in full this frame
     void MakeRoom(long long need, bool forOverlay);
     long long Budget() const;  // drops pictures not drawn in this frame until `need` more fits
     // Pose pictures a character may soon show, at the size it is drawn: rasterised a few per

@@ -31,6 +31,8 @@ namespace {
 constexpr float kReuseBelow = 0.9f, kReuseAbove = 1.5f;
 // Over the picture budget a picture is made at a smaller scale, down to this much of its size.
 constexpr double kSmallestShrink = 0.5;
+// A quick first draft of a picture is made at this much of its size.
+constexpr double kDraftScale = 0.5;
 constexpr long long kRasterBatchPixels = 1'000'000;  // a big picture alone, or several small ones
 
 // The colour of a surface whose every pixel is the same, else nothing.
@@ -150,10 +152,13 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
                        static_cast<float>(r.part.x + r.part.w) / static_cast<float>(r.width),
                        static_cast<float>(r.part.y + r.part.h) / static_cast<float>(r.height)};
     };
-    if (best) {
+    // A draft is made again in full in the frames after the first, a few pixels' worth a frame.
+    const bool refine = best && best->draft && frame > sceneFirstFrame && refineLeft > 0 && !atCanvasSize;
+    if (best && !refine) {
         best->lastUsed = frame;
         return holding(*best);
     }
+    if (refine) refineLeft -= 1LL * best->part.w * best->part.h * 4;  // about its full size's pixels
     // A new window reaches out to a grid of sixteenths of the screen, so that a camera moving
     // a little keeps drawing the same one.
     const float cellX = kCanvasWidth * rasterScale / 16, cellY = kCanvasHeight * rasterScale / 16;
@@ -187,6 +192,11 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
     // A texture has at most this many pixels a side: a bigger window is made at a smaller scale.
     constexpr int kMaxSide = 4096;
     shrinkBy = std::min({shrinkBy, static_cast<double>(kMaxSide) / part.w, static_cast<double>(kMaxSide) / part.h});
+    // A scene's first frame, what a start waits for, makes the pictures not kept on disk as
+    // quick drafts: a quarter of the pixels, drawn enlarged, then made in full in the next frames.
+    const bool draft = frame <= sceneFirstFrame && !atCanvasSize && !refine &&
+                       !cache.Has(PictureKey(file.hash, width, height, part.x, part.y, part.w, part.h));
+    if (draft) shrinkBy = std::min(shrinkBy, kDraftScale);
     // What is rasterised: the window at that scale (the raster keeps the sizes it stands for,
     // so that it goes on serving them).
     int madeWidth = width, madeHeight = height;
@@ -211,7 +221,7 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
         return {};
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    sizes.push_back({texture, width, height, part, 4LL * made.w * made.h, frame, overlay});
+    sizes.push_back({texture, width, height, part, 4LL * made.w * made.h, frame, overlay, draft});
     ++picturesMade;
     auto& before = madeSizes[sprite];
     if (std::find(before.begin(), before.end(), std::pair{made.w, made.h}) != before.end())
@@ -219,7 +229,7 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
     else
         before.emplace_back(made.w, made.h);
     lastNewTexture = frame;
-    pending.push_back({sprite, texture, madeWidth, madeHeight, made});
+    pending.push_back({sprite, texture, madeWidth, madeHeight, made, draft, refine});
     return holding(sizes.back());
 }
 
@@ -317,12 +327,12 @@ bool Renderer::FromCache(const PendingRaster& p) {
 void Renderer::FinishBatch(size_t first, size_t end) {
     // A scene's first frame, which is what a start waits for, reads its pictures back from the
     // disk when they were kept there, and keeps those it makes.
-    const bool cached = cache.Enabled() && frame <= sceneFirstFrame;
+    const bool firstFrame = cache.Enabled() && frame <= sceneFirstFrame;
     std::vector<size_t> made;
     std::vector<RasterRequest> requests;
     for (size_t i = first; i < end; ++i) {
         const PendingRaster& p = pending[i];
-        if (cached && FromCache(p)) continue;
+        if (firstFrame && !p.draft && FromCache(p)) continue;
         RasterRequest request{&spriteFiles[p.sprite].text, p.width, p.height, p.part};
         if (writeInPlace && SDL_LockTexture(p.texture, nullptr, &request.pixels, &request.pitch) != 0)
             request.pixels = nullptr;
@@ -336,7 +346,7 @@ void Renderer::FinishBatch(size_t first, size_t end) {
         const RasterRequest& request = requests[k];
         RasterResult& r = results[k];
         if (r.ok) {
-            if (cached) {
+            if ((firstFrame || p.keep) && !p.draft && cache.Enabled()) {
                 if (request.pixels)
                     cache.Write(CacheKey(p), p.part.w, p.part.h, request.pixels, request.pitch, r.opaque);
                 else if (r.surface)
@@ -397,6 +407,23 @@ void Renderer::Settle(const PendingRaster& p, bool opaque) {
         }
     }
     if (opaque) MarkOpaque(texture);
+}
+
+void Renderer::DropUnseenPictures() {
+    FinishPictures();
+    prefetch.clear();
+    for (auto& [sprite, sizes] : rasters)
+        std::erase_if(sizes, [&](const Raster& r) {
+            if (r.lastUsed >= frame) return false;
+            SDL_DestroyTexture(r.texture);
+            return true;
+        });
+    std::erase_if(texts, [&](const auto& entry) {
+        if (entry.second.lastUsed >= frame) return false;
+        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
+    std::erase_if(newestKeyOf, [&](const auto& entry) { return !texts.contains(entry.second); });
 }
 
 } // namespace sdl

@@ -174,4 +174,54 @@ TEST(PictureCache, ASecondStartReadsItsFirstPicturesBackAndLooksTheSame) {
         for (int x = 0; x < a.surface->w; ++x) ASSERT_EQ(a.At(x, y), b.At(x, y)) << x << ", " << y;
 }
 
+// The very first start has nothing kept: its first frame is quick drafts (a quarter of the
+// pixels), made in full in the next frames and kept, so the next start reads them back whole.
+TEST(PictureCache, AFirstStartDrawsDraftsFirstThenMakesAndKeepsThemInFull) {
+    test_shot::UseHeadlessDrivers();
+    TempFolder dir("sp_pic_draft");
+    engine::CaptureLogSink log;
+    auto smaller = [](sdl::GameWindow& game) {
+        int n = 0;
+        for (const auto& p : game.renderer().Pictures()) n += p.smaller;
+        return n;
+    };
+    for (int run = 0; run < 2; ++run) {
+        sdl::GameWindow game;
+        std::string error;
+        ASSERT_EQ(test_shot::OpenQuietWindow(game, 2, (dir.path / "prefs.db").string(), 480, 270, error), 0) << error;
+        game.Frame(1.0 / 60);
+        const long long made = game.renderer().PicturesMade();
+        ASSERT_GT(made, 10);
+        if (run == 0) {
+            EXPECT_EQ(game.renderer().PicturesReadBack(), 0);
+            EXPECT_EQ(smaller(game), made) << "the first frame's pictures are drafts";
+        } else {
+            EXPECT_EQ(game.renderer().PicturesReadBack(), made) << "every picture of the first frame came from the disk";
+            EXPECT_EQ(smaller(game), 0);
+        }
+        for (int i = 0; i < 10; ++i) game.Frame(1.0 / 60);
+        EXPECT_EQ(smaller(game), 0) << "run " << run << ": every draft made in full";
+    }
+}
+
+// Short of memory, the pictures not on screen go (poses made ahead of need among them) and
+// the screen still shows everything it did.
+TEST(PictureCache, DroppingTheUnseenPicturesKeepsWhatIsOnScreen) {
+    test_shot::UseHeadlessDrivers();
+    TempFolder dir("sp_pic_drop");
+    engine::CaptureLogSink log;
+    sdl::GameWindow game;
+    std::string error;
+    ASSERT_EQ(test_shot::OpenQuietWindow(game, 1, (dir.path / "prefs.db").string(), 480, 270, error), 0) << error;
+    for (int i = 0; i < 40; ++i) game.Frame(1.0 / 60);
+    const size_t before = game.renderer().Pictures().size();
+    const size_t drawn = game.renderer().List().size();
+    game.renderer().DropUnseenPictures();
+    const size_t after = game.renderer().Pictures().size();
+    EXPECT_LT(after, before) << "the poses made ahead are not on screen";
+    EXPECT_GT(after, 0u);
+    game.Frame(1.0 / 60);
+    EXPECT_EQ(game.renderer().List().size(), drawn);
+}
+
 } // namespace

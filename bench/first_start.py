@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""Time to the first frame: the game's very first start (nothing kept beside the settings), a
+later start (its pictures kept: each game run plays 60 frames, time for the first
+start to make its drafts in full and keep them), and a bare SDL program (bench/bare_start), launched in turn
+round after round, on all cores and on two (taskset -c 0,1). Each is timed from just before it
+is launched to the moment it says it presented its first frame (CLOCK_MONOTONIC, which
+Python's time.monotonic reads too). Prints the medians and the ratios to the bare program.
+
+Target (not asserted anywhere): the first start at most 3 x the bare program, both ways.
+
+    bench/first_start.py [--binary build/release/sneakypuff] [--bare build/release/bench/sp_bare_start]
+"""
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import tempfile
+import time
+
+ENV = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_FRAMEBUFFER_ACCELERATION="0", SDL_RENDER_DRIVER="software",
+           SDL_AUDIODRIVER="dummy")
+
+
+def timed(command):
+    started = time.monotonic()
+    out = subprocess.run(command, env=ENV, capture_output=True, text=True, check=True).stdout
+    return (float(re.search(r"monotonic ([\d.]+) s", out).group(1)) - started) * 1000
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--binary", default="build/release/sneakypuff")
+    parser.add_argument("--bare", default="build/release/bench/sp_bare_start")
+    parser.add_argument("--scene", type=int, default=0)
+    parser.add_argument("--rounds", type=int, default=9)
+    parser.add_argument("--window", default="1920x1080")
+    args = parser.parse_args()
+    w, h = args.window.split("x")
+    for cores in (None, "0,1"):
+        pin = ["taskset", "-c", cores] if cores else []
+        figures = {"first": [], "later": [], "bare": []}
+        for _ in range(args.rounds):
+            folder = tempfile.mkdtemp()
+            try:
+                game = pin + [args.binary, "play", "--scene", str(args.scene), "--bench-frames", "60", "--window",
+                              args.window, "--prefs", os.path.join(folder, "prefs.db")]
+                figures["first"].append(timed(game))
+                figures["bare"].append(timed(pin + [args.bare, w, h]))
+                figures["later"].append(timed(game))
+            finally:
+                shutil.rmtree(folder, ignore_errors=True)
+        bare = statistics.median(figures["bare"])
+        label = f"taskset -c {cores}" if cores else "all cores"
+        print(f"{label}: medians of {args.rounds} rounds, scene {args.scene}, {args.window}")
+        for key in ("bare", "first", "later"):
+            m = statistics.median(figures[key])
+            print(f"  {key:6s} {m:7.1f} ms  ({m / bare:.1f} x bare)")
+
+
+if __name__ == "__main__":
+    main()
