@@ -139,6 +139,10 @@ const std::string& SettingsStore::Path() const { return path; }
 
 bool SettingsStore::Persistent() const { return connection != nullptr; }
 
+void SettingsStore::Checkpoint() {
+    if (connection) sqlite::Checkpoint(connection->db.get(), "Settings store", path);
+}
+
 void SettingsStore::Commit(Write write, std::string_view key, int value) {
     if (!connection) return;
     sqlite3* db = connection->db.get();

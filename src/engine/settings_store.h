@@ -44,6 +44,8 @@ public:
     const std::string& Path() const;
     /// False when in memory, or once writes to disk have failed.
     bool Persistent() const;
+    /// Makes the database file alone hold every change (see sqlite::Checkpoint). Nothing in memory.
+    void Checkpoint();
 
     // The open database and its prepared statements; absent in memory and once writes fail.
     struct Connection;

@@ -355,4 +355,11 @@ void LogWriteFailure(const std::string& label, const std::string& path, const st
     Log::Error(label + " " + path + " cannot be written (" + cause + "); changes will be kept in memory only");
 }
 
+void Checkpoint(sqlite3* db, const std::string& label, const std::string& path) {
+    int logged = 0, moved = 0;
+    const int code = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logged, &moved);
+    if (code != SQLITE_OK)
+        Log::Error(label + " " + path + ": its log could not be folded into the file (" + Cause(db, code) + ")");
+}
+
 } // namespace engine::sqlite

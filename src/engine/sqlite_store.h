@@ -98,4 +98,10 @@ void Adopt(OpenedStore opened, const std::string& path, std::string& ownerPath, 
 /// refused a change, a later success would leave the file with some changes and not others.
 void LogWriteFailure(const std::string& label, const std::string& path, const std::string& cause);
 
+/// Folds the write-ahead log into the database file and empties the log, so that the file alone
+/// holds every committed change: what a copy or a backup of it takes while the game sits in the
+/// background, where the system may end it without a word. The changes were safe in the log
+/// before; a checkpoint that cannot finish (another reader) is logged and leaves them there.
+void Checkpoint(sqlite3* db, const std::string& label, const std::string& path);
+
 } // namespace engine::sqlite

@@ -102,6 +102,10 @@ std::unique_ptr<LeaderboardStore> LeaderboardStore::Open(const std::string& path
 
 bool LeaderboardStore::Writable() const { return connection != nullptr; }
 
+void LeaderboardStore::Checkpoint() {
+    if (connection) engine::sqlite::Checkpoint(connection->db.get(), kLabel, path);
+}
+
 bool LeaderboardStore::Report(std::string_view leaderboardId, int64_t score) {
     rows.emplace_back(std::string(leaderboardId), score);
     if (!connection) return false;

@@ -35,6 +35,8 @@ public:
     /// True while reports reach the file.
     bool Writable() const;
     const std::string& Path() const { return path; }
+    /// Makes the database file alone hold every report (see engine::sqlite::Checkpoint).
+    void Checkpoint();
 
     struct Connection;
 

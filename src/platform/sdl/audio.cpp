@@ -115,6 +115,20 @@ void SoundOutput::Resume(int channel) {
 
 bool SoundOutput::IsPaused(int channel) const { return pausedChannel[static_cast<size_t>(channel)]; }
 
+void SoundOutput::Suspend() {
+    if (!open || suspended) return;
+    suspended = true;
+    Mix_Pause(-1);
+}
+
+void SoundOutput::Unsuspend() {
+    if (!suspended) return;
+    suspended = false;
+    // Not Mix_Resume(-1): that would also resume the channels the game itself has paused.
+    for (size_t i = 0; i < owned.size(); ++i)
+        if (!pausedChannel[i]) Mix_Resume(static_cast<int>(i));
+}
+
 void SoundOutput::StopAll() {
     for (auto& [key, state] : sources) {
         Release(state.clipChannel);
@@ -186,7 +200,8 @@ Mix_Chunk* SoundOutput::ChunkOf(const engine::AudioClip* clip) const {
 }
 
 void SoundOutput::Sync(engine::Engine& engine) {
-    if (!open) return;
+    // In the background nothing may sound; what changed meanwhile is followed on the way back.
+    if (!open || suspended) return;
     ++frame;
     const bool muted = Muted();
     scratch.clear();
@@ -283,7 +298,7 @@ int SoundOutput::OwnedChannels() const {
 }
 
 int SoundOutput::PlayingChannels() const {
-    if (!open) return 0;
+    if (!open || suspended) return 0;
     int n = 0;
     for (size_t i = 0; i < owned.size(); ++i)
         if (owned[i] && Mix_Playing(static_cast<int>(i)) && !pausedChannel[i]) ++n;

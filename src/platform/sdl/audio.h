@@ -35,6 +35,12 @@ public:
     // A new scene: stops what the old one played and frees its sounds.
     void SceneChanged();
 
+    // The app went to the background: every channel stops where it is and nothing new starts
+    // until Unsuspend, which lets go on exactly what the game had playing (not what it paused).
+    void Suspend();
+    void Unsuspend();
+    bool Suspended() const { return suspended; }
+
     // The stored setting "Muted" (read every frame, so a speaker button in a panel works too).
     static bool Muted();
     static void ToggleMute();
@@ -84,6 +90,7 @@ private:
     std::string assetDir;
     bool open = false;
     bool subsystem = false;
+    bool suspended = false;
     int frequency = kFrequency;
     int channels = kChannels;
     Uint16 format = AUDIO_S16SYS;

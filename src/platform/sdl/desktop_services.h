@@ -39,6 +39,8 @@ public:
                     bool openAddresses = true);
     DesktopServices(const DesktopServices&) = delete;
     DesktopServices& operator=(const DesktopServices&) = delete;
+    // The game goes to the background: the leaderboards' file alone holds every report.
+    void Checkpoint() { store->Checkpoint(); }
 
 private:
     std::unique_ptr<local::LeaderboardStore> store;

@@ -273,6 +273,9 @@ private:
 public:
     // Bytes of the picture textures alive now, for tests and measurements.
     long long PictureBytes() const;
+    // The system is short of memory: lets go of every picture the last frame did not draw
+    // (made again, or read back from the disk, when it is next needed). The bytes freed.
+    long long DropPicturesOffScreen();
     // The pictures alive now, for tests: whether each is on the overlay, and made smaller than
     // the size it stands for (the budget was short).
     struct PictureInfo {

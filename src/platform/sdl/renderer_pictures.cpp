@@ -3,6 +3,7 @@
 //   PictureFor        a picture near the size asked for, else a new texture whose pixels come
 //                     when the frame's walk is over
 //   MakeRoom, Budget  what the pictures take together, and which go when it is short
+//   DropPicturesOffScreen  all that are not on screen, when the system is short of memory
 //   FinishPictures    rasterising the frame's new ones in batches, on worker threads
 //   FromCache         a scene's first frame reads them back from the disk and keeps new ones
 #include "platform/sdl/renderer.h"
@@ -261,6 +262,19 @@ void Renderer::MakeRoom(long long need, bool forOverlay) {
             return true;
         });
     }
+}
+
+long long Renderer::DropPicturesOffScreen() {
+    long long freed = 0;
+    for (auto& [sprite, sizes] : rasters)
+        std::erase_if(sizes, [&](const Raster& r) {
+            if (r.lastUsed >= frame) return false;
+            freed += r.bytes;
+            SDL_DestroyTexture(r.texture);
+            return true;
+        });
+    prefetch.clear();  // ahead of need is not now
+    return freed;
 }
 
 long long Renderer::Budget() const {

@@ -252,8 +252,10 @@ void GameWindow::Frame(double dt) {
                 break;
             }
         }
-        input_->Handle(event);
+        input_->Handle(event);  // going to the background pauses a level
+        LifeCycle(event);
     }
+    if (terminating) return;  // the system is ending the app: no more play
     if (script) {
         std::string error;
         if (!script->QueueDue(*engine_, engine_->unscaledTime + dt, error)) {
@@ -291,11 +293,47 @@ void GameWindow::Frame(double dt) {
     sound_->Sync(*engine_);
 }
 
+void GameWindow::LifeCycle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_APP_WILLENTERBACKGROUND:
+        // The system may end a background app without a word: nothing may wait in memory.
+        background = true;
+        sound_->Suspend();
+        StoresToDisk();
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        // A level was paused on the way out and waits for the player's own resume.
+        background = false;
+        sound_->Unsuspend();
+        forceRedraw = true;
+        break;
+    case SDL_APP_LOWMEMORY: {
+        const long long freed = renderer_->DropPicturesOffScreen();
+        engine::Log::Info("Short of memory: let go of " + std::to_string(freed >> 10) + " KiB of pictures not on screen");
+        break;
+    }
+    case SDL_APP_TERMINATING:
+        // The stores close when the session ends, right after this frame; their files are
+        // made whole first in case the system does not wait that long.
+        terminating = true;
+        quit = true;
+        StoresToDisk();
+        break;
+    default:
+        break;
+    }
+}
+
+void GameWindow::StoresToDisk() {
+    if (store) store->Checkpoint();
+    if (onStoresToDisk) onStoresToDisk();
+}
+
 void GameWindow::RenderFrame() {
     const bool capture = !capturePath.empty();
     renderer_->SetDrawnAtCanvasSize(capture);
     renderer_->Build(*engine_, [this](const engine::GameObject* o) { return input_->IsPressed(o); });
-    if (!capture && (minimized || (renderer_->Unchanged() && !forceRedraw && !alwaysDraw))) return;
+    if (!capture && (minimized || background || (renderer_->Unchanged() && !forceRedraw && !alwaysDraw))) return;
     if (capture) {
         if (!SaveCanvas(capturePath)) captureFailed = true;
         capturePath.clear();
@@ -427,6 +465,7 @@ int RunWindow(const WindowOptions& options, const RegisterScenesFn& registerScen
                                                               : Ads::Ok,
                                  !soaking);
         sdl::GameWindow game;
+        game.onStoresToDisk = [&services] { services.Checkpoint(); };
         std::unique_ptr<SoakPlayer> soak;
         if (soaking) {
             soak = std::make_unique<SoakPlayer>(game, options.seed == 0 ? 1 : options.seed, options.soakSeconds);

@@ -94,12 +94,20 @@ public:
     std::function<void()> onFirstPresent;
     // Called when a scene has started (after the window's own bookkeeping).
     std::function<void(const engine::Scene&)> onSceneStarted;
+    // Called when the app goes to the background or is being ended, after the settings are
+    // safe: the other stores make their files whole too.
+    std::function<void()> onStoresToDisk;
+    // Between SDL_APP_WILLENTERBACKGROUND and SDL_APP_DIDENTERFOREGROUND: nothing is drawn or heard.
+    bool InBackground() const { return background; }
     // Incremented by every scene load (the benchmark must not replay textures of an old scene).
     int SceneGeneration() const { return sceneGeneration; }
 
 private:
     void RenderFrame();
     void ToggleFullscreen();
+    // The phone's life cycle, as SDL reports it.
+    void LifeCycle(const SDL_Event& event);
+    void StoresToDisk();
     bool SaveCanvas(const std::string& path);
 
     bool sdlStarted = false, ttfStarted = false, imgStarted = false;
@@ -122,6 +130,8 @@ private:
     bool soundTried = false;
     bool forceRedraw = true;
     bool minimized = false;
+    bool background = false;
+    bool terminating = false;
     bool drew = false;
     bool vsync = false;
     bool quit = false;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -118,6 +119,11 @@ struct Session {
         e.type = SDL_WINDOWEVENT;
         e.window.event = what;
         e.window.windowID = game.WindowId();
+        SDL_PushEvent(&e);
+    }
+    void AppEvent(Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
         SDL_PushEvent(&e);
     }
     LevelController& Level() {
@@ -576,6 +582,108 @@ TEST(SdlFrontEnd, ANewClipOnAPausedSourceIsWhatResumes) {
     EXPECT_TRUE(Mix_Playing(channel));
     EXPECT_EQ(Mix_GetChunk(channel), sound.ChunkOf(second));
     EXPECT_NE(Mix_GetChunk(channel), sound.ChunkOf(first));
+}
+
+// ---- The phone's life cycle ----------------------------------------------------------------
+
+// What a copy of the settings' database file alone holds (a backup takes the file, not the log).
+int CopiedSetting(const TempDir& dir, const std::string& key) {
+    fs::remove(dir.File("copy.db"));
+    fs::copy_file(dir.File("prefs.db"), dir.File("copy.db"));
+    return engine::SettingsStore::Open(dir.File("copy.db"))->GetInt(key, -1);
+}
+
+TEST(LifeCycle, TheBackgroundPausesSilencesStopsDrawingAndLeavesTheSettingsInTheFileAlone) {
+    TempDir dir;
+    Session s(Session::At(1, dir.File("prefs.db")));
+    ASSERT_EQ(s.status, 0) << s.error;
+    s.Frames(2);
+    if (!HasOperation("PauseGame")) GTEST_SKIP() << "the level has no PauseGame yet";
+    engine::PlayerPrefs::SetInt("ProbeKey", 7);
+    EXPECT_EQ(CopiedSetting(dir, "ProbeKey"), -1);  // still in the log only
+    s.AppEvent(SDL_APP_WILLENTERBACKGROUND);
+    s.Frames(2);
+    EXPECT_EQ(s.game.engine().timeScale, 0);
+    EXPECT_TRUE(s.game.InBackground());
+    EXPECT_TRUE(s.game.sound().Suspended());
+    EXPECT_FALSE(s.game.DrewLastFrame());
+    EXPECT_EQ(CopiedSetting(dir, "ProbeKey"), 7);
+    // Back: drawn at once, heard again, and the level waits for the player.
+    s.AppEvent(SDL_APP_DIDENTERFOREGROUND);
+    s.Frames(1);
+    EXPECT_TRUE(s.game.DrewLastFrame());
+    EXPECT_FALSE(s.game.sound().Suspended());
+    s.Frames(60);
+    EXPECT_EQ(s.game.engine().timeScale, 0);
+}
+
+TEST(LifeCycle, TheSoundStopsInTheBackgroundAndWhatTheGamePausedStaysPaused) {
+    TempDir dir;
+    Session s(Session::At(0, dir.File("prefs.db")), 480, 270, RegisterSpeakerScene);
+    ASSERT_EQ(s.status, 0) << s.error;
+    s.Frames(1);
+    ASSERT_TRUE(s.game.sound().Available());
+    auto* source = s.Obj("Speaker")->GetComponent<engine::AudioSource>();
+    source->loop = true;
+    source->Play();
+    s.Frames(1);
+    const int channel = s.game.sound().ClipChannelOf(*source);
+    ASSERT_GE(channel, 0);
+    // SDL_mixer stores a pause as its tick count: a pause at tick 0 would read as none.
+    while (SDL_GetTicks() < 2) SDL_Delay(1);
+    for (bool pausedByTheGame : {false, true}) {
+        SCOPED_TRACE(pausedByTheGame ? "paused by the game" : "playing");
+        if (pausedByTheGame) source->Pause();
+        s.Frames(1);
+        s.AppEvent(SDL_APP_WILLENTERBACKGROUND);
+        s.Frames(2);
+        EXPECT_EQ(s.game.sound().PlayingChannels(), 0);
+        EXPECT_NE(Mix_Paused(channel), 0);
+        s.AppEvent(SDL_APP_DIDENTERFOREGROUND);
+        s.Frames(2);
+        EXPECT_EQ(s.game.sound().PlayingChannels(), pausedByTheGame ? 0 : 1);
+        EXPECT_EQ(Mix_Paused(channel) != 0, pausedByTheGame);
+    }
+}
+
+TEST(LifeCycle, LowMemoryLetsGoOfThePicturesNotOnScreenOnly) {
+    TempDir dir;
+    Session s(Session::At(1, dir.File("prefs.db")));
+    ASSERT_EQ(s.status, 0) << s.error;
+    s.Frames(5);
+    engine::GameObject* push = s.Obj("PushBtn");
+    ASSERT_NE(push, nullptr);
+    push->SetActive(false);
+    s.Frames(1);
+    const long long bytes = s.game.renderer().PictureBytes();
+    s.AppEvent(SDL_APP_LOWMEMORY);
+    s.Frames(1);
+    EXPECT_LT(s.game.renderer().PictureBytes(), bytes);
+    // What is on screen stayed: the next frames make nothing again.
+    const long long made = s.game.renderer().PicturesMade();
+    s.Frames(3);
+    EXPECT_EQ(s.game.renderer().PicturesMade(), made);
+    const auto said = std::find_if(s.log.lines.begin(), s.log.lines.end(),
+                                   [](const auto& line) { return line.text.starts_with("Short of memory: let go of "); });
+    EXPECT_NE(said, s.log.lines.end());
+}
+
+TEST(LifeCycle, TerminatingEndsTheSessionWithTheStoresWhole) {
+    TempDir dir;
+    {
+        Session s(Session::At(1, dir.File("prefs.db")));
+        ASSERT_EQ(s.status, 0) << s.error;
+        s.Frames(2);
+        engine::PlayerPrefs::SetInt("ProbeKey", 9);
+        const double before = s.game.engine().unscaledTime;
+        s.AppEvent(SDL_APP_TERMINATING);
+        s.Frames(1);
+        EXPECT_TRUE(s.game.QuitRequested());
+        EXPECT_EQ(s.game.engine().unscaledTime, before);  // no more play
+        EXPECT_EQ(CopiedSetting(dir, "ProbeKey"), 9);
+    }
+    // Closed cleanly: no log left beside the file.
+    EXPECT_FALSE(fs::exists(dir.File("prefs.db-wal")));
 }
 
 TEST(SdlFrontEnd, MuteIsKeptAcrossARestart) {
