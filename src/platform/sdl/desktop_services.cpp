@@ -32,12 +32,12 @@ std::unique_ptr<local::LeaderboardStore> OpenLeaderboards(const std::string& pat
 } // namespace
 
 DesktopServices::DesktopServices(const std::string& leaderboardPath, local::HouseAdvertising::Outcome ads,
-                                 bool openAddresses)
+                                 bool openAddresses, ShareSheet* sharing)
     : store(OpenLeaderboards(leaderboardPath)),
       profile(*store),
       advertising(ads),
       share(CopyToClipboard),
-      installed(PlatformServices{.gameServices = &profile, .advertising = &advertising, .shareSheet = &share}),
+      installed(PlatformServices{.gameServices = &profile, .advertising = &advertising, .shareSheet = sharing ? sharing : &share}),
       installedSignIn(profile),
       installedReview(review),
       installedOpener(opener) {

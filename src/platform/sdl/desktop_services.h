@@ -34,9 +34,10 @@ bool CopyToClipboard(const std::string& text);
 
 class DesktopServices {
 public:
-    // `leaderboardPath` empty: the leaderboards live in memory and sign-in is refused.
+    // `leaderboardPath` empty: the leaderboards live in memory and sign-in is refused. `sharing`:
+    // a share sheet of the front end's own (a browser's) instead of the clipboard.
     DesktopServices(const std::string& leaderboardPath, local::HouseAdvertising::Outcome ads,
-                    bool openAddresses = true);
+                    bool openAddresses = true, ShareSheet* sharing = nullptr);
     DesktopServices(const DesktopServices&) = delete;
     DesktopServices& operator=(const DesktopServices&) = delete;
     // The game goes to the background: the leaderboards' file alone holds every report.

@@ -230,6 +230,9 @@ std::vector<RasterResult> RasterizeAll(const std::vector<RasterRequest>& request
     };
     int threads = maxThreads > 0 ? maxThreads : static_cast<int>(std::thread::hardware_concurrency());
     threads = std::clamp(threads, 1, kMaxThreads);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    threads = 1;  // a page built without threads: the bands are made one after another
+#endif
     threads = std::min<int>(threads, static_cast<int>(bands.size()));
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t) pool.emplace_back(work);

@@ -1,0 +1,254 @@
+// The game in a browser page. The same session as the desktop's window (sdl::GameWindow), run by
+// the browser's animation frames through the same real-time frame (sdl::RealTimeLoop). Around it
+// only what a page needs: the stores on the browser's persistent storage, pausing and silence
+// while the page is hidden, Back as Escape, sharing through the Web Share API, and a hook that
+// hands tests the game's state as simulate's `dump` prints it.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "platform/local/leaderboard_store.h"
+#include "platform/local/share_toast.h"
+#include "platform/record/trace.h"
+#include "platform/sdl/audio.h"
+#include "platform/sdl/desktop_services.h"
+#include "platform/sdl/input.h"
+#include "platform/sdl/real_time_loop.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/window_app.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+// The stores' folder, kept in IndexedDB by emscripten's file system.
+constexpr const char* kStoreDir = "/sneakypuff";
+const std::string kSettingsPath = std::string(kStoreDir) + "/settings.db";
+
+// The browser's console: info to its log, errors to its errors.
+class ConsoleLogSink final : public engine::LogSink {
+public:
+    void Write(engine::Severity severity, std::string_view line) override {
+        (severity == engine::Severity::Error ? std::cerr : std::cout) << line << std::endl;
+    }
+};
+
+// Sharing in a page: the browser's own share sheet where it has one, else the clipboard with the
+// game's toast.
+class WebShare final : public ShareSheet {
+public:
+    void ShareText(std::string_view text) override {
+        const std::string t(text);
+        const int shared = EM_ASM_INT(
+            {
+                if (!navigator.share) return 0;
+                navigator.share({text : UTF8ToString($0)}).catch(function(e) { console.warn('share:', e.message); });
+                return 1;
+            },
+            t.c_str());
+        if (!shared) clipboard.ShareText(text);
+    }
+
+private:
+    local::ClipboardShare clipboard{[](const std::string& s) {
+        return EM_ASM_INT(
+                   {
+                       if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
+                       navigator.clipboard.writeText(UTF8ToString($0)).catch(function(e) {
+                           console.warn('clipboard:', e.message);
+                       });
+                       return 1;
+                   },
+                   s.c_str()) != 0;
+    }};
+};
+
+// Whether the files in the stores' folder changed since the last look (a committed write).
+class StoreWatch {
+public:
+    bool Changed() {
+        std::string now;
+        for (const char* name : {"settings.db", "settings.db-journal", "leaderboard.db", "leaderboard.db-journal"}) {
+            struct stat st {};
+            const std::string path = std::string(kStoreDir) + "/" + name;
+            if (stat(path.c_str(), &st) == 0)
+                now += std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + ":" +
+                       std::to_string(st.st_mtim.tv_nsec) + ";";
+            else
+                now += "-;";
+        }
+        if (now == seen) return false;
+        seen = now;
+        return true;
+    }
+
+private:
+    std::string seen;
+};
+
+struct Page {
+    ConsoleLogSink log;
+    WebShare share;
+    std::unique_ptr<sdl::DesktopServices> services;
+    sdl::GameWindow game;
+    std::unique_ptr<sdl::RealTimeLoop> loop;
+    StoreWatch stores;
+    bool hidden = false;
+    bool persistent = true;
+    std::string state;  // the last state handed out
+    std::vector<float> frameMs;  // the work of each frame since the page last asked
+};
+Page* page = nullptr;
+
+void SyncStores() {
+    if (!page || !page->persistent) return;
+    EM_ASM({ Module.spSyncStores(); });
+}
+
+EM_BOOL VisibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (!page) return EM_FALSE;
+    page->hidden = e->hidden;
+    if (e->hidden) {
+        // As a phone's app switcher: the level pauses and waits for the player's return.
+        SDL_Event lost{};
+        lost.type = SDL_WINDOWEVENT;
+        lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        lost.window.windowID = page->game.WindowId();
+        SDL_PushEvent(&lost);
+        // The frame that takes it may not come while hidden: pause now.
+        page->game.input().PauseIfPlaying();
+        SyncStores();
+    } else {
+        page->loop->Restart();
+    }
+    return EM_TRUE;
+}
+
+void Frame() {
+    if (!page) return;
+    const double began = emscripten_get_now();
+    page->loop->Frame(began / 1000.0);
+    if (page->stores.Changed()) SyncStores();
+    if (page->frameMs.size() < 100000) page->frameMs.push_back(static_cast<float>(emscripten_get_now() - began));
+}
+
+} // namespace
+
+extern "C" {
+
+// Called by the page once the stores' folder has been read back from IndexedDB; `persistent` is
+// 0 when the browser refused its storage (private mode): the stores then live for the page.
+EMSCRIPTEN_KEEPALIVE int sp_web_start(int persistent, int scene) {
+    if (page) return 0;
+    page = new Page;
+    page->persistent = persistent != 0;
+    engine::Log::Attach(&page->log);
+    page->services = std::make_unique<sdl::DesktopServices>(local::LeaderboardPathBeside(kSettingsPath),
+                                                            local::HouseAdvertising::Outcome::Ok, true, &page->share);
+    WindowOptions options;
+    options.scene = scene;
+    options.prefsPath = kSettingsPath;
+    options.leaveMenuBehind = scenes::LeaveMenuServicesBehind;
+    std::string error;
+    int width = 0, height = 0;
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    width = cssW > 0 ? static_cast<int>(cssW) : 915;
+    height = cssH > 0 ? static_cast<int>(cssH) : 412;
+    const int status = page->game.Open(options, RegisterGameScenes, error, width, height);
+    if (status != 0) {
+        engine::Log::Error("Sneaky Puff cannot start: " + error);
+        return status;
+    }
+    page->loop = std::make_unique<sdl::RealTimeLoop>(page->game);
+    // The moment the page shows its first picture, on the page's own clock.
+    page->game.onFirstPresent = [] { EM_ASM({ window.spFirstFrame = performance.now(); }); };
+    page->stores.Changed();
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, VisibilityChanged);
+    emscripten_set_main_loop(Frame, 0, 0);
+    return 0;
+}
+
+// The game's state, as simulate's `dump` prints it (one JSON object).
+EMSCRIPTEN_KEEPALIVE const char* sp_web_state() {
+    if (!page) return "{}";
+    std::ostringstream out;
+    TraceWriter(out, page->game.engine()).State();
+    page->state = out.str();
+    while (!page->state.empty() && page->state.back() == '\n') page->state.pop_back();
+    return page->state.c_str();
+}
+
+// Where an object was drawn, as fractions of the canvas element (which is what the page's
+// pointer sees): "x,y", or "" when it was not drawn.
+EMSCRIPTEN_KEEPALIVE const char* sp_web_where(const char* name) {
+    if (!page || !page->game.engine().ActiveScene()) return "";
+    engine::GameObject* o = page->game.engine().ActiveScene()->FindAnywhere(name);
+    if (!o) o = page->game.engine().PersistentScene().FindAnywhere(name);
+    const auto centre = o ? page->game.renderer().CentreOf(o) : std::nullopt;
+    if (!centre) return "";
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_RenderLogicalToWindow(page->game.sdlRenderer(), centre->x, centre->y, &x, &y);
+    SDL_GetWindowSize(page->game.window(), &w, &h);
+    if (w <= 0 || h <= 0) return "";
+    page->state = std::to_string(static_cast<double>(x) / w) + "," + std::to_string(static_cast<double>(y) / h);
+    return page->state.c_str();
+}
+
+// The browser's Back: as Escape on the desktop (the level pauses; a panel goes back).
+EMSCRIPTEN_KEEPALIVE void sp_web_back() {
+    if (!page) return;
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = page->game.WindowId();
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        SDL_PushEvent(&e);
+    }
+}
+
+// Pauses the level if it is being played (the phone turned upright).
+EMSCRIPTEN_KEEPALIVE void sp_web_pause() {
+    if (page) page->game.input().PauseIfPlaying();
+}
+
+// The work of every frame since the last call, milliseconds, as a JSON array.
+EMSCRIPTEN_KEEPALIVE const char* sp_web_frame_times() {
+    if (!page) return "[]";
+    page->state = "[";
+    for (size_t i = 0; i < page->frameMs.size(); ++i) {
+        if (i) page->state += ",";
+        char n[32];
+        std::snprintf(n, sizeof n, "%.3f", page->frameMs[i]);
+        page->state += n;
+    }
+    page->state += "]";
+    page->frameMs.clear();
+    return page->state.c_str();
+}
+
+// Whether the game's sound is muted (the stored "Muted").
+EMSCRIPTEN_KEEPALIVE int sp_web_muted() { return sdl::SoundOutput::Muted() ? 1 : 0; }
+
+// How long the first frame took from start-up, milliseconds (-1 before it).
+EMSCRIPTEN_KEEPALIVE double sp_web_first_frame_ms() { return page ? page->game.FirstFrameMs() : -1; }
+
+} // extern "C"
+
+extern "C" void sp_page_keep();
+
+int main() {
+    sp_page_keep();
+    // The page (index.html) reads the stores' folder back from IndexedDB, then calls sp_web_start.
+    EM_ASM({ Module.spStart(); });
+    return 0;
+}

@@ -1,0 +1,78 @@
+// What every browser check shares: build/web served on 127.0.0.1 (server.mjs), the machine's own
+// Chromium, headless, and a page emulating a phone held
+// sideways (915 x 412 CSS pixels, touch, 2.625 device pixels to one).
+import fs from 'node:fs';
+import path from 'node:path';
+import os from 'node:os';
+import { execFileSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+import { serve as serveFolder } from '../server.mjs';
+
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const pageDir = process.env.SP_WEB_DIR || path.resolve(here, '..', '..', 'build', 'web');
+export const serve = (root = pageDir) => serveFolder(root);
+
+// Chromium: SP_CHROMIUM, else the first chromium on PATH.
+export function chromiumPath() {
+  if (process.env.SP_CHROMIUM) return process.env.SP_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try { return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim(); } catch { /* next */ }
+  }
+  throw new Error('no Chromium on PATH (scripts/install-deps web installs it; SP_CHROMIUM names another)');
+}
+
+export async function launch() {
+  const args = ['--headless=new', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--disable-gpu-sandbox',
+    '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync', '--autoplay-policy=user-gesture-required', '--disable-renderer-backgrounding',
+    '--disable-background-timer-throttling', '--disable-backgrounding-occluded-windows'];
+  // Chromium's sandbox refuses to start as root; a player's own account keeps it.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'sp-chromium-'));
+  const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, userDataDir });
+  const close = browser.close.bind(browser);
+  browser.close = async () => { await close(); fs.rmSync(userDataDir, { recursive: true, force: true }); };
+  return browser;
+}
+
+export const phone = {
+  viewport: { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, isLandscape: true },
+  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36',
+};
+
+// A phone's page on the game; errors in its console are kept in `errors`.
+export async function openGame(browser, url, { query = '' } = {}) {
+  const page = await browser.newPage();
+  await page.emulate(phone);
+  const errors = [];
+  const logs = [];
+  page.on('console', (m) => { logs.push(m.text()); if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(url + query, { waitUntil: 'load' });
+  await waitFor(page, () => window.sneakyPuff && window.sneakyPuff.started && window.spFirstFrame > 0, 30000);
+  return { page, errors, logs };
+}
+
+// Waits for a condition in the page (wall-clock limit only against a hang).
+export async function waitFor(page, fn, timeout = 15000, ...args) {
+  await page.waitForFunction(fn, { timeout, polling: 50 }, ...args);
+}
+
+export async function state(page) { return page.evaluate(() => window.sneakyPuff.state()); }
+export async function where(page, name) { return page.evaluate((n) => window.sneakyPuff.where(n), name); }
+
+// Fingers through the DevTools protocol, as a phone's touch screen sends them.
+// One protocol session a page: the touch screen's state lives in it.
+const sessions = new WeakMap();
+export async function touch(page, type, points) {
+  if (!sessions.has(page)) sessions.set(page, await page.createCDPSession());
+  await sessions.get(page).send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id ?? 0, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+}
+export async function tap(page, p) {
+  await touch(page, 'touchStart', [p]);
+  await touch(page, 'touchEnd', []);
+}
