@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "audio/clips.h"
 #include "engine/log.h"
@@ -162,12 +161,11 @@ Mix_Chunk* SoundOutput::ChunkFor(const engine::AudioClip& clip) {
     entry.pcm.clear();
     entry.length = clip.length;
     if (!assetDir.empty()) {
-        std::error_code ec;
         for (const char* ext : {".wav", ".ogg"}) {
-            const std::filesystem::path p = std::filesystem::path(assetDir) / (clip.name + ext);
-            if (!std::filesystem::is_regular_file(p, ec)) continue;
-            entry.chunk = Mix_LoadWAV(p.string().c_str());
-            if (!entry.chunk) engine::Log::Error("Cannot load the sound " + p.string() + ": " + Mix_GetError());
+            const std::string p = AssetPath(assetDir, clip.name + ext);
+            if (!AssetExists(p)) continue;
+            entry.chunk = Mix_LoadWAV(p.c_str());  // through SDL's file functions, as every asset
+            if (!entry.chunk) engine::Log::Error("Cannot load the sound " + p + ": " + Mix_GetError());
             break;
         }
     }

@@ -13,11 +13,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <optional>
 
 #include "engine/log.h"
+#include "platform/sdl/assets.h"
 #include "platform/sdl/svg_raster.h"
 #include "platform/sdl/renderer_parts.h"
 
@@ -62,26 +62,18 @@ bool Renderer::HasPicture(const std::string& sprite) {
     if (options.assetDir.empty() || sprite.empty()) return false;
     auto file = spriteFiles.find(sprite);
     if (file == spriteFiles.end()) {
-        namespace fs = std::filesystem;
         SpriteFile found;
-        std::error_code ec;
         for (const char* ext : {".svg", ".png"}) {
-            fs::path p = fs::path(options.assetDir) / (sprite + ext);
-            if (fs::is_regular_file(p, ec)) {
-                found.path = p.string();
+            std::string p = AssetPath(options.assetDir, sprite + ext);
+            if (AssetExists(p)) {
+                found.path = std::move(p);
                 found.svg = std::string_view(ext) == ".svg";
                 break;
             }
         }
         if (found.svg) {
             // Read once; a file that cannot be read is no picture.
-            SDL_RWops* rw = SDL_RWFromFile(found.path.c_str(), "rb");
-            const Sint64 n = rw ? SDL_RWsize(rw) : -1;
-            if (n > 0) {
-                found.text.resize(static_cast<size_t>(n));
-                if (SDL_RWread(rw, found.text.data(), 1, found.text.size()) != found.text.size()) found.text.clear();
-            }
-            if (rw) SDL_RWclose(rw);
+            found.text = ReadAsset(found.path).value_or(std::string());
             float box[4];
             found.cuttable = !found.text.empty() && ReadViewBox(found.text, box);
             if (found.cuttable && (box[0] < 0 || box[1] < 0)) {

@@ -19,6 +19,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/settings_store.h"
+#include "platform/sdl/assets.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/draw_list.h"
@@ -111,7 +112,7 @@ int GameWindow::Open(const WindowOptions& options, const RegisterScenesFn& regis
 
     // The engine and its scenes first: a bad scene is reported before any window opens.
     // The settings store outlives the engine.
-    std::string prefs = options.prefsPath.empty() ? engine::DefaultSettingsPath() : options.prefsPath;
+    std::string prefs = options.prefsPath.empty() ? PlayerSettingsPath() : options.prefsPath;
     if (prefs.empty()) {
         engine::Log::Error("No folder for the settings: they last until the game closes");
         store = engine::SettingsStore::InMemory();
@@ -457,7 +458,7 @@ int RunWindow(const WindowOptions& options, const RegisterScenesFn& registerScen
         // The player's own clients, for the whole session; they outlive the engine. The local
         // leaderboards sit beside the settings store.
         using Ads = local::HouseAdvertising::Outcome;
-        const std::string prefs = options.prefsPath.empty() ? engine::DefaultSettingsPath() : options.prefsPath;
+        const std::string prefs = options.prefsPath.empty() ? PlayerSettingsPath() : options.prefsPath;
         const bool soaking = options.soakSeconds > 0;
         DesktopServices services(local::LeaderboardPathBeside(prefs),
                                  options.ads == "fail-load"   ? Ads::FailLoad
