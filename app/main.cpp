@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__ANDROID__)
+#include <SDL_main.h>  // SDL's activity calls SDL_main, with no command line: the game in its window
+#endif
+
 #include "platform/record/simulate_command_line.h"
 #include "platform/record/simulation.h"
 #include "platform/sdl/window_app.h"

@@ -30,6 +30,13 @@
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/script_player.h"
 #include "platform/sdl/soak.h"
+#if defined(__ANDROID__)
+#include <jni.h>
+
+#include <optional>
+
+#include "platform/android/jni_bridge.h"
+#endif
 
 namespace sdl {
 namespace {
@@ -453,6 +460,18 @@ int RunWindow(const WindowOptions& options, const RegisterScenesFn& registerScen
 #endif
     engine::StderrLogSink log;
     engine::Log::Attach(&log);
+#if defined(__ANDROID__)
+    // The vibrator and the haptic feedback reach Java through this thread's JNI environment,
+    // set up by SDL's activity for the game's thread. Without it the game plays on, unvibrating.
+    std::optional<android::JniAndroidBridge> bridge;
+    try {
+        bridge.emplace(static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv()));
+    } catch (const engine::AndroidException& e) {
+        engine::Log::Error(std::string("Android: no bridge to Java: ") + e.what());
+    }
+    std::optional<engine::ScopedAndroidBridge> installedBridge;
+    if (bridge) installedBridge.emplace(*bridge);
+#endif
     int status = 0;
     {
         // The player's own clients, for the whole session; they outlive the engine. The local
