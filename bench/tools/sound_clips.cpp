@@ -1,0 +1,59 @@
+// Writes the game's clips as WAV files, each at the level the mix plays it at, and a list of
+// them (name, kind, frames): what scripts/measure-sound compares with each other and looks up
+// in a recording.
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "audio/clips.h"
+#include "audio/mix.h"
+
+namespace {
+
+void PutLe(std::ofstream& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+bool WriteWav(const std::string& path, const std::vector<int16_t>& pcm) {
+    std::ofstream out(path, std::ios::binary);
+    const uint32_t data = static_cast<uint32_t>(pcm.size() * 2);
+    out.write("RIFF", 4);
+    PutLe(out, 36 + data, 4);
+    out.write("WAVEfmt ", 8);
+    PutLe(out, 16, 4);
+    PutLe(out, 1, 2);
+    PutLe(out, 1, 2);
+    PutLe(out, audio::kSampleRate, 4);
+    PutLe(out, audio::kSampleRate * 2, 4);
+    PutLe(out, 2, 2);
+    PutLe(out, 16, 2);
+    out.write("data", 4);
+    PutLe(out, data, 4);
+    out.write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(data));
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: sound_clips OUT_DIR\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    std::ofstream list(dir + "/clips.tsv");
+    for (const std::string& name : audio::ClipNames()) {
+        const audio::Kind kind = audio::KindOf(name);
+        std::vector<int16_t> pcm = audio::Synthesize(name);
+        const float gain = audio::GainOf(kind);
+        for (int16_t& v : pcm) v = static_cast<int16_t>(static_cast<float>(v) * gain);
+        if (!WriteWav(dir + "/" + name + ".wav", pcm)) {
+            std::fprintf(stderr, "cannot write %s\n", (dir + "/" + name + ".wav").c_str());
+            return 1;
+        }
+        list << name << '\t' << audio::NameOf(kind) << '\t' << pcm.size() << '\n';
+    }
+    return 0;
+}
