@@ -501,14 +501,14 @@ def office_bg():
             s.rect(x + 36, wy, 12, 14, "#fff59d", None)
     s.line([(320, 150), (320, 480)], OUT, 8)
     s.rect(30, 470, 580, 24, "#cfc1a5", OUT, 6)
-    # A clock and a poster.
-    s.circle(770, 220, 56, WHITE, OUT, 8)
-    s.line([(770, 220), (770, 186)], OUT, 7)
-    s.line([(770, 220), (796, 232)], OUT, 7)
-    s.rect(880, 150, 200, 250, "#ffcc80", OUT, 8)
-    s.text("WORK", 980, 200, 44, "#e64a19", outline=None)
-    s.text("HARD", 980, 256, 44, "#e64a19", outline=None)
-    s.path("M920 370 L960 300 L1000 340 L1040 290 L1040 370 Z", "#8d6e63", OUT, 4)
+    # A clock and a poster, low enough to leave the band under the HUD's bar free for its words.
+    s.circle(770, 290, 56, WHITE, OUT, 8)
+    s.line([(770, 290), (770, 256)], OUT, 7)
+    s.line([(770, 290), (796, 302)], OUT, 7)
+    s.rect(880, 230, 200, 230, "#ffcc80", OUT, 8)
+    s.text("WORK", 980, 276, 44, "#e64a19", outline=None)
+    s.text("HARD", 980, 330, 44, "#e64a19", outline=None)
+    s.path("M920 440 L960 370 L1000 410 L1040 360 L1040 440 Z", "#8d6e63", OUT, 4)
     # The skirting board and the carpet.
     s.rect(-BX, 660, W + 2 * BX, 30, "#b08b62", OUT, 6)
     s.rect(-BX, 688, W + 2 * BX, 400 + BY, "#a38c74", OUT, 6)

@@ -280,7 +280,9 @@ void BuildPlayDisplays(GameObject* overlay, LevelController& c, const HudOptions
     c.fartBar.fartProgressBar = SliderBar(bar, "FartProgressBar", {40, 0}, {720, 44}, 0, 300, 0);
     c.fartBar.fartProgressTimerText = RichLabel(bar, "FartProgressTimerText", "Hold it in!", {0, -80}, {600, 50}, 36);
 
-    c.fartBar.aboutToBlow = Hidden(&Picture(ui, "AboutToBlow", "about_to_blow", {0, 340}, {560, 120})->gameObject());
+    // The HUD's words each have a band of their own, top down: the bar, its line under it, the
+    // warning, the praise over the player's head; none reaches into another's.
+    c.fartBar.aboutToBlow = Hidden(&Picture(ui, "AboutToBlow", "about_to_blow", {0, 295}, {560, 120})->gameObject());
 
     GameObject* scoreDisplay = Node(ui, "ScoreDisplay", {780, 440}, {320, 170});
     AddPicture(scoreDisplay, "score_panel");
@@ -294,13 +296,14 @@ void BuildPlayDisplays(GameObject* overlay, LevelController& c, const HudOptions
     Button* pause = PressButton(ui, "PauseBtn", "btn_pause", {-870, 460}, {120, 120});
     WireClick(pause, &c, &LevelController::PauseGame);
     c.pauseBtn = &pause->gameObject();
-    c.holdBtn = PushHoldButton(ui, "HoldBtn", "btn_hold", {-740, -360}, {300, 300});
+    // In the bottom corners, clear of the desks and tables of every place.
+    c.holdBtn = PushHoldButton(ui, "HoldBtn", "btn_hold", {-785, -390}, {280, 280});
     WireClick(c.holdBtn, &c, &LevelController::HoldButtonClicked);
-    c.pushBtn = PushHoldButton(ui, "PushBtn", "btn_push", {740, -360}, {300, 300});
+    c.pushBtn = PushHoldButton(ui, "PushBtn", "btn_push", {785, -390}, {280, 280});
 
-    c.greatTextAnim = Hidden(&Picture(ui, "GreatText", "text_great", {0, 200}, {620, 200})->gameObject());
+    c.greatTextAnim = Hidden(&Picture(ui, "GreatText", "text_great", {0, 120}, {620, 200})->gameObject());
     c.hugeFartTexts = {"text_great", "text_awesome", "text_what_a_blast"};
-    c.amazingTextAnim = Hidden(&Picture(ui, "AmazingText", "text_amazing", {0, 200}, {720, 220})->gameObject());
+    c.amazingTextAnim = Hidden(&Picture(ui, "AmazingText", "text_amazing", {0, 120}, {720, 220})->gameObject());
     c.ultraFartTexts = {"text_amazing", "text_legendary"};
 
     if (options.infoText)

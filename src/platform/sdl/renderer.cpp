@@ -100,6 +100,45 @@ Vector2 AnchoredOffset(Vector2 p, CanvasShape canvas) {
     return by;
 }
 
+void Renderer::Place(Placed::Kind kind, const GameObject& object, const Bounds& box, float alpha, bool world,
+                     bool scenery) {
+    if (!recordLayout || box.Empty()) return;
+    placed.push_back({kind, &object, SDL_FRect{box.minX, box.minY, box.maxX - box.minX, box.maxY - box.minY}, alpha,
+                      world, scenery});
+}
+
+Affine Renderer::KeptOnScreen(const Affine& toScreen, Vector2 size) const {
+    constexpr float kMargin = 16;
+    Area box{1e30f, 1e30f, -1e30f, -1e30f};
+    for (const Vector2 corner : {Vector2{-size.x / 2, -size.y / 2}, Vector2{size.x / 2, size.y / 2},
+                                 Vector2{-size.x / 2, size.y / 2}, Vector2{size.x / 2, -size.y / 2}}) {
+        const Vector2 p = toScreen.Apply(corner);
+        box = {std::min(box.minX, p.x), std::min(box.minY, p.y), std::max(box.maxX, p.x), std::max(box.maxY, p.y)};
+    }
+    const float w = box.maxX - box.minX, h = box.maxY - box.minY;
+    const float hw = static_cast<float>(screenCanvas.width) / 2 - kMargin;
+    const float hh = static_cast<float>(screenCanvas.height) / 2 - kMargin;
+    if (w > 2 * hw || h > 2 * hh) return toScreen;  // bigger than the screen: nothing to keep it in
+    float dx = 0, dy = 0;
+    if (box.minX < -hw) dx = -hw - box.minX;
+    if (box.maxX > hw) dx = hw - box.maxX;
+    if (box.minY < -hh) dy = -hh - box.minY;
+    if (box.maxY > hh) dy = hh - box.maxY;
+    // Off a control it overlaps: up above it when there is room, else sideways towards the middle.
+    for (const Area& c : controlsLastFrame) {
+        const Area b{box.minX + dx, box.minY + dy, box.maxX + dx, box.maxY + dy};
+        if (b.maxX <= c.minX || b.minX >= c.maxX || b.maxY <= c.minY || b.minY >= c.maxY) continue;
+        if (c.maxY + kMargin + h <= hh)
+            dy += c.maxY + kMargin - b.minY;
+        else if ((c.minX + c.maxX) / 2 > 0)
+            dx += c.minX - kMargin - b.maxX;
+        else
+            dx += c.maxX + kMargin - b.minX;
+    }
+    if (dx == 0 && dy == 0) return toScreen;
+    return Affine::Translation(dx, dy) * toScreen;
+}
+
 void Renderer::Bounds::Add(Vector2 p) {
     const SDL_FPoint q = ToPixels(p);
     minX = std::min(minX, q.x);
@@ -179,6 +218,9 @@ void Renderer::Build(engine::Engine& engine, const PressedFn& pressed) {
     list.Clear();
     list.SetClearColor(kBackdrop);
     hits.clear();
+    placed.clear();
+    controlsLastFrame.swap(controlsDrawn);
+    controlsDrawn.clear();
     lastFadeLevel = 0;
 
     // Canvases, the camera and the light, from the active scene and the objects kept across loads.
@@ -307,6 +349,10 @@ void Renderer::Walk(GameObject& object, Context ctx, Bounds* bounds, bool screen
         if (!animator) animator = dynamic_cast<engine::Animator*>(p);
         if (!system) system = dynamic_cast<engine::ParticleSystem*>(p);
     }
+    // A word bubble in the world stays whole on the screen and clear of the controls, whichever
+    // way its speaker sits or the close-in zooms.
+    if (ctx.world && image && text && image->enabled && text->enabled && !text->text.empty())
+        ctx.toScreen = KeptOnScreen(ctx.toScreen, object.transform().size);
     // A screen layout without a picture of its own (the HUD) spreads its children to the edges;
     // one with a picture (a panel on its dimmed backdrop, the menu's book) keeps them centred.
     ctx.anchors = ctx.fillsScreen && !(image && image->enabled) && !ctx.world;
@@ -418,12 +464,7 @@ void Renderer::Walk(GameObject& object, Context ctx, Bounds* bounds, bool screen
     if (!badge.empty()) {
         if (subtree.Empty()) subtree.Add(ctx.toScreen.Apply({0, 0}));
         badges.push_back({badge, subtree, badgeAlpha});
-        if (bounds && !subtree.Empty()) {
-            bounds->minX = std::min(bounds->minX, subtree.minX);
-            bounds->maxX = std::max(bounds->maxX, subtree.maxX);
-            bounds->minY = std::min(bounds->minY, subtree.minY);
-            bounds->maxY = std::max(bounds->maxY, subtree.maxY);
-        }
+        if (bounds) bounds->Merge(subtree);
     }
 }
 

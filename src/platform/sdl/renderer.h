@@ -91,6 +91,20 @@ public:
     void SetDrawnAtCanvasSize(bool canvas) { atCanvasSize = canvas; }
     // Keeps every text texture alive (the benchmark replays old frames).
     void SetKeepTextures(bool keep) { keepTextures = keep; }
+    // What the last frame put where, for the layout check: its texts, controls, pictures and
+    // screen-wide dims as boxes on the canvas (pixels, origin top left), in drawing order.
+    // Recorded only while asked for.
+    struct Placed {
+        enum class Kind : uint8_t { Text, Control, Picture, Dim };
+        Kind kind;
+        const engine::GameObject* object;
+        SDL_FRect box;
+        float alpha;     // as drawn
+        bool world;      // moves with the camera
+        bool scenery;    // a backdrop or a strip across the screen
+    };
+    void SetRecordLayout(bool record) { recordLayout = record; }
+    const std::vector<Placed>& Layout() const { return placed; }
     // Fade level of the screen curtain, 0 (clear) to 1 (covered), for tests.
     float FadeLevel() const { return lastFadeLevel; }
 
@@ -138,6 +152,13 @@ private:
         float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
         bool Empty() const { return minX > maxX; }
         void Add(engine::Vector2 p);
+        void Merge(const Bounds& other) {
+            if (other.Empty()) return;
+            minX = std::min(minX, other.minX);
+            maxX = std::max(maxX, other.maxX);
+            minY = std::min(minY, other.minY);
+            maxY = std::max(maxY, other.maxY);
+        }
     };
 
     void Walk(engine::GameObject& object, Context ctx, Bounds* bounds, bool screenRoot);
@@ -197,6 +218,13 @@ private:
     DrawList previous;
     bool unchanged = false;
     std::vector<Hit> hits;
+    // The overlay's controls as the last frame drew them (canvas space): word bubbles in the
+    // world keep out of them, and inside the screen.
+    struct Area {
+        float minX, minY, maxX, maxY;
+    };
+    std::vector<Area> controlsDrawn, controlsLastFrame;
+    Affine KeptOnScreen(const Affine& toScreen, engine::Vector2 size) const;
     struct SpriteFile {
         std::string path;  // empty: no file
         bool svg = false;
@@ -269,6 +297,10 @@ private:
     std::unordered_map<uint64_t, FadeState> fades;
     std::unordered_map<uint64_t, PoseState> poses;
     bool keepTextures = false;
+    bool recordLayout = false;
+    std::vector<Placed> placed;
+    void Place(Placed::Kind kind, const engine::GameObject& object, const Bounds& box, float alpha, bool world,
+               bool scenery);
     bool writeInPlace = false;  // textures are memory: rasterise into them
 public:
     // Bytes of the picture textures alive now, for tests and measurements.

@@ -137,7 +137,23 @@ SDL_Color Renderer::Final(Color c, const Context& ctx, bool lit) const {
 }
 
 void Renderer::DrawImage(GameObject& object, const engine::Image& image, const std::string& sprite,
-                         const Context& ctx, Bounds* bounds) {
+                         const Context& ctx, Bounds* outer) {
+    // The picture's own box, for its owner's and for the layout check.
+    struct Placing {
+        Renderer& r;
+        GameObject& object;
+        const Context& ctx;
+        Bounds* outer;
+        Bounds box;
+        Placed::Kind kind = Placed::Kind::Picture;
+        float alpha = 0;
+        bool scenery = false;
+        ~Placing() {
+            if (outer) outer->Merge(box);
+            r.Place(kind, object, box, alpha, ctx.world, scenery);
+        }
+    } placing{*this, object, ctx, outer, {}};
+    Bounds* bounds = &placing.box;
     Vector2 size = object.transform().size;
     if (size.x <= 0 || size.y <= 0) return;
     if (ctx.fillsScreen) size = {CanvasW(), CanvasH()};  // a tint or a blocker covers the whole screen
@@ -170,6 +186,21 @@ void Renderer::DrawImage(GameObject& object, const engine::Image& image, const s
         size = {size.x * (1 + 2 * bleed.x), size.y * (1 + 2 * bleed.y)};
     }
     const Vector2 pixels{Length(look.toScreen.ApplyLinear({size.x, 0})), Length(look.toScreen.ApplyLinear({0, size.y}))};
+    placing.alpha = color.a * ctx.alpha;
+    placing.scenery = pixels.x >= 0.8f * CanvasW() || pixels.y >= 0.8f * CanvasH() || size.x > object.transform().size.x;
+    if (auto* button = First<engine::Button>(object); button && button->interactable && ctx.interactable && ctx.blocks) {
+        placing.kind = Placed::Kind::Control;
+        if (!ctx.world) {
+            Area a{1e30f, 1e30f, -1e30f, -1e30f};
+            for (const Vector2 corner : {Vector2{-size.x / 2, -size.y / 2}, Vector2{size.x / 2, size.y / 2}}) {
+                const Vector2 p = look.toScreen.Apply(corner);
+                a = {std::min(a.minX, p.x), std::min(a.minY, p.y), std::max(a.maxX, p.x), std::max(a.maxY, p.y)};
+            }
+            controlsDrawn.push_back(a);
+        }
+    }
+    else if (placing.scenery && !ctx.world)
+        placing.kind = Placed::Kind::Dim;  // a tint or a page over the whole screen: what is under it is put away
     SDL_FRect window{0, 0, 1, 1};
     if (cutToScreen && !shown.empty() && (pixels.x > CanvasW() + 1 || pixels.y > CanvasH() + 1)) {
         // Bigger than the screen: only the part of it on the canvas is wanted.
@@ -182,6 +213,7 @@ void Renderer::DrawImage(GameObject& object, const engine::Image& image, const s
                                                        std::max(1, static_cast<int>(std::lround(pixels.y))), window,
                                                        !ctx.world);
     if (auto flat = picture.texture ? flatTints.find(shown) : flatTints.end(); flat != flatTints.end()) {
+        if (placing.scenery) placing.kind = Placed::Kind::Dim;
         const SDL_Color t = flat->second;
         const Color tinted{color.r * t.r / 255.0f, color.g * t.g / 255.0f, color.b * t.b / 255.0f, color.a * t.a / 255.0f};
         Shape(look.toScreen, size, 0, Final(tinted, look, true), SDL_Color{0, 0, 0, 0}, bounds);
@@ -367,7 +399,10 @@ void Renderer::DrawText(const engine::Text& text, Vector2 size, const Context& c
     if (!entry) return;
     // The texture is already at its size on the window: map it with the object's turn only.
     const Affine unit = ctx.toScreen * Affine::Scale(1 / std::max(perUnit, 1e-6f));
-    CopyRect(entry->texture, unit, {static_cast<float>(entry->width), static_cast<float>(entry->height)}, color, bounds);
+    Bounds box;
+    CopyRect(entry->texture, unit, {static_cast<float>(entry->width), static_cast<float>(entry->height)}, color, &box);
+    if (bounds) bounds->Merge(box);
+    Place(Placed::Kind::Text, text.gameObject(), box, color.a / 255.0f, ctx.world, false);
 }
 
 void Renderer::DrawParticles(engine::ParticleSystem& system, Vector2 size, const Context& ctx) {

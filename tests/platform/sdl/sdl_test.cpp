@@ -205,8 +205,8 @@ TEST(SdlFrontEnd, APhoneShapedWindowIsFilledAndItsControlsKeepToTheCorners) {
     s.Frames(1);
     ASSERT_EQ(sdl::screenCanvas.width, 2400);
     // The controls moved out with the edges (less the notch's margin); the play stays in the middle.
-    EXPECT_NEAR(push.x, 1200 + 740 + (240 - 72), 2);
-    EXPECT_NEAR(hold.x, 1200 - 740 - (240 - 72), 2);
+    EXPECT_NEAR(push.x, 1200 + 785 + (240 - 72), 2);
+    EXPECT_NEAR(hold.x, 1200 - 785 - (240 - 72), 2);
     EXPECT_LT(pause.x, 300);
     EXPECT_NEAR(player.x, 1200, 2);
     // Scenery to the very edges: no column of the empty backdrop.
