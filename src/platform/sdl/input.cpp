@@ -86,10 +86,14 @@ bool InputRouter::PauseIfPlaying() {
     return true;
 }
 
+bool InputRouter::BackPauses() const {
+    Inspectable* main = FindInspectable();
+    return main && HasOperation(*main, "PauseGame");
+}
+
 void InputRouter::Back() {
     // In a level Escape pauses; a scene without PauseGame (the menu) gets the key to act on.
-    Inspectable* main = FindInspectable();
-    if (main && HasOperation(*main, "PauseGame")) {
+    if (BackPauses()) {
         PauseIfPlaying();
         return;
     }

@@ -38,6 +38,8 @@ public:
     // Calls the scene's PauseGame if it has one and the player could pause now (time runs,
     // the pause button is shown); true if it did.
     bool PauseIfPlaying();
+    // Whether Escape and Android's Back pause this scene (a level); elsewhere Back is the system's.
+    bool BackPauses() const;
 
 private:
     struct Pointer {

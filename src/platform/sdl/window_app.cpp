@@ -209,6 +209,9 @@ int GameWindow::Open(const WindowOptions& options, const RegisterScenesFn& regis
         sound_->SceneChanged();
         ++sceneGeneration;
         forceRedraw = true;
+        // Android's Back comes to a level as a key, which pauses it; in the menu the system
+        // keeps it, and it leaves the game as players expect. (Other systems ignore the hint.)
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, input_->BackPauses() ? "1" : "0");
         if (onSceneStarted) onSceneStarted(scene);
     };
     if (options.scene >= 1 && options.leaveMenuBehind) options.leaveMenuBehind(*engine_);

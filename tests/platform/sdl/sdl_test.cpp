@@ -668,6 +668,18 @@ TEST(LifeCycle, LowMemoryLetsGoOfThePicturesNotOnScreenOnly) {
     EXPECT_NE(said, s.log.lines.end());
 }
 
+TEST(LifeCycle, AndroidsBackComesToALevelAndIsTheSystemsInTheMenu) {
+    TempDir dir;
+    Session s(Session::At(1, dir.File("prefs.db")));
+    ASSERT_EQ(s.status, 0) << s.error;
+    s.Frames(1);
+    EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, SDL_FALSE));
+    s.game.engine().LoadScene(0);
+    s.Frames(2);
+    EXPECT_EQ(s.game.engine().ActiveScene()->buildIndex, 0);
+    EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, SDL_TRUE));
+}
+
 TEST(LifeCycle, TerminatingEndsTheSessionWithTheStoresWhole) {
     TempDir dir;
     {
