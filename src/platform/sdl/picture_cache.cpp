@@ -80,9 +80,15 @@ std::string PictureCache::PathOf(uint64_t key) const {
     return folder + name;
 }
 
-bool PictureCache::Has(uint64_t key) const {
-    std::error_code ec;
-    return Enabled() && std::filesystem::is_regular_file(PathOf(key), ec);
+bool PictureCache::Has(uint64_t key, bool& opaque) const {
+    if (!Enabled()) return false;
+    const int fd = ::open(PathOf(key).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    Header h{};
+    const bool ok = ReadAll(fd, &h, sizeof h) && std::memcmp(h.magic, kMagic, 8) == 0;
+    ::close(fd);
+    opaque = ok && h.opaque != 0;
+    return ok;
 }
 
 bool PictureCache::Read(uint64_t key, int width, int height, void* pixels, int pitch, bool& opaque) const {

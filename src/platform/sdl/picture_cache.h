@@ -21,8 +21,9 @@ public:
     bool Read(uint64_t key, int width, int height, void* pixels, int pitch, bool& opaque) const;
     // Keeps a picture. A folder that cannot be written is said once and then left alone.
     void Write(uint64_t key, int width, int height, const void* pixels, int pitch, bool opaque);
-    // Whether a picture is kept under `key` (it may still fail to read).
-    bool Has(uint64_t key) const;
+    // Whether a picture is kept under `key` (it may still fail to read), and whether it is
+    // opaque: read from its file's head alone.
+    bool Has(uint64_t key, bool& opaque) const;
 
     bool Enabled() const { return !folder.empty() && !failed; }
     static constexpr long long kDefaultLimit = 96LL << 20;

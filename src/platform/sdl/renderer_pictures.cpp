@@ -133,7 +133,8 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
         if (static_cast<float>(r.part.x) / kx > x0 + kSlack || static_cast<float>(r.part.x + r.part.w) / kx < x1 - kSlack ||
             static_cast<float>(r.part.y) / ky > y0 + kSlack || static_cast<float>(r.part.y + r.part.h) / ky < y1 - kSlack)
             continue;
-        const float score = std::fabs(std::log(kx)) + std::fabs(std::log(ky));
+        // A draft serves only while nothing better is there.
+        const float score = std::fabs(std::log(kx)) + std::fabs(std::log(ky)) + (r.draft ? 100.0f : 0.0f);
         if (score < bestScore) {
             bestScore = score;
             best = &r;
@@ -187,8 +188,10 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
     shrinkBy = std::min({shrinkBy, static_cast<double>(kMaxSide) / part.w, static_cast<double>(kMaxSide) / part.h});
     // A scene's first frame, what a start waits for, makes the pictures not kept on disk as
     // quick drafts: a quarter of the pixels, drawn enlarged, then made in full in the next frames.
-    const bool draft = frame <= sceneFirstFrame && !atCanvasSize && !refine &&
-                       !cache.Has(PictureKey(file.hash, width, height, part.x, part.y, part.w, part.h));
+    bool keptOpaque = false;
+    const bool kept = frame <= sceneFirstFrame &&
+                      cache.Has(PictureKey(file.hash, width, height, part.x, part.y, part.w, part.h), keptOpaque);
+    const bool draft = frame <= sceneFirstFrame && !atCanvasSize && !refine && !kept;
     if (draft) shrinkBy = std::min(shrinkBy, kDraftScale);
     // What is rasterised: the window at that scale (the raster keeps the sizes it stands for,
     // so that it goes on serving them).
@@ -204,8 +207,10 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
         made.h = std::clamp(shrink(part.h), 1, std::min(kMaxSide, madeHeight - made.y));
     }
     // Its pixels come when the frame's walk is over, together with the frame's other new ones.
-    // A sprite seen to be opaque is made in the window's own format: copied without converting.
-    const Uint32 format = writeInPlace && file.opaque && opaqueFormat ? opaqueFormat : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    // A sprite seen to be opaque (here, or when it was kept) is made in the window's own
+    // format: copied without converting.
+    const bool opaque = file.opaque || (kept && keptOpaque && shrinkBy == 1);
+    const Uint32 format = writeInPlace && opaque && opaqueFormat ? opaqueFormat : Uint32{SDL_PIXELFORMAT_ARGB8888};
     SDL_Texture* texture = SDL_CreateTexture(renderer, format,
                                              writeInPlace ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
                                              made.w, made.h);

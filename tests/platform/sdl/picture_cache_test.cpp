@@ -204,6 +204,22 @@ TEST(PictureCache, AFirstStartDrawsDraftsFirstThenMakesAndKeepsThemInFull) {
     }
 }
 
+// The benchmark keeps every texture alive: a draft made again in full must then give way to
+// the full picture, not be made again in every frame.
+TEST(PictureCache, ADraftKeptAliveIsMadeInFullOnce) {
+    test_shot::UseHeadlessDrivers();
+    TempFolder dir("sp_pic_draft_kept");
+    engine::CaptureLogSink log;
+    sdl::GameWindow game;
+    std::string error;
+    ASSERT_EQ(test_shot::OpenQuietWindow(game, 0, (dir.path / "prefs.db").string(), 480, 270, error), 0) << error;
+    game.renderer().SetKeepTextures(true);
+    for (int i = 0; i < 5; ++i) game.Frame(1.0 / 60);
+    const long long made = game.renderer().PicturesMade();
+    for (int i = 0; i < 10; ++i) game.Frame(1.0 / 60);
+    EXPECT_EQ(game.renderer().PicturesMade(), made);
+}
+
 // Short of memory, the pictures not on screen go (poses made ahead of need among them) and
 // the screen still shows everything it did.
 TEST(PictureCache, DroppingTheUnseenPicturesKeepsWhatIsOnScreen) {
