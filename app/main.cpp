@@ -13,6 +13,7 @@
 #include <SDL_main.h>  // SDL's activity calls SDL_main, with no command line: the game in its window
 #endif
 
+#include "level/level_catalog.h"
 #include "platform/record/simulate_command_line.h"
 #include "platform/record/simulation.h"
 #include "platform/sdl/window_app.h"
@@ -39,7 +40,10 @@ int main(int argc, char** argv) {
 
     WindowOptions play;
     CLI::App* playCommand = app.add_subcommand("play", "Play the game in a window (default when no command is given)");
-    playCommand->add_option("--scene", play.scene, "Build index: 0 the menu, 1-4 the levels")->capture_default_str();
+    playCommand
+        ->add_option("--scene", play.scene,
+                     "Build index: 0 the menu, 1-" + std::to_string(LevelCount()) + " the levels")
+        ->capture_default_str();
     playCommand->add_option("--prefs", play.prefsPath, "Settings store file (default: the player's own)");
     playCommand->add_option("--script", play.scriptPath, "Play a simulate script in the window");
     playCommand->add_option("--screenshot", play.screenshotPath, "Write a PNG of frame --frames (default 1), then exit");

@@ -4,6 +4,7 @@
 
 #include "engine/prefs.h"
 #include "engine/random.h"
+#include "level/level_catalog.h"
 #include "services/google_play_games_manager.h"
 
 using namespace engine;
@@ -41,16 +42,10 @@ const Onlooker* LevelController::OnlookerNamed(std::string_view designName) cons
     return const_cast<LevelController*>(this)->OnlookerNamed(designName);
 }
 
-LevelController* RunningLevelController() {
-    switch (Global::currentLevel) {
-    case 3: return GameManagerLevel3::Instance.Get();
-    case 4: return GameManagerLevel4::Instance.Get();
-    default: return GameManager::Instance.Get();
-    }
-}
+LevelController* RunningLevelController() { return LevelNumbered(Global::currentLevel).running(); }
 
 Transform* LevelController::PlayerPicture() const {
-    Transform* seat = rules().level <= 2 ? (characters.size() > 2 ? characters[2] : nullptr) : fatMan;
+    Transform* seat = rules().playerSitsInRow ? (characters.size() > 2 ? characters[2] : nullptr) : fatMan;
     return seat ? seat->Find("Character") : nullptr;
 }
 

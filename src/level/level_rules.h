@@ -1,5 +1,6 @@
-// What differs between the four levels, in one table. Every rule of play is written once in
-// the level controller; where a level departs from it, the controller asks this table.
+// What differs between the levels: one column of each level's catalogue entry
+// (level_catalog.cpp). Every rule of play is written once in the level controller; where a
+// level departs from it, the controller asks its rules.
 #pragma once
 #include "engine/math.h"
 
@@ -19,6 +20,7 @@ struct LevelRules {
     bool seatedFromCharacters;    // sittingCharacter gets entries 1 and 3 of `characters`
     bool waitressSeatUsesOwnHeight;  // level 2: only the x of the chosen seat is used
     bool remembersCoupleGirl;     // level 2
+    bool playerSitsInRow;         // the player's seat is entry 2 of `characters`; else he stands (`fatMan`)
     bool hasWaitress;
     bool hasBird;
 
@@ -29,7 +31,10 @@ struct LevelRules {
     bool birdKeyShortcut;         // level 4: the C key releases the bird
 
     // Watch cycles.
-    WatchKind watch;
+    WatchKind watch;  // and with it the cast (onlooker.h)
+    // Seated watch: the next cycle starts after a random whole number of seconds in
+    // [nextWatchFrom, nextWatchTo); equal ends: exactly that many, with no draw.
+    int nextWatchFrom, nextWatchTo;
 
     // Push and hold.
     bool liftsLeg;                // the lifted-leg picture at the start of a push
@@ -45,10 +50,12 @@ struct LevelRules {
 
     // Blow-out.
     bool gameOverFigure;          // charcterWhenGameOver replaces the player's picture
+    // Specials: the ultra fart's lifted-out figures (charactersUltraFartImage) dim instead of
+    // the onlookers.
+    bool figuresStandInForOnlookers;
 
     // Scoring, specials, end of play, navigation. (Where the watch comes back after an ultra
     // fart is the start-up's: firstWatchDelay, and in level 4 the supervisor's default watch.)
-    const char* leaderboard;      // where a lost online play's score goes
     bool showsInterstitial;       // a lost play asks for an advert
     bool hasNextLevel;            // completing it stores the next level and offers Next Level
     bool rawFood;                 // the food may come raw (its own listener each time)
@@ -65,5 +72,5 @@ struct LevelRules {
     bool hasToiletCharacters;     // the noisy toilets the supervisor turns to
 };
 
-// The rules of a level (1 to 4; anything else reads as level 1).
+// The rules of a level (its catalogue entry's; anything not in the catalogue reads as level 1).
 const LevelRules& RulesFor(int level);

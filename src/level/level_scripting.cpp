@@ -74,7 +74,7 @@ void LevelController::WriteState(JsonWriter& out) const {
         .Field("currentFartCompleted", fartBar.currentFartCompleted)
         .Field("invokeIsRepeating", fartBar.invokeIsRepeating)
         .Field("customerWatching", customerWatching);
-    if (r.level <= 3) out.Field("customerIndex", customerIndex);
+    if (r.watch != WatchKind::Supervisor) out.Field("customerIndex", customerIndex);
     if (r.hasWaitress) out.Field("waitressWatching", waitress.waitressWatching).Field("moveWaitress", waitress.moveWaitress);
     if (r.hasBird) out.Field("startMove", bird.startMove);
     out.Field("ultrafartStarted", ultrafartStarted);

@@ -50,20 +50,20 @@ LevelController::Routine LevelController::WatchCycleSeated(float delay, bool mid
     ShowMeterOf(customerIndex, false);
     OnlookerAt(customerIndex).animator->SetBool("TurnHead", false);
     Routine next;
-    switch (rules().level) {
-    case 1:
-        next = MoveRandomHead(5);
-        break;
-    case 2:
-        next = MoveRandomHead(static_cast<float>(Random::Range(3, 6)));
-        break;
-    default: {
+    const LevelRules& r = rules();
+    if (r.watch == WatchKind::Zoo) {
+        // The zoo's chain alternates between the outer pair and the middle pair.
         const int a = Random::Range(0, 100);
         const float d = static_cast<float>(Random::Range(3, 6));
         const bool nextMiddle = middle ? a <= 40 : a > 50;
-        next = nextMiddle ? MoveRandomHeadMiddleCharacters(d) : MoveRandomHead(d);
-        break;
-    }
+        if (nextMiddle)
+            next = MoveRandomHeadMiddleCharacters(d);
+        else
+            next = MoveRandomHead(d);
+    } else {
+        const int d =
+            r.nextWatchFrom == r.nextWatchTo ? r.nextWatchFrom : Random::Range(r.nextWatchFrom, r.nextWatchTo);
+        next = MoveRandomHead(static_cast<float>(d));
     }
     moveRandomHeadCoroutine = StartCoroutine(std::move(next));
 }

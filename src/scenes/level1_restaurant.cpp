@@ -17,10 +17,19 @@ constexpr Vector2 kPersonSize{280, 420};
 constexpr Vector2 kMeterOffset{0, 280};
 } // namespace
 
+// The ultra fart here: he climbs onto the table, cutlery in hand, and the kitchen door stops.
+void RestaurantUltraFartScenery(LevelController& c, bool on) {
+    if (on) {
+        c._audio->PlayOneShot(c.climbUpTableAudioClip);
+        for (Image* image : c.imagesToDisableOnHold) image->enabled = true;
+    }
+    c.kitchen->enabled = !on;
+}
+
 void BuildRestaurant(Scene& scene) {
     Stage stage = BuildStage(scene, "GameManager");
     auto* gm = stage.content->AddComponent<GameManager>();
-    gm->level = 1;
+    gm->level = scene.buildIndex;  // the catalogue may place this scene at any number
     GameObject* place = stage.content;
 
     // Scenery, back to front.
@@ -87,7 +96,7 @@ void BuildRestaurant(Scene& scene) {
                           .dismissButton = true});
     gm->characterCaption = BuildCaptionBubble(stage)->AddComponent<CharacterCaption>();
 
-    BuildLevelSounds(stage, *gm, "bg_restaurant");
+    BuildLevelSounds(stage, *gm);
     auto* voices = stage.sounds->AddComponent<AudioManager>();
     voices->blackManAudio = SoundSource(stage.sounds, "BlackManVoice", nullptr);
     voices->ladyAudio = SoundSource(stage.sounds, "LadyVoice", nullptr);
@@ -97,7 +106,7 @@ void BuildRestaurant(Scene& scene) {
     gm->waitress.clips = VoiceLines("waitress", 6, 6);
     gm->fartSprites = {"player_leg_up_left", "player_leg_up_right"};
 
-    BuildOverlay(scene, *gm, {.level = 1, .infoText = true, .tuningPanel = true});
+    BuildOverlay(scene, *gm, {.level = gm->level, .infoText = true, .tuningPanel = true});
 }
 
 } // namespace scenes

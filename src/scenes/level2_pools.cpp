@@ -18,10 +18,28 @@ constexpr Vector2 kSwimmerSize{280, 360};
 constexpr Vector2 kMeterOffset{0, 230};
 } // namespace
 
+// The ultra fart here: the swimmers are lifted out of the water as pictures of their own, and
+// waves sweep the pool toys away.
+void PoolsUltraFartScenery(LevelController& c, bool on) {
+    if (on) c._audio->PlayOneShot(c.ultraFartAudioClip);
+    if (Transform* water = c.characters[2]->Find("WaterBlank")) water->gameObject().SetActive(!on);
+    for (Transform* seated : c.sittingCharacter) seated->gameObject().SetActive(!on);
+    for (GameObject* picture : c.charactersUltraFartImage) picture->SetActive(on);
+    for (GameObject* wave : c.ultraFartWaves) wave->SetActive(on);
+    for (GameObject* element : c.elementsToDisableUltraFart) {
+        element->SetActive(!on);
+        for (auto& child : element->children()) child->SetActive(!on);
+    }
+    if (on)
+        c.fartBubbleAnim->SetActive(false);
+    else
+        c.wavesOnWaterAfterUltraFart->SetActive(true);
+}
+
 void BuildPools(Scene& scene) {
     Stage stage = BuildStage(scene, "GameManager");
     auto* gm = stage.content->AddComponent<GameManager>();
-    gm->level = 2;
+    gm->level = scene.buildIndex;  // the catalogue may place this scene at any number
     GameObject* place = stage.content;
 
     GameObject* background = &Picture(place, "Background", "pool_bg", {}, kCanvasSize)->gameObject();
@@ -108,13 +126,13 @@ void BuildPools(Scene& scene) {
                           .dismissButton = true});
     gm->characterCaption = BuildCaptionBubble(stage)->AddComponent<CharacterCaption>();
 
-    BuildLevelSounds(stage, *gm, "bg_pools");
+    BuildLevelSounds(stage, *gm);
     gm->onlookers[0].clips = VoiceLines("man", 6, 6);
     gm->onlookers[1].clips = VoiceLines("woman", 6, 6);
     gm->waitress.clips = VoiceLines("waitress", 6, 6);
     gm->fartSprites = {"swimmer_leg_up_left", "swimmer_leg_up_right"};
 
-    BuildOverlay(scene, *gm, {.level = 2, .infoText = true, .tuningPanel = true});
+    BuildOverlay(scene, *gm, {.level = gm->level, .infoText = true, .tuningPanel = true});
 }
 
 } // namespace scenes

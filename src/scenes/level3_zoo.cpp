@@ -73,9 +73,9 @@ void BuildZoo(Scene& scene) {
                           .rawFoodSprite = "food_raw_meat",
                           .spawnPoints = {{-540, -420}, {170, -430}, {560, -420}},
                           .tutorialHint = "Tap the parrot to calm everyone down!"});
-    BuildBird(stage, *gm, 3, "bird_parrot", {180, 140});
+    BuildBird(stage, *gm, gm->level, "bird_parrot", {180, 140});
 
-    BuildLevelSounds(stage, *gm, "bg_zoo");
+    BuildLevelSounds(stage, *gm);
     // The gorilla has one grunt and one roar; the others speak remarks, then verdicts.
     gm->onlookers[0].clips = VoiceLines("gorilla", 1, 1);
     gm->onlookers[1].clips = VoiceLines("family", 6, 6);
@@ -83,7 +83,7 @@ void BuildZoo(Scene& scene) {
     gm->onlookers[3].clips = VoiceLines("lion", 6, 3);
     gm->fartSprites = {"fatman_leg_up_left", "fatman_leg_up_right"};
 
-    BuildOverlay(scene, *gm, {.level = 3});
+    BuildOverlay(scene, *gm, {.level = gm->level});
 }
 
 } // namespace scenes

@@ -66,13 +66,13 @@ void BuildOffice(Scene& scene) {
                           .rawFoodSprite = "food_raw_egg",
                           .spawnPoints = {{-300, -240}, {380, -240}, {780, -260}},
                           .tutorialHint = "Tap the pigeon to calm your boss down!"});
-    BuildBird(stage, *gm, 4, "bird_pigeon", {170, 130});
+    BuildBird(stage, *gm, gm->level, "bird_pigeon", {170, 130});
 
-    BuildLevelSounds(stage, *gm, "bg_office");
+    BuildLevelSounds(stage, *gm);
     gm->onlookers[0].clips = VoiceLines("supervisor", 9, 9);
     gm->fartSprites = {"office_fatman_leg_up_left", "office_fatman_leg_up_right"};
 
-    BuildOverlay(scene, *gm, {.level = 4});
+    BuildOverlay(scene, *gm, {.level = gm->level});
 }
 
 } // namespace scenes

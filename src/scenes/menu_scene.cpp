@@ -1,8 +1,9 @@
-// The main menu: an open book. Its left page lists the four levels, each with a selection
+// The main menu: an open book. Its left page lists the levels, each with a selection
 // frame, and the selected level's picture shows on the right page above the Start button, the
 // two modes and the share and review buttons. How-to-play turns the page to the rules. An ant
 // walks the page's margin once per visit.
 #include "engine/camera.h"
+#include "level/level_catalog.h"
 #include "menu/start_menu.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
@@ -15,7 +16,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kLevelNames[] = {"Eating out", "The pools", "The zoo", "The job"};
 constexpr float kListX = -430;
 constexpr float kListTop = 220;
 constexpr float kListStep = 160;
@@ -82,12 +82,13 @@ void BuildMenu(Scene& scene) {
     // The list of levels: each entry's parent is its selection frame and holds the picture
     // that the right page shows while that level is selected.
     GameObject* list = Node(page, "LevelList");
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < LevelCount(); ++i) {
         const std::string number = std::to_string(i + 1);
         const Vector2 place{kListX, kListTop - kListStep * static_cast<float>(i)};
         GameObject* slot = Node(list, "Level" + number, place, {600, 150});
         AddPicture(slot, "level_frame")->enabled = false;
-        Button* entry = PressButton(slot, "Entry", "level_entry_" + number, {}, {560, 130}, kLevelNames[i]);
+        Button* entry =
+            PressButton(slot, "Entry", "level_entry_" + number, {}, {560, 130}, LevelNumbered(i + 1).displayName);
         WireLevel(entry, menu, i);
         menu->levels.push_back(&entry->gameObject().transform());
         menu->buttons.push_back(entry);

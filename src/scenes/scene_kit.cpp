@@ -2,6 +2,8 @@
 // levels have in common (stage, sounds, fart effects, food, bird, overlay and panels).
 #include "scenes/scene_kit.h"
 
+#include "level/level_catalog.h"
+
 #include <algorithm>
 
 #include "audio/clips.h"
@@ -193,7 +195,8 @@ Stage BuildStage(Scene& scene, std::string controllerObjectName) {
     return stage;
 }
 
-void BuildLevelSounds(const Stage& stage, LevelController& c, std::string_view background) {
+void BuildLevelSounds(const Stage& stage, LevelController& c) {
+    const char* background = LevelNumbered(c.level).backgroundLoop;
     GameObject* sounds = stage.sounds;
     c._audio = SoundSource(sounds, "Effects", nullptr);
     // The clip the source holds at start is the one every push starts from.
@@ -355,7 +358,7 @@ void BuildLevelCompletePanel(GameObject* overlay, LevelController& c, int level)
     AddPicture(score, "score_panel_wide");
     RichLabel(score, "Text", "500", {}, {480, 120}, 80);
     Hidden(&Picture(panel, "ImpressiveImgText", "text_impressive", {0, -50}, {640, 130})->gameObject());
-    if (level == 4) {
+    if (!RulesFor(level).hasNextLevel) {
         Hidden(&PressButton(panel, "MenuBtn", "btn_wide", {-220, -250}, {360, 130}, "Menu")->gameObject());
         Hidden(&PressButton(panel, "ShareBtn", "btn_wide", {220, -250}, {360, 130}, "Share")->gameObject());
     } else {

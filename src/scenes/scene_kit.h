@@ -117,8 +117,9 @@ struct Stage {
 // beside them the analytics hook holder.
 Stage BuildStage(engine::Scene& scene, std::string controllerObjectName);
 
-// The sources and clips every level plays; `background` names the level's ambient loop.
-void BuildLevelSounds(const Stage& stage, LevelController& controller, std::string_view background);
+// The sources and clips every level plays, with the level's ambient loop from the catalogue
+// (set the controller's `level` first).
+void BuildLevelSounds(const Stage& stage, LevelController& controller);
 
 // The player's fart cloud, gas stream and blow-out cloud around the player's picture.
 void BuildFartEffects(GameObject* player, LevelController& controller, Vector3 cloudPosition);

@@ -1,10 +1,10 @@
-// The build list: which scene sits at which build index, under which name.
+// The build list: the menu at build index 0, then every level of the catalogue under its
+// scene name.
 #include "scenes/scenes.h"
+
+#include "level/level_catalog.h"
 
 void RegisterGameScenes(engine::Engine& engine) {
     engine.RegisterScene(0, scenes::kMenuSceneName, scenes::BuildMenu);
-    engine.RegisterScene(1, scenes::kLevelSceneNames[0], scenes::BuildRestaurant);
-    engine.RegisterScene(2, scenes::kLevelSceneNames[1], scenes::BuildPools);
-    engine.RegisterScene(3, scenes::kLevelSceneNames[2], scenes::BuildZoo);
-    engine.RegisterScene(4, scenes::kLevelSceneNames[3], scenes::BuildOffice);
+    for (const LevelEntry& level : Levels()) engine.RegisterScene(level.number, level.sceneName, level.build);
 }

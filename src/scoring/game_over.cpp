@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "level/level_catalog.h"
 #include "level/level_controller.h"
 #include "services/ads_manager.h"
 #include "services/google_play_games_manager.h"
@@ -24,7 +25,7 @@ void LevelController::GameOver() {
     gameOverRan = true;
 
     if (GooglePlayGamesManager::isConnectedToGooglePlayServices)
-        PlatformServices::GameServices().ReportScore(score, rules().leaderboard, [](bool) {});
+        PlatformServices::GameServices().ReportScore(score, LevelNumbered(rules().level).leaderboard, [](bool) {});
     StartCoroutine("LoadAdvertisment", LoadAdvertisment());
     Reset();
     gameOverPanel->SetActive(true);

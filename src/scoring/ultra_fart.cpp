@@ -1,11 +1,13 @@
 // The ultra fart: five safe seconds after the good food. The scene dims, nobody watches, the
 // controls rest and the bar drains instead of filling; then play is handed back and the ultra
-// fart scores as one long push. The per-level scenery (level 1's kitchen and climb onto the
-// table, level 2's water and waves) is in UltraFartScenery; the rest is one timeline.
+// fart scores as one long push. What it does to a place (the restaurant's kitchen and climb
+// onto the table, the pools' water and waves) is the level's own hook, in its scene file; the
+// rest is one timeline.
 #include <algorithm>
 #include <string_view>
 
 #include "engine/prefs.h"
+#include "level/level_catalog.h"
 #include "level/level_controller.h"
 
 using namespace engine;
@@ -25,11 +27,6 @@ void Tint(Component* target, Color color) {
 void Tint(GameObject* target, Color color) {
     if (!target) return;
     if (auto* image = target->GetComponent<Image>()) image->color = color;
-}
-// An object and its direct children, shown or hidden as one piece of scenery.
-void ShowWithChildren(GameObject* object, bool shown) {
-    object->SetActive(shown);
-    for (auto& child : object->children()) child->SetActive(shown);
 }
 } // namespace
 
@@ -102,59 +99,18 @@ void LevelController::FreezeForSpecial() {
 }
 
 void LevelController::UltraFartScenery(bool on) {
-    switch (rules().level) {
-    case 1:
-        if (on) {
-            _audio->PlayOneShot(climbUpTableAudioClip);
-            for (Image* image : imagesToDisableOnHold) image->enabled = true;
-        }
-        kitchen->enabled = !on;
-        break;
-    case 2:
-        // The swimmers are lifted out of the water as pictures of their own, and waves sweep
-        // the pool toys away.
-        if (on) _audio->PlayOneShot(ultraFartAudioClip);
-        if (Transform* water = characters[2]->Find("WaterBlank")) water->gameObject().SetActive(!on);
-        for (Transform* seated : sittingCharacter) seated->gameObject().SetActive(!on);
-        for (GameObject* picture : charactersUltraFartImage) picture->SetActive(on);
-        for (GameObject* wave : ultraFartWaves) wave->SetActive(on);
-        for (GameObject* element : elementsToDisableUltraFart) ShowWithChildren(element, !on);
-        if (on)
-            fartBubbleAnim->SetActive(false);
-        else
-            wavesOnWaterAfterUltraFart->SetActive(true);
-        break;
-    default:
-        break;
-    }
+    if (auto scenery = LevelNumbered(rules().level).ultraFartScenery) scenery(*this, on);
 }
 
+// The onlookers dim with the place (in the pools their lifted-out figures stand in for them),
+// and so does the waitress.
 void LevelController::DullScene(Color _color) {
-    switch (rules().level) {
-    case 1:
-        for (Transform* seated : sittingCharacter) {
-            Transform* person = seated->Find("Girl");
-            if (!person) person = seated->Find("BlackMan");
-            if (person) Tint(&person->gameObject(), _color);
-        }
-        Tint(&waitress.waitressObj->gameObject(), _color);
-        break;
-    case 2:
+    const LevelRules& r = rules();
+    if (r.figuresStandInForOnlookers)
         for (GameObject* picture : charactersUltraFartImage) Tint(picture, _color);
-        Tint(&waitress.waitressObj->gameObject(), _color);
-        break;
-    case 3:
-        for (Transform* seated : sittingCharacter) {
-            Transform* picture = seated->Find("Family");
-            if (!picture) picture = seated->Find("Croc");
-            const std::string_view name = seated->gameObject().name;
-            if (!picture && (name.find("Lion") != std::string_view::npos || name.find("Gorilla") != std::string_view::npos))
-                picture = seated;
-            if (picture) Tint(&picture->gameObject(), _color);
-        }
-        break;
-    default: Tint(onlookers[0].animator, _color); break;
-    }
+    else
+        for (Onlooker& who : onlookers) Tint(who.animator, _color);
+    if (r.hasWaitress) Tint(&waitress.waitressObj->gameObject(), _color);
     for (Transform* extra : extraObjs) {
         Tint(&extra->gameObject(), _color);
         for (auto& child : extra->gameObject().children()) Tint(child.get(), _color);

@@ -49,9 +49,14 @@ constexpr bool ApplicationId(std::string_view s) {
 
 static_assert(form::ApplicationId(kApplicationIdentifier), "SP_APPLICATION_ID must be in reverse-domain form");
 static_assert(form::AdvertUnit(kAdvertUnitIdentifier), "SP_ADVERT_UNIT_ID must read ca-app-pub-<16 digits>/<10 digits>");
-static_assert(form::Leaderboard(kLeaderboardEatingOut) && form::Leaderboard(kLeaderboardThePools) &&
-                  form::Leaderboard(kLeaderboardTheZoo) && form::Leaderboard(kLeaderboardTheJob),
-              "each SP_LEADERBOARD_* must be an 18-character identifier");
+namespace form {
+constexpr bool EveryLeaderboard() {
+    for (const char* id : kLevelLeaderboards)
+        if (!Leaderboard(id)) return false;
+    return true;
+}
+} // namespace form
+static_assert(form::EveryLeaderboard(), "each SP_LEADERBOARD_* must be an 18-character identifier");
 
 // The store's web listing of the game: what sharing sends.
 inline std::string StoreListingAddress() { return std::string(kStoreListingAddressPrefix) + kApplicationIdentifier; }

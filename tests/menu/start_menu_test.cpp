@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "level/level_catalog.h"
 #include "core/global.h"
 #include "menu/menu_fixture.h"
 #include "platform/record/trace.h"
@@ -221,7 +222,7 @@ TEST(StartMenuPlay, StartLoadsTheSelectedLevelAfterTheOneSecondFade) {
         f.RunUntil(pressed + 1 - f.dt);
         EXPECT_EQ(f.scene(), "Menu");
         f.RunUntil(pressed + 1);
-        EXPECT_EQ(f.scene(), std::string(scenes::kLevelSceneNames[index]));
+        EXPECT_EQ(f.scene(), std::string(LevelNumbered(index + 1).sceneName));
         EXPECT_EQ(f.engine.ActiveScene()->buildIndex, index + 1);
         EXPECT_FALSE(StartMenu::Instance);
     }

@@ -6,29 +6,18 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "level/level_catalog.h"
 #include "platform/local/overlay.h"
 #include "scenes/scene_kit.h"
 
 namespace local {
 namespace {
 
-struct Promotion {
-    const char* name;
-    const char* pitch;
-};
-// Levels 1 to 4, as the menu names them.
-const Promotion kLevels[] = {
-    {"Eating out", "A quiet restaurant, a full plate and a waitress who notices everything."},
-    {"The pools", "Bubbles give you away. Can you hold it in the water?"},
-    {"The zoo", "The animals do not mind. The visitors do."},
-    {"The job", "Sneak past the supervisor, one cubicle at a time."},
-};
-
 // The level after the one running (the first one from the menu).
 int PromotedLevel() {
     const engine::Scene* scene = engine::Engine::Current().ActiveScene();
     const int playing = scene ? scene->buildIndex : 0;
-    return playing >= 1 && playing <= 4 ? playing % 4 + 1 : 1;
+    return IsLevel(playing) ? playing % LevelCount() + 1 : 1;
 }
 
 } // namespace
@@ -51,8 +40,9 @@ public:
             return;
         }
         const int level = PromotedLevel();
-        const Promotion& promo = kLevels[level - 1];
-        engine::GameObject* modal = Modal(kCard, {1500, 900}, std::string("Have you played ") + promo.name + "?");
+        const LevelEntry& promo = LevelNumbered(level);
+        engine::GameObject* modal =
+            Modal(kCard, {1500, 900}, std::string("Have you played ") + promo.displayName + "?");
         scenes::Picture(modal, "Picture", "level_picture_" + std::to_string(level), {-330, -20}, {620, 440});
         DialogText(modal, "Pitch", promo.pitch, {370, 40}, {600, 300}, 44);
         DialogText(modal, "Where", "Pick it on the menu's book.", {370, -200}, {600, 80}, 36);

@@ -5,26 +5,11 @@
 #include <utility>
 
 #include "engine/log.h"
+#include "level/level_catalog.h"
 #include "platform/local/overlay.h"
 #include "services/google_play_games_manager.h"
 
 namespace local {
-namespace {
-
-struct Board {
-    const char* id;
-    const char* name;
-};
-// The four levels' leaderboards, in level order, with the names the menu gives the levels.
-const Board kBoards[] = {
-    {GPGSIds::leaderboard_eating_out, "Eating out"},
-    {GPGSIds::leaderboard_the_pools, "The pools"},
-    {GPGSIds::leaderboard_the_zoo, "The zoo"},
-    {GPGSIds::leaderboard_the_job, "The job"},
-};
-
-} // namespace
-
 LocalProfile::LocalProfile(LeaderboardStore& store) : store(store) {}
 
 void LocalProfile::Activate() {
@@ -70,10 +55,14 @@ void LocalProfile::ShowLeaderboardUI() {
     if (engine::GameObject* open = board.Get()) engine::Destroy(open);
     engine::GameObject* modal = Modal(kLeaderboards, {1600, 860}, "Leaderboards");
     const float columnWidth = 360;
-    for (size_t i = 0; i < std::size(kBoards); ++i) {
-        const float x = (static_cast<float>(i) - 1.5f) * (columnWidth + 20);
-        DialogText(modal, std::string("Level") + std::to_string(i + 1), kBoards[i].name, {x, 120}, {columnWidth, 80}, 44);
-        const std::vector<int64_t> best = store.Best(kBoards[i].id, kShownScores);
+    // A column for each level's leaderboard, in level order, centred.
+    const std::span<const LevelEntry> levels = Levels();
+    const float middle = static_cast<float>(levels.size() - 1) / 2;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const float x = (static_cast<float>(i) - middle) * (columnWidth + 20);
+        DialogText(modal, std::string("Level") + std::to_string(i + 1), levels[i].displayName, {x, 120},
+                   {columnWidth, 80}, 44);
+        const std::vector<int64_t> best = store.Best(levels[i].leaderboard, kShownScores);
         std::string lines;
         for (size_t rank = 0; rank < best.size(); ++rank)
             lines += (rank ? "\n" : "") + std::to_string(rank + 1) + ".  " + std::to_string(best[rank]);

@@ -23,6 +23,7 @@
 #include "core/splitmix.h"
 #include "engine/log.h"
 #include "engine/ui.h"
+#include "level/level_catalog.h"
 #include "platform/record/play_rules.h"
 
 namespace {
@@ -43,11 +44,12 @@ struct ArgumentChoice {
     std::string_view operation;
     std::vector<std::string_view> values;
 };
-const std::vector<ArgumentChoice>& KnownArguments() {
-    static const std::vector<ArgumentChoice> table = {
-        {"SelectLevel", {"0", "1", "2", "3"}},
-    };
-    return table;
+std::vector<ArgumentChoice> KnownArguments() {
+    // The menu's level entries, one for each level of the catalogue; `indices` owns the texts.
+    static std::vector<std::string> indices;
+    while (static_cast<int>(indices.size()) < LevelCount()) indices.push_back(std::to_string(indices.size()));
+    std::vector<std::string_view> levels(indices.begin(), indices.begin() + LevelCount());
+    return {{"SelectLevel", std::move(levels)}};
 }
 
 constexpr std::string_view kKeys[] = {"c", "escape", "space"};

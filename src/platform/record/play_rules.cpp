@@ -2,6 +2,7 @@
 
 #include "core/exact_number.h"
 #include "core/scriptable.h"
+#include "level/level_catalog.h"
 #include "level/level_controller.h"
 
 namespace {
@@ -26,7 +27,7 @@ bool IsExpectedError(std::string_view line) {
     return false;
 }
 
-bool IsLevelScene(int buildIndex) { return buildIndex >= 1 && buildIndex <= 4; }
+bool IsLevelScene(int buildIndex) { return IsLevel(buildIndex); }
 
 void PlayRules::Break(std::string message) {
     if (!violation.empty()) return;  // the first one is the one to replay

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "level/level_catalog.h"
 #include "platform/record/monkey.h"
 
 namespace {
@@ -12,7 +13,10 @@ constexpr const char* kUsageHint = "Run with --help for more information.\n";
 }
 
 void SimulateCommandLine::AddTo(CLI::App& command) {
-    command.add_option("--scene", options.scene, "Build index: 0 the menu, 1-4 the levels")->capture_default_str();
+    command
+        .add_option("--scene", options.scene,
+                    "Build index: 0 the menu, 1-" + std::to_string(LevelCount()) + " the levels")
+        ->capture_default_str();
     command.add_option("--seed", options.seed, "Seed of the game's random generator")->capture_default_str();
     command.add_option("--fps", options.fps, "Frames per second; the frame time is exactly 1/F")->capture_default_str();
     command.add_option("--prefs", options.prefsPath, "Settings store file (default: a fresh one in memory)");

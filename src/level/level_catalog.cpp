@@ -1,0 +1,144 @@
+// The level catalogue. Read an entry to see everything one level does its own way; read a
+// column of the rules to see how the levels differ on one point.
+#include "level/level_catalog.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "level/level_controller.h"
+#include "scenes/scenes.h"
+#include "services/build_settings.h"
+#include "services/google_play_games_manager.h"
+
+namespace {
+
+template <class Controller>
+LevelController* RunningOf() {
+    return Controller::Instance.Get();
+}
+
+// clang-format off
+const LevelEntry kBuiltIn[] = {
+    // level 1: the restaurant
+    {.number = 1, .sceneName = "Level1", .displayName = "Eating out",
+     .pitch = "A quiet restaurant, a full plate and a waitress who notices everything.",
+     .rules =
+        {.level = 1, .someValue = 5, .requiredHoldTime = 1.5f, .multipleValue = 50,
+         .characterTargetPos = {20, 600, 0}, .firstWatchDelay = 2, .supervisorWatchesFromStart = false,
+         .seatedFromCharacters = true, .waitressSeatUsesOwnHeight = false, .remembersCoupleGirl = false, .playerSitsInRow = true,
+         .hasWaitress = true, .hasBird = false,
+         .mover = MoverKind::Waitress, .moverSpeed = 100, .birdTargetPos = {}, .birdDefaultPos = {},
+         .birdKeyShortcut = false, .watch = WatchKind::Seated, .nextWatchFrom = 5, .nextWatchTo = 5,
+         .liftsLeg = true, .imagesHiddenOnHold = true, .bubblesInsteadOfParticles = false,
+         .mediumClip = false, .resetsMediumClip = false, .playsFartOnlyIfSilent = false,
+         .hidesBurpEffect = true, .hidesAnimatorEffect = true, .holdPeriodClearsHold = true,
+         .checksSuspicionRecovery = false, .gameOverFigure = false, .figuresStandInForOnlookers = false,
+         .showsInterstitial = true, .hasNextLevel = true,
+         .rawFood = false, .foodTutorial = true, .rawFoodTutorial = false, .birdTutorial = false,
+         .foodShowTime = 1.8f, .ultraFartHandBackDelay = 1.5f, .ultraFartCloudAtOnce = false,
+         .movesCloudInUltraFart = true, .ultraFartCloudPosition = {20, -65, -1},
+         .cloudPositionAfterUltraFart = {20, -192.5f, -1}, .blastSpeed = 1500,
+         .hasToiletCharacters = false},
+     .build = scenes::BuildRestaurant, .leaderboard = GPGSIds::leaderboard_eating_out, .backgroundLoop = "bg_restaurant",
+     .running = RunningOf<GameManager>, .ultraFartScenery = scenes::RestaurantUltraFartScenery},
+    // level 2: the pools
+    {.number = 2, .sceneName = "Level2", .displayName = "The pools",
+     .pitch = "Bubbles give you away. Can you hold it in the water?",
+     .rules =
+        {.level = 2, .someValue = 5, .requiredHoldTime = 1.5f, .multipleValue = 50,
+         .characterTargetPos = {20, 600, 0}, .firstWatchDelay = 2, .supervisorWatchesFromStart = false,
+         .seatedFromCharacters = true, .waitressSeatUsesOwnHeight = true, .remembersCoupleGirl = true, .playerSitsInRow = true,
+         .hasWaitress = true, .hasBird = false,
+         .mover = MoverKind::Waitress, .moverSpeed = 100, .birdTargetPos = {}, .birdDefaultPos = {},
+         .birdKeyShortcut = false, .watch = WatchKind::Seated, .nextWatchFrom = 3, .nextWatchTo = 6,
+         .liftsLeg = false, .imagesHiddenOnHold = false, .bubblesInsteadOfParticles = true,
+         .mediumClip = true, .resetsMediumClip = false, .playsFartOnlyIfSilent = false,
+         .hidesBurpEffect = true, .hidesAnimatorEffect = true, .holdPeriodClearsHold = true,
+         .checksSuspicionRecovery = false, .gameOverFigure = true, .figuresStandInForOnlookers = true,
+         .showsInterstitial = true, .hasNextLevel = true,
+         .rawFood = true, .foodTutorial = false, .rawFoodTutorial = true, .birdTutorial = false,
+         .foodShowTime = 1.8f, .ultraFartHandBackDelay = 0, .ultraFartCloudAtOnce = true,
+         .movesCloudInUltraFart = false, .ultraFartCloudPosition = {}, .cloudPositionAfterUltraFart = {},
+         .blastSpeed = 1500, .hasToiletCharacters = false},
+     .build = scenes::BuildPools, .leaderboard = GPGSIds::leaderboard_the_pools, .backgroundLoop = "bg_pools",
+     .running = RunningOf<GameManager>, .ultraFartScenery = scenes::PoolsUltraFartScenery},
+    // level 3: the zoo
+    {.number = 3, .sceneName = "Level3", .displayName = "The zoo",
+     .pitch = "The animals do not mind. The visitors do.",
+     .rules =
+        {.level = 3, .someValue = 10, .requiredHoldTime = 1.2f, .multipleValue = 50,
+         .characterTargetPos = {20, 600, 0}, .firstWatchDelay = 2, .supervisorWatchesFromStart = false,
+         .seatedFromCharacters = false, .waitressSeatUsesOwnHeight = false, .remembersCoupleGirl = false, .playerSitsInRow = false,
+         .hasWaitress = false, .hasBird = true,
+         .mover = MoverKind::Bird, .moverSpeed = 830, .birdTargetPos = {1000, 155, 0},
+         .birdDefaultPos = {-1000, 155, 0}, .birdKeyShortcut = false, .watch = WatchKind::Zoo, .nextWatchFrom = 0, .nextWatchTo = 0,
+         .liftsLeg = true, .imagesHiddenOnHold = false, .bubblesInsteadOfParticles = false,
+         .mediumClip = true, .resetsMediumClip = true, .playsFartOnlyIfSilent = true,
+         .hidesBurpEffect = false, .hidesAnimatorEffect = true, .holdPeriodClearsHold = false,
+         .checksSuspicionRecovery = true, .gameOverFigure = false, .figuresStandInForOnlookers = false,
+         .showsInterstitial = false, .hasNextLevel = true,
+         .rawFood = true, .foodTutorial = false, .rawFoodTutorial = false, .birdTutorial = true,
+         .foodShowTime = 1.25f, .ultraFartHandBackDelay = 0, .ultraFartCloudAtOnce = false,
+         .movesCloudInUltraFart = true, .ultraFartCloudPosition = {32, -40, -1},
+         .cloudPositionAfterUltraFart = {32, -50, -1}, .blastSpeed = 1500,
+         .hasToiletCharacters = false},
+     .build = scenes::BuildZoo, .leaderboard = GPGSIds::leaderboard_the_zoo, .backgroundLoop = "bg_zoo",
+     .running = RunningOf<GameManagerLevel3>, .ultraFartScenery = nullptr},
+    // level 4: the office
+    {.number = 4, .sceneName = "Level4", .displayName = "The job",
+     .pitch = "Sneak past the supervisor, one cubicle at a time.",
+     .rules =
+        {.level = 4, .someValue = 8, .requiredHoldTime = 1.5f, .multipleValue = 100,
+         .characterTargetPos = {0, 1000, 0}, .firstWatchDelay = 4, .supervisorWatchesFromStart = true,
+         .seatedFromCharacters = false, .waitressSeatUsesOwnHeight = false, .remembersCoupleGirl = false, .playerSitsInRow = false,
+         .hasWaitress = false, .hasBird = true,
+         .mover = MoverKind::Bird, .moverSpeed = 750, .birdTargetPos = {1000, 0, 0},
+         .birdDefaultPos = {-1000, 0, 0}, .birdKeyShortcut = true, .watch = WatchKind::Supervisor, .nextWatchFrom = 0, .nextWatchTo = 0,
+         .liftsLeg = false, .imagesHiddenOnHold = false, .bubblesInsteadOfParticles = false,
+         .mediumClip = true, .resetsMediumClip = true, .playsFartOnlyIfSilent = true,
+         .hidesBurpEffect = false, .hidesAnimatorEffect = false, .holdPeriodClearsHold = false,
+         .checksSuspicionRecovery = true, .gameOverFigure = true, .figuresStandInForOnlookers = false,
+         .showsInterstitial = false, .hasNextLevel = false,
+         .rawFood = true, .foodTutorial = false, .rawFoodTutorial = false, .birdTutorial = false,
+         .foodShowTime = 1, .ultraFartHandBackDelay = 0, .ultraFartCloudAtOnce = false,
+         .movesCloudInUltraFart = false, .ultraFartCloudPosition = {}, .cloudPositionAfterUltraFart = {},
+         .blastSpeed = 2500, .hasToiletCharacters = true},
+     .build = scenes::BuildOffice, .leaderboard = GPGSIds::leaderboard_the_job, .backgroundLoop = "bg_office",
+     .running = RunningOf<GameManagerLevel4>, .ultraFartScenery = nullptr},
+};
+// clang-format on
+
+// Every level has its leaderboard in the build settings (src/CMakeLists.txt, SP_LEVEL_LEADERBOARDS).
+static_assert(std::size(kBuiltIn) == std::size(build_settings::kLevelLeaderboards),
+              "each level of the catalogue needs its leaderboard in SP_LEVEL_LEADERBOARDS, and no more");
+
+// The built-in levels, and a test's extra one after them. Room for the extra one is made at
+// the start: controllers hold their level's rules by address, and adding it must not move them.
+std::vector<LevelEntry>& All() {
+    static std::vector<LevelEntry> all = [] {
+        std::vector<LevelEntry> levels;
+        levels.reserve(std::size(kBuiltIn) + 1);
+        levels.assign(std::begin(kBuiltIn), std::end(kBuiltIn));
+        return levels;
+    }();
+    return all;
+}
+
+} // namespace
+
+std::span<const LevelEntry> Levels() { return All(); }
+int LevelCount() { return static_cast<int>(All().size()); }
+
+bool IsLevel(int buildIndex) { return buildIndex >= 1 && buildIndex <= LevelCount(); }
+
+const LevelRules& RulesFor(int level) { return LevelNumbered(level).rules; }
+
+const LevelEntry& LevelNumbered(int number) { return All()[static_cast<size_t>(IsLevel(number) ? number - 1 : 0)]; }
+
+ExtraLevelForTest::ExtraLevelForTest(const LevelEntry& entry) {
+    if (All().size() != std::size(kBuiltIn)) throw std::logic_error("one extra level at a time");
+    All().push_back(entry);
+    All().back().number = static_cast<int>(All().size());
+    All().back().rules.level = All().back().number;
+}
+ExtraLevelForTest::~ExtraLevelForTest() { All().pop_back(); }

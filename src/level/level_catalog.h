@@ -1,0 +1,44 @@
+// The level catalogue: every fact about each level in one entry (its number, scene, name,
+// rules, builder, leaderboard, ambience and the hooks of its place). The scene registry, the
+// menu, the house adverts, the local profile, the monkey's rules and the command line's help
+// all read it; adding a level is one scene file, one entry here and its art.
+#pragma once
+#include <span>
+
+#include "level/level_rules.h"
+
+namespace engine {
+class Scene;
+}
+class LevelController;
+
+struct LevelEntry {
+    int number;               // its build index (the menu is 0)
+    const char* sceneName;    // "Level1"...
+    const char* displayName;  // as the menu and the leaderboards name it
+    const char* pitch;        // the house advert's line for it
+    LevelRules rules;         // what it does its own way; its cast is rules.watch
+    void (*build)(engine::Scene&);
+    const char* leaderboard;     // where its online scores go
+    const char* backgroundLoop;  // its ambient sound
+    // The running controller of its class (the class's `Instance`), or nullptr.
+    LevelController* (*running)();
+    // What the ultra fart does to its place (`on`: it starts; off: it ends); nullptr: nothing.
+    void (*ultraFartScenery)(LevelController&, bool on);
+};
+
+// The levels in build-index order, 1 first.
+std::span<const LevelEntry> Levels();
+int LevelCount();
+// The entry of a level number; anything not in the catalogue reads as level 1.
+const LevelEntry& LevelNumbered(int number);
+bool IsLevel(int buildIndex);
+
+// Tests: adds a level after the last one for as long as it lives (one at a time).
+class ExtraLevelForTest {
+public:
+    explicit ExtraLevelForTest(const LevelEntry& entry);
+    ~ExtraLevelForTest();
+    ExtraLevelForTest(const ExtraLevelForTest&) = delete;
+    ExtraLevelForTest& operator=(const ExtraLevelForTest&) = delete;
+};

@@ -1,0 +1,89 @@
+// The level catalogue: every level has a whole entry, and a level that is nothing but an entry
+// (here a throwaway fifth one in the restaurant, with its seated cast) is registered, listed on
+// the menu and played like the others.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "level/level_catalog.h"
+#include "level/level_controller.h"
+#include "menu/start_menu.h"
+#include "platform/record/simulation.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+TEST(LevelCatalog, EveryLevelHasAWholeEntry) {
+    std::set<std::string> scenes, names, boards;
+    for (const LevelEntry& level : Levels()) {
+        SCOPED_TRACE(level.number);
+        EXPECT_EQ(&level, &LevelNumbered(level.number)) << "numbered in build-index order from 1";
+        EXPECT_EQ(level.rules.level, level.number);
+        EXPECT_TRUE(scenes.insert(level.sceneName).second) << level.sceneName;
+        EXPECT_TRUE(names.insert(level.displayName).second) << level.displayName;
+        EXPECT_TRUE(boards.insert(level.leaderboard).second) << level.leaderboard;
+        EXPECT_NE(level.build, nullptr);
+        EXPECT_NE(level.running, nullptr);
+        EXPECT_NE(std::string(level.pitch), "");
+        EXPECT_NE(std::string(level.backgroundLoop), "");
+    }
+    EXPECT_EQ(LevelCount(), 4);
+    EXPECT_EQ(&LevelNumbered(0), &LevelNumbered(1)) << "what is no level reads as the first";
+    EXPECT_EQ(&LevelNumbered(LevelCount() + 1), &LevelNumbered(1));
+}
+
+// A fifth level: the restaurant again, at number 5, with a quicker eye and no level after it.
+LevelEntry LateShift() {
+    LevelEntry entry = LevelNumbered(1);
+    entry.sceneName = "Level5";
+    entry.displayName = "The late shift";
+    entry.pitch = "The same restaurant after dark.";
+    entry.rules.requiredHoldTime = 1;
+    entry.rules.hasNextLevel = false;
+    entry.leaderboard = "CgkIAAAAAAAAEAIQBQ";
+    return entry;
+}
+
+struct SimulatedRun {
+    int status = 0;
+    std::string out;
+    bool Has(const std::string& piece) const { return out.find(piece) != std::string::npos; }
+};
+
+SimulatedRun Simulate(int scene, const std::string& script) {
+    SimulationOptions options;
+    options.scene = scene;
+    options.prefs = {{"FirstTimeLoaded", 1}, {"FirstTimeRawFoodLoaded", 1}, {"FirstTimeBirdLoaded", 1}};
+    options.leaveMenuBehind = scenes::LeaveMenuServicesBehind;
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    SimulatedRun run;
+    run.status = RunSimulation(options, &in, out, err, RegisterGameScenes);
+    run.out = out.str();
+    return run;
+}
+
+TEST(LevelCatalog, AFifthLevelIsOneEntryAndPlaysLikeTheOthers) {
+    ExtraLevelForTest extra(LateShift());
+    ASSERT_EQ(LevelCount(), 5);
+    EXPECT_TRUE(IsLevel(5));
+
+    // Held down for the whole minute, the push is seen and the play ends in a bust.
+    const SimulatedRun play = Simulate(5, "0.5 down PushBtn\n1 dump\n59 dump\n60 end\n");
+    ASSERT_EQ(play.status, 0) << play.out;
+    EXPECT_TRUE(play.Has(R"("scene":"Level5","index":5)")) << play.out.substr(0, 400);
+    EXPECT_TRUE(play.Has(R"("level":5)"));
+    EXPECT_TRUE(play.Has(R"("LastPlayedLevel":5)"));
+    EXPECT_TRUE(play.Has(R"("log":"Game Over")")) << "its seated cast watched and busted";
+    EXPECT_TRUE(play.Has(R"("gameOver":true)"));
+
+    // The menu's book lists it after the four, under its name, and starts it.
+    const SimulatedRun menu = Simulate(0, "1 call SelectLevel 4\n2 dump\n3 click StartBtn\n8 dump\n9 end\n");
+    ASSERT_EQ(menu.status, 0) << menu.out;
+    EXPECT_TRUE(menu.Has(R"("selectedLevelIndex":4)")) << menu.out.substr(0, 600);
+    EXPECT_TRUE(menu.Has(R"("scene":"Level5","index":5)")) << "Start loads the fifth level";
+}
+
+} // namespace
