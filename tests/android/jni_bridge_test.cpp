@@ -162,9 +162,9 @@ TEST_F(JniBridgeTest, TheGamesVibrationsReachJavaAsTheRecordingBridgeSeesThem) {
     EXPECT_EQ(java.Take(), "getSystemService(\"vibrator\")\ncreateOneShot(long 100, int -1)\nvibrate(effect 1)\n");
 }
 
-// A leaked local or global reference per call would pile up here: the VM's own check (see the
-// CMake file) fails the run at the first frame that holds more than it planned, and the
-// bridge's handles must be where they were after the first call.
+// A leaked local or global reference would pile up here: the VM's own check (see the CMake
+// file) fails the run at the first frame that holds more than it planned, and the bridge's
+// handles must be where they were after the first call.
 TEST_F(JniBridgeTest, AHundredThousandVibrationsHoldNoMoreReferencesThanOne) {
     ScopedAndroidBridge installed(jni);
     java.SetSdk(26);
@@ -176,7 +176,10 @@ TEST_F(JniBridgeTest, AHundredThousandVibrationsHoldNoMoreReferencesThanOne) {
     java.Keep(false);
     const jint before = java.StaticInt("sneakypuff/standin/Calls", "count");
     constexpr int kCalls = 100000;
+    // A frame planned for one reference: the VM warns at the first JNI exit with two live in it.
+    ASSERT_EQ(java.env->PushLocalFrame(1), 0);
     for (int i = 0; i < kCalls; ++i) Vibrations::CreateOneShot(10 + i % 7, 100);
+    java.env->PopLocalFrame(nullptr);
     EXPECT_EQ(java.StaticInt("sneakypuff/standin/Calls", "count") - before, 2 * kCalls);  // effect + vibrate
     EXPECT_EQ(jni.HeldClassCount(), classes);
     EXPECT_EQ(jni.HeldObjectCount(), objects);
