@@ -14,6 +14,7 @@ W, H = 1920, 1080
 # grid the game cuts the visible part of a picture to.
 BX, BY = 360, 270
 WIDE = (BX, 0)
+FART = "#e8c63e"  # the gas as the game shows it
 
 
 def sparkle(s, x, y, r=14):
@@ -150,11 +151,12 @@ def napkin():
 
 
 def fart_puff():
+    # Mustard, not green: it stands out on every shirt (the hero's own is green) and every place.
     s = Svg(220, 160)
     for x, y, r in ((60, 100, 44), (110, 80, 56), (160, 104, 42), (100, 118, 40)):
-        s.circle(x, y, r, P.GAS, OUT, 6)
-    s.circle(96, 70, 18, "#c6ec98", None)
-    P.stink(s, 110, 36, 0.7, "#6e9b3a")
+        s.circle(x, y, r, FART, OUT, 7)
+    s.circle(96, 70, 18, "#fbeea0", None)
+    P.stink(s, 110, 36, 0.7, "#8a6d12")
     return s
 
 

@@ -37,6 +37,14 @@ void BuildRestaurant(Scene& scene) {
     Image* kitchen = Picture(place, "Kitchen", "restaurant_kitchen", {-560, 300}, {720, 380});
     gm->kitchen = Animate(&kitchen->gameObject(), kNoParams);
 
+    // She starts at the far left seat and walks in the seats' own coordinates, behind the row:
+    // the diners and the tables stay in front of her as she passes.
+    GameObject* waitress = &Picture(place, "Waitress", "waitress", {-840, kRowY}, {240, 480})->gameObject();
+    gm->waitress.animator = Animate(waitress, kWaitressParams);
+    gm->waitress.meter = MeterDisplay(waitress, {0, 300});
+    gm->waitress.closeIn = {0, 1.2f};
+    gm->waitress.waitressObj = &waitress->transform();
+
     // The row of seats, left to right; the two empty seats are the far ends of her walk.
     GameObject* farLeft = Node(place, "SeatFarLeft", {-840, kRowY}, kSeatSize);
     Picture(farLeft, "Chair", "chair", {0, -80}, {220, 280});
@@ -57,8 +65,6 @@ void BuildRestaurant(Scene& scene) {
     // Cutlery in his hands; he lets go of it while he strains.
     gm->imagesToDisableOnHold = {Picture(playerSeat, "Fork", "fork", {-110, -20}, {50, 130}),
                                  Picture(playerSeat, "Napkin", "napkin", {110, -40}, {90, 90})};
-    gm->animatorObjRef = Hidden(&Picture(playerSeat, "FartAnim", "fart_puff", {60, -180}, {220, 160})->gameObject());
-    gm->burpAnimatorObjRef = Hidden(&Picture(playerSeat, "BurpAnim", "burp_puff", {0, 220}, {160, 120})->gameObject());
     BuildFartEffects(playerSeat, *gm, {20, -192.5f, -1});
 
     GameObject* womanSeat = Node(place, "WomanSeat", {420, kRowY}, kSeatSize);
@@ -79,12 +85,10 @@ void BuildRestaurant(Scene& scene) {
     Picture(tables, "TableMiddle", "table", {0, -300}, {520, 200});
     Picture(tables, "TableRight", "table", {420, -300}, {520, 200});
 
-    // She starts at the far left seat and walks in the seats' own coordinates.
-    GameObject* waitress = &Picture(place, "Waitress", "waitress", {-840, kRowY}, {240, 480})->gameObject();
-    gm->waitress.animator = Animate(waitress, kWaitressParams);
-    gm->waitress.meter = MeterDisplay(waitress, {0, 300});
-    gm->waitress.closeIn = {0, 1.2f};
-    gm->waitress.waitressObj = &waitress->transform();
+    // His puff and burp come out in front of the tablecloth, where they can be seen.
+    GameObject* playerFront = Node(place, "PlayerFront", {0, kRowY}, kSeatSize);
+    gm->animatorObjRef = Hidden(&Picture(playerFront, "FartAnim", "fart_puff", {60, -180}, {220, 160})->gameObject());
+    gm->burpAnimatorObjRef = Hidden(&Picture(playerFront, "BurpAnim", "burp_puff", {0, 220}, {160, 120})->gameObject());
 
     gm->extraObjs = {&background->transform(), &kitchen->gameObject().transform(), &tables->transform()};
 

@@ -43,6 +43,14 @@ void BuildPools(Scene& scene) {
     GameObject* place = stage.content;
 
     GameObject* background = &Picture(place, "Background", "pool_bg", {}, kCanvasSize)->gameObject();
+    // She walks the poolside at her own height; only the x of a seat matters to her. She
+    // passes behind the loungers and the couple on one, so their faces stay in view.
+    GameObject* waitress = &Picture(place, "Waitress", "waitress_pool", {-840, kPoolsideY}, {240, 480})->gameObject();
+    gm->waitress.animator = Animate(waitress, kWaitressParams);
+    gm->waitress.meter = MeterDisplay(waitress, {0, 300});
+    gm->waitress.closeIn = {0, 0};  // hers keeps the scene where it is
+    gm->waitress.waitressObj = &waitress->transform();
+
     GameObject* loungers = Node(place, "Loungers");
     Picture(loungers, "LoungerLeft", "lounger", {-700, 200}, {380, 140});
     Picture(loungers, "LoungerRight", "lounger", {700, 200}, {380, 140});
@@ -108,13 +116,6 @@ void BuildPools(Scene& scene) {
         Hidden(&Picture(place, "UltraFartWave3", "wave", {560, -300}, {640, 120})->gameObject())};
     gm->wavesOnWaterAfterUltraFart =
         Hidden(&Picture(place, "WavesAfterUltraFart", "waves_after", {0, -280}, {1920, 160})->gameObject());
-
-    // She walks the poolside at her own height; only the x of a seat matters to her.
-    GameObject* waitress = &Picture(place, "Waitress", "waitress_pool", {-840, kPoolsideY}, {240, 480})->gameObject();
-    gm->waitress.animator = Animate(waitress, kWaitressParams);
-    gm->waitress.meter = MeterDisplay(waitress, {0, 300});
-    gm->waitress.closeIn = {0, 0};  // hers keeps the scene where it is
-    gm->waitress.waitressObj = &waitress->transform();
 
     gm->extraObjs = {&background->transform(), &loungers->transform()};
 

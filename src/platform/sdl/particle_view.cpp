@@ -17,13 +17,14 @@ bool Contains(const std::string& s, const char* word) {
 } // namespace
 
 ParticleView::ParticleView(const std::string& name, uint32_t seed) : rng(seed ? seed : 0x9e3779b9u) {
-    // The gas stream is pale, the cloud and the blast are the colour of what they are.
+    // The gas stream is pale, the cloud and the blast are the colour of what they are: a
+    // mustard that stands out on every shirt and place (green was lost on the hero's own).
     if (Contains(name, "gas"))
-        tint = {0.78f, 0.92f, 0.52f, 1};
+        tint = {0.98f, 0.90f, 0.50f, 1};
     else if (Contains(name, "blast") || Contains(name, "gameover") || Contains(name, "blow"))
         tint = {0.62f, 0.50f, 0.30f, 1};
     else
-        tint = {0.66f, 0.78f, 0.36f, 1};
+        tint = {0.91f, 0.78f, 0.24f, 1};
 }
 
 float ParticleView::Uniform(float lo, float hi) {

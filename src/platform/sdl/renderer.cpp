@@ -71,8 +71,11 @@ SDL_Texture* MakeDot(SDL_Renderer* renderer) {
         for (int x = 0; x < n; ++x) {
             const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
             const float r = std::sqrt(dx * dx + dy * dy);
-            const float a = std::clamp(1.0f - r, 0.0f, 1.0f);
-            px[y * (s->pitch / 4) + x] = (static_cast<Uint32>(Byte(std::sqrt(a))) << 24) | 0xFFFFFFu;
+            // A soft puff with a darker rim, so a cloud of them reads on any shirt or wall.
+            const float a = std::clamp((1.0f - r) * 2.5f, 0.0f, 1.0f);
+            const Uint8 v = Byte(1.0f - 0.45f * std::clamp((r - 0.55f) / 0.3f, 0.0f, 1.0f));
+            px[y * (s->pitch / 4) + x] = (static_cast<Uint32>(Byte(std::sqrt(a))) << 24) | (static_cast<Uint32>(v) << 16) |
+                                         (static_cast<Uint32>(v) << 8) | v;
         }
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
     SDL_FreeSurface(s);
