@@ -22,7 +22,7 @@ asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
 
 bench: build
-	@build/release/sp_bench
+	@build/$(PRESET)/bench/sp_bench
 
 # The game as a web page in build/web/ (emscripten; its libraries are built once, under build/).
 web:

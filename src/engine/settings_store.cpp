@@ -158,7 +158,7 @@ void SettingsStore::Commit(Write write, std::string_view key, int value) {
                                     : sqlite3_bind_text(stmt, 1, text, static_cast<int>(key.size()), SQLITE_STATIC);
         if (code == SQLITE_OK && write == Write::Upsert) code = sqlite3_bind_int(stmt, 2, value);
     }
-    if (code == SQLITE_OK) code = sqlite3_step(stmt);
+    if (code == SQLITE_OK) code = sqlite::StepWrite(db, stmt);
     if (code == SQLITE_DONE) code = SQLITE_OK;
     const std::string cause = code == SQLITE_OK ? std::string() : sqlite::Cause(db, code);
     sqlite3_reset(stmt);

@@ -18,6 +18,10 @@ namespace {
 
 // Small on purpose: a second copy of the game holding the lock must not stall a frame for long.
 constexpr int kBusyTimeoutMs = 100;
+// Opening happens once, before the first frame, and giving up there costs every setting for the
+// whole session: two copies started together on a busy machine can hold each other off for far
+// longer than a frame (a write's fsync, a copy swapped out while it holds the lock).
+constexpr int kOpenBusyTimeoutMs = 5000;
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
 bool Exists(const std::string& file) {
@@ -201,7 +205,7 @@ Attempt TryOpen(const std::string& path, const StoreKind& kind) {
         }
         return Fail(db.get(), code);
     }
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    sqlite3_busy_timeout(db.get(), kOpenBusyTimeoutMs);
     // While we are still judging the file, closing must not checkpoint its WAL into it: a file
     // we move aside should be left as we found it.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -253,7 +257,7 @@ Attempt TryOpen(const std::string& path, const StoreKind& kind) {
         // Switching to WAL takes the file for itself, and SQLite's busy handler does not wait
         // for that: another copy of the game opening it at the same moment is waited for here.
         for (int waited = 0; (code = QueryText(db.get(), "PRAGMA journal_mode=WAL", mode)) == SQLITE_BUSY &&
-                             waited < kBusyTimeoutMs;
+                             waited < kOpenBusyTimeoutMs;
              waited += 5)
             sqlite3_sleep(5);
         if (code != SQLITE_OK) return Fail(db.get(), code);
@@ -282,12 +286,23 @@ Attempt TryOpen(const std::string& path, const StoreKind& kind) {
     }
     // The file is ours: from here on, a clean close folds the WAL back into it.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     attempt.db = std::move(db);
     attempt.verdict = Verdict::Ok;
     return attempt;
 }
 
 } // namespace
+
+int StepWrite(sqlite3* db, sqlite3_stmt* stmt) {
+    int code = sqlite3_step(stmt);
+    if ((code & 0xff) != SQLITE_BUSY) return code;
+    sqlite3_reset(stmt);  // the bindings stay
+    sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
+    code = sqlite3_step(stmt);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return code;
+}
 
 std::string Cause(sqlite3* db, int code) {
     std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);

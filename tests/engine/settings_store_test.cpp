@@ -18,6 +18,7 @@
 #include <optional>
 #include <random>
 #include <sys/stat.h>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -188,6 +189,33 @@ TEST_F(SettingsStoreTest, GamesStartedTogetherShareTheFreshStore) {
             EXPECT_EQ(entry.path().string().find("corrupt"), std::string::npos) << entry.path().filename();
         EXPECT_EQ(SettingsStore::Open(fresh)->All().size(), static_cast<size_t>(kGames));
     }
+}
+
+// Another copy of the game holding the write lock for longer than a frame's short wait (a slow
+// fsync on a busy machine) delays the write; it does not lose it, nor every write after it.
+TEST_F(SettingsStoreTest, AWriteWaitsForAnotherCopyHoldingTheLockRatherThanGivingUp) {
+    const std::string file = dir + "/held.db";
+    CaptureLogSink log;
+    auto store = SettingsStore::Open(file);
+    ASSERT_TRUE(store->Persistent());
+    RawDb other(file);
+    other.Exec("BEGIN IMMEDIATE");
+    other.Exec("INSERT INTO settings(key, value) VALUES('other', 1)");
+    // Well past the 100 ms a write waits during play, well inside what it waits once busy.
+    std::thread release([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        other.Exec("COMMIT");
+    });
+    store->SetInt("mine", 7);
+    release.join();
+    store->SetInt("after", 8);
+    EXPECT_TRUE(Errors(log).empty()) << Errors(log).front();
+    EXPECT_TRUE(store->Persistent());
+    store.reset();
+    auto reopened = SettingsStore::Open(file);
+    EXPECT_EQ(reopened->GetInt("mine"), 7);
+    EXPECT_EQ(reopened->GetInt("after"), 8);
+    EXPECT_EQ(reopened->GetInt("other"), 1);
 }
 
 TEST_F(SettingsStoreTest, BadFileIsMovedAsideAndReplaced) {

@@ -112,7 +112,7 @@ bool LeaderboardStore::Report(std::string_view leaderboardId, int64_t score) {
     sqlite3_stmt* stmt = connection->insert.get();
     int code = BindText(stmt, 1, leaderboardId);
     if (code == SQLITE_OK) code = sqlite3_bind_int64(stmt, 2, score);
-    if (code == SQLITE_OK) code = sqlite3_step(stmt);
+    if (code == SQLITE_OK) code = engine::sqlite::StepWrite(connection->db.get(), stmt);
     if (code == SQLITE_DONE) code = SQLITE_OK;
     const std::string cause = code == SQLITE_OK ? std::string() : engine::sqlite::Cause(connection->db.get(), code);
     sqlite3_reset(stmt);
