@@ -617,32 +617,37 @@ TEST(LifeCycle, TheBackgroundPausesSilencesStopsDrawingAndLeavesTheSettingsInThe
     EXPECT_EQ(s.game.engine().timeScale, 0);
 }
 
+// The channels the mixer itself is sounding: playing and not paused.
+int Audible() {
+    int n = 0;
+    for (int c = 0; c < Mix_AllocateChannels(-1); ++c) n += Mix_Playing(c) && !Mix_Paused(c);
+    return n;
+}
+
 TEST(LifeCycle, TheSoundStopsInTheBackgroundAndWhatTheGamePausedStaysPaused) {
     TempDir dir;
     Session s(Session::At(0, dir.File("prefs.db")), 480, 270, RegisterSpeakerScene);
     ASSERT_EQ(s.status, 0) << s.error;
     s.Frames(1);
     ASSERT_TRUE(s.game.sound().Available());
+    // SDL_mixer stores a pause as its tick count: a pause at tick 0 would read as none.
+    while (SDL_GetTicks() < 2) SDL_Delay(1);
     auto* source = s.Obj("Speaker")->GetComponent<engine::AudioSource>();
     source->loop = true;
     source->Play();
+    source->PlayOneShot(engine::AudioClip::Get("probe_minute", 60));  // outlasts any stall of the machine
     s.Frames(1);
-    const int channel = s.game.sound().ClipChannelOf(*source);
-    ASSERT_GE(channel, 0);
-    // SDL_mixer stores a pause as its tick count: a pause at tick 0 would read as none.
-    while (SDL_GetTicks() < 2) SDL_Delay(1);
+    ASSERT_EQ(Audible(), 2);
     for (bool pausedByTheGame : {false, true}) {
         SCOPED_TRACE(pausedByTheGame ? "paused by the game" : "playing");
         if (pausedByTheGame) source->Pause();
         s.Frames(1);
         s.AppEvent(SDL_APP_WILLENTERBACKGROUND);
         s.Frames(2);
-        EXPECT_EQ(s.game.sound().PlayingChannels(), 0);
-        EXPECT_NE(Mix_Paused(channel), 0);
+        EXPECT_EQ(Audible(), 0);
         s.AppEvent(SDL_APP_DIDENTERFOREGROUND);
         s.Frames(2);
-        EXPECT_EQ(s.game.sound().PlayingChannels(), pausedByTheGame ? 0 : 1);
-        EXPECT_EQ(Mix_Paused(channel) != 0, pausedByTheGame);
+        EXPECT_EQ(Audible(), pausedByTheGame ? 0 : 2);
     }
 }
 
