@@ -29,6 +29,8 @@ SoundOutput::SoundOutput(std::string dir) : assetDir(dir.empty() ? FindAssetDir(
 
 SoundOutput::~SoundOutput() {
     if (open) {
+        Mix_HaltChannel(-1);  // no time for fades: the chunks go now
+        Mix_SetPostMix(nullptr, nullptr);
         StopAll();
         FreeChunks();
         Mix_CloseAudio();
@@ -62,7 +64,10 @@ bool SoundOutput::Open() {
     if (!open) return false;
     Mix_QuerySpec(&frequency, &format, &channels);
     owned.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), false);
-    pausedChannel.assign(owned.size(), false);
+    Grown();
+    shapes = std::make_unique<audio::ChannelShape[]>(kMaxChannels);
+    limiter = std::make_unique<audio::Limiter>(frequency, channels);
+    Mix_SetPostMix(LimitOutput, this);
     return true;
 }
 
@@ -76,7 +81,7 @@ void SoundOutput::ToggleMute() {
 
 int SoundOutput::Acquire() {
     for (size_t i = 0; i < owned.size(); ++i)
-        if (!owned[i] && !Mix_Playing(static_cast<int>(i))) {
+        if (!owned[i] && !dying[i] && !Mix_Playing(static_cast<int>(i))) {
             owned[i] = true;
             return static_cast<int>(i);
         }
@@ -84,35 +89,108 @@ int SoundOutput::Acquire() {
     const size_t first = owned.size();
     owned.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(std::min<size_t>(first * 2, kMaxChannels)))),
                  false);
-    pausedChannel.resize(owned.size(), false);
+    Grown();
     if (owned.size() <= first) return -1;
     owned[first] = true;
     return static_cast<int>(first);
 }
 
+void SoundOutput::Grown() {
+    pausedChannel.resize(owned.size(), false);
+    mixerPaused.resize(owned.size(), false);
+    dying.resize(owned.size(), false);
+    kindOf.resize(owned.size(), audio::Kind::Interface);
+}
+
+// Audio thread: each channel's samples on their way into the mix.
+void SoundOutput::ShapeChannel(int channel, void* stream, int bytes, void* self) {
+    auto* out = static_cast<SoundOutput*>(self);
+    const int width = out->channels * 2;
+    out->shapes[static_cast<size_t>(channel)].Process(static_cast<int16_t*>(stream), static_cast<size_t>(bytes / width),
+                                                      out->channels, out->frequency, out->duckTarget.load());
+}
+
+// Audio thread: the whole mix on its way to the device.
+void SoundOutput::LimitOutput(void* self, Uint8* stream, int bytes) {
+    auto* out = static_cast<SoundOutput*>(self);
+    out->limiter->Process(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes / (out->channels * 2)));
+}
+
+void SoundOutput::Start(int channel, const engine::AudioClip& clip, Mix_Chunk* chunk, bool loop, float gain) {
+    const auto c = static_cast<size_t>(channel);
+    kindOf[c] = audio::KindOf(clip.name);
+    // A finished channel has lost its effects; ours goes on before the first buffer is mixed.
+    Mix_UnregisterAllEffects(channel);
+    shapes[c].Start(gain * audio::GainOf(kindOf[c]), kindOf[c] == audio::Kind::Fart);
+    Mix_RegisterEffect(channel, ShapeChannel, nullptr, this);
+    Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+    pausedChannel[c] = false;
+    mixerPaused[c] = false;
+}
+
+void SoundOutput::SetGain(int channel, float gain) {
+    shapes[static_cast<size_t>(channel)].SetGain(gain * audio::GainOf(kindOf[static_cast<size_t>(channel)]));
+}
+
+// A channel let go fades out first (unless nothing of it is heard); the halt comes later, in
+// Finish. It is free for others only after that.
 void SoundOutput::Release(int& channel) {
     if (channel < 0) return;
-    Mix_HaltChannel(channel);
-    if (static_cast<size_t>(channel) < owned.size()) {
-        owned[static_cast<size_t>(channel)] = false;
-        pausedChannel[static_cast<size_t>(channel)] = false;
+    const auto c = static_cast<size_t>(channel);
+    if (c < owned.size()) {
+        owned[c] = false;
+        pausedChannel[c] = false;
+        if (mixerPaused[c] || shapes[c].Silent() || !Mix_Playing(channel)) {
+            Mix_HaltChannel(channel);
+            mixerPaused[c] = false;
+        } else {
+            shapes[c].Close();
+            dying[c] = true;
+        }
+    } else {
+        Mix_HaltChannel(channel);
     }
     channel = -1;
 }
 
+void SoundOutput::Finish() {
+    bool fading = false;
+    for (size_t c = 0; c < owned.size(); ++c) {
+        const int ch = static_cast<int>(c);
+        if (dying[c]) {
+            if (shapes[c].Silent() || !Mix_Playing(ch)) {
+                Mix_HaltChannel(ch);
+                dying[c] = false;
+            } else {
+                fading = true;
+            }
+        } else if (owned[c] && pausedChannel[c] && !mixerPaused[c] && shapes[c].Silent()) {
+            Mix_Pause(ch);
+            mixerPaused[c] = true;
+        }
+    }
+    if (!fading && !retired.empty()) {
+        for (ChunkEntry& entry : retired)
+            if (entry.chunk) Mix_FreeChunk(entry.chunk);
+        retired.clear();
+    }
+}
+
 // SDL_mixer 2.6 keeps a channel's paused flag as the tick count of the pause, so a pause in
-// the first millisecond after SDL_Init reads back as "not paused". We keep our own.
+// the first millisecond after SDL_Init reads back as "not paused". We keep our own. The mixer
+// pauses once the fade is over (Finish); until then the channel counts as paused here.
 void SoundOutput::Pause(int channel) {
-    Mix_Pause(channel);
+    shapes[static_cast<size_t>(channel)].Close();
     pausedChannel[static_cast<size_t>(channel)] = true;
 }
 
 void SoundOutput::Resume(int channel) {
-    Mix_Resume(channel);
-    pausedChannel[static_cast<size_t>(channel)] = false;
+    const auto c = static_cast<size_t>(channel);
+    if (mixerPaused[c]) Mix_Resume(channel);
+    mixerPaused[c] = false;
+    shapes[c].Open();
+    pausedChannel[c] = false;
 }
-
-bool SoundOutput::IsPaused(int channel) const { return pausedChannel[static_cast<size_t>(channel)]; }
 
 void SoundOutput::Suspend() {
     if (!open || suspended) return;
@@ -123,10 +201,17 @@ void SoundOutput::Suspend() {
 void SoundOutput::Unsuspend() {
     if (!suspended) return;
     suspended = false;
-    // Not Mix_Resume(-1): that would also resume the channels the game itself has paused.
-    for (size_t i = 0; i < owned.size(); ++i)
-        if (!pausedChannel[i]) Mix_Resume(static_cast<int>(i));
+    // Not Mix_Resume(-1): that would also resume the channels the game itself has paused. One
+    // the game paused while it was still fading out stays paused where the suspension caught it.
+    for (size_t i = 0; i < owned.size(); ++i) {
+        if (owned[i] && pausedChannel[i])
+            mixerPaused[i] = true;
+        else if (!mixerPaused[i])
+            Mix_Resume(static_cast<int>(i));
+    }
 }
+
+bool SoundOutput::IsPaused(int channel) const { return pausedChannel[static_cast<size_t>(channel)]; }
 
 void SoundOutput::StopAll() {
     for (auto& [key, state] : sources) {
@@ -137,9 +222,20 @@ void SoundOutput::StopAll() {
 }
 
 void SoundOutput::FreeChunks() {
-    for (auto& [clip, entry] : chunks)
-        if (entry.chunk) Mix_FreeChunk(entry.chunk);
+    // What still fades out keeps its samples until it is halted.
+    const bool fading = std::find(dying.begin(), dying.end(), true) != dying.end();
+    for (auto& [clip, entry] : chunks) {
+        if (fading)
+            retired.push_back(std::move(entry));
+        else if (entry.chunk)
+            Mix_FreeChunk(entry.chunk);
+    }
     chunks.clear();
+    if (!fading) {
+        for (ChunkEntry& entry : retired)
+            if (entry.chunk) Mix_FreeChunk(entry.chunk);
+        retired.clear();
+    }
 }
 
 void SoundOutput::SceneChanged() {
@@ -201,6 +297,7 @@ void SoundOutput::Sync(engine::Engine& engine) {
     // In the background nothing may sound; what changed meanwhile is followed on the way back.
     if (!open || suspended) return;
     ++frame;
+    Finish();
     const bool muted = Muted();
     scratch.clear();
     if (engine::Scene* scene = engine.ActiveScene()) scene->CollectComponents(scratch);
@@ -210,8 +307,8 @@ void SoundOutput::Sync(engine::Engine& engine) {
         if (!source) continue;
         SourceState& state = sources[KeyOf(*source)];
         state.seen = frame;
-        const int volume = muted ? 0 : static_cast<int>(std::lround(std::clamp(source->volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-        Follow(*source, state, volume);
+        // The source's volume goes into the fades' gain, so that a change of it never steps.
+        Follow(*source, state, muted ? 0 : MIX_MAX_VOLUME, std::clamp(source->volume, 0.0f, 1.0f));
     }
     // Sources that are gone (destroyed with their object) stop sounding.
     for (auto it = sources.begin(); it != sources.end();) {
@@ -223,9 +320,15 @@ void SoundOutput::Sync(engine::Engine& engine) {
             ++it;
         }
     }
+    // Farts give way while anyone speaks or a sting sounds.
+    bool speaking = false;
+    for (size_t c = 0; c < owned.size() && !speaking; ++c)
+        speaking = owned[c] && !pausedChannel[c] && (kindOf[c] == audio::Kind::Voice || kindOf[c] == audio::Kind::Sting) &&
+                   Mix_Playing(static_cast<int>(c));
+    duckTarget.store(speaking ? audio::kDuckGain : 1.0f);
 }
 
-void SoundOutput::Follow(engine::AudioSource& source, SourceState& state, int volume) {
+void SoundOutput::Follow(engine::AudioSource& source, SourceState& state, int volume, float gain) {
     const bool paused = source.isPaused();
 
     // The clip.
@@ -238,20 +341,23 @@ void SoundOutput::Follow(engine::AudioSource& source, SourceState& state, int vo
             state.clip = source.clip;
             if (Mix_Chunk* chunk = ChunkFor(*source.clip); chunk && (state.clipChannel = Acquire()) >= 0) {
                 Mix_Volume(state.clipChannel, volume);
-                Mix_PlayChannel(state.clipChannel, chunk, source.loop ? -1 : 0);
+                Start(state.clipChannel, *source.clip, chunk, source.loop, gain);
             }
         } else if (IsPaused(state.clipChannel)) {
             Resume(state.clipChannel);
         } else if (!Mix_Playing(state.clipChannel) && source.loop) {
             // Looping switched on after the start: the mixer's copy ended, the engine's goes on.
-            if (Mix_Chunk* chunk = ChunkFor(*source.clip)) Mix_PlayChannel(state.clipChannel, chunk, -1);
+            if (Mix_Chunk* chunk = ChunkFor(*source.clip)) Start(state.clipChannel, *source.clip, chunk, true, gain);
         }
     } else if (paused && state.clipChannel >= 0 && source.playSerial() == state.serial) {
         Pause(state.clipChannel);
     } else {
         Release(state.clipChannel);  // stopped, or ended
     }
-    if (state.clipChannel >= 0) Mix_Volume(state.clipChannel, volume);
+    if (state.clipChannel >= 0) {
+        Mix_Volume(state.clipChannel, volume);
+        SetGain(state.clipChannel, gain);
+    }
 
     // One-shots: the engine drops a shot when it ends or when the source stops.
     const auto& active = source.activeOneShots();
@@ -272,13 +378,14 @@ void SoundOutput::Follow(engine::AudioSource& source, SourceState& state, int vo
         Shot mine{shot.serial, -1};
         if (Mix_Chunk* chunk = shot.clip ? ChunkFor(*shot.clip) : nullptr; chunk && (mine.channel = Acquire()) >= 0) {
             Mix_Volume(mine.channel, volume);
-            Mix_PlayChannel(mine.channel, chunk, 0);
+            Start(mine.channel, *shot.clip, chunk, false, gain);
         }
         state.shots.push_back(mine);
     }
     for (const Shot& shot : state.shots) {
         if (shot.channel < 0) continue;
         Mix_Volume(shot.channel, volume);
+        SetGain(shot.channel, gain);
         if (paused && !IsPaused(shot.channel))
             Pause(shot.channel);
         else if (!paused && IsPaused(shot.channel))

@@ -1,18 +1,25 @@
 // Sound through SDL2_mixer, played from the engine's sound sources once a frame: each source's
 // clip gets a mixer channel of its own, each one-shot a free channel owned by its source, and
 // play, pause, resume, stop (which cuts the one-shots) and looping follow the engine's state.
+// Between the channels and the device sits our mix stage (audio/mix_stage.h): every channel
+// fades in and out instead of starting and stopping dead (a pause or a stop takes effect in
+// the mixer once its fade is over), has its kind's gain, and the sum is limited.
 // Clips are assets/<name>.wav or .ogg when present, else the game's synthesised sound of that
 // name, else placeholder tones; either of the last two is exactly the clip's length. The
 // stored setting "Muted" silences everything. Owned by the window app.
 #pragma once
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "audio/clips.h"
+#include "audio/mix.h"
+#include "audio/mix_stage.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 
@@ -74,12 +81,19 @@ private:
     struct ChunkEntry {
         Mix_Chunk* chunk = nullptr;
         float length = -1;
+        audio::Kind kind = audio::Kind::Interface;
         std::vector<int16_t> pcm;  // samples made for the device (fitted, or a placeholder), played in place
     };
 
-    void Follow(engine::AudioSource& source, SourceState& state, int volume);
+    void Follow(engine::AudioSource& source, SourceState& state, int volume, float gain);
     int Acquire();
+    void Start(int channel, const engine::AudioClip& clip, Mix_Chunk* chunk, bool loop, float gain);
     void Release(int& channel);
+    void Finish();  // pauses and halts whose fades are over
+    void SetGain(int channel, float gain);
+    void Grown();   // the per-channel state follows the number of channels
+    static void ShapeChannel(int channel, void* stream, int bytes, void* self);
+    static void LimitOutput(void* self, Uint8* stream, int bytes);
     void Pause(int channel);
     void Resume(int channel);
     bool IsPaused(int channel) const;
@@ -97,6 +111,13 @@ private:
     uint64_t frame = 0;
     std::vector<bool> owned;
     std::vector<bool> pausedChannel;  // ours, not Mix_Paused's (see Pause)
+    std::vector<bool> mixerPaused;    // Mix_Pause'd once the fade was over
+    std::vector<bool> dying;          // fading out before its halt; no longer owned
+    std::vector<audio::Kind> kindOf;  // the kind of what the channel plays
+    std::unique_ptr<audio::ChannelShape[]> shapes;  // one per channel; read by the audio thread
+    std::unique_ptr<audio::Limiter> limiter;
+    std::atomic<float> duckTarget{1};
+    std::vector<ChunkEntry> retired;  // freed once no fading channel plays them
     std::unordered_map<uint64_t, SourceState> sources;
     std::unordered_map<const engine::AudioClip*, ChunkEntry> chunks;
     std::vector<engine::Component*> scratch;

@@ -1,0 +1,90 @@
+// Channel fades, ducking and the output limiter.
+#include "audio/mix_stage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace audio {
+
+void ChannelShape::Start(float g, bool ducks) {
+    level.store(g);
+    ducking.store(ducks);
+    target.store(1);
+    silent.store(false);
+    starts.fetch_add(1);
+}
+
+void ChannelShape::Process(int16_t* samples, size_t frames, int channels, int rate, float duckTarget) {
+    const uint32_t s = starts.load();
+    if (s != seenStarts) {
+        // A new sound on this channel rises from silence at its own gain.
+        seenStarts = s;
+        env = 0;
+        gain = level.load();
+        duck = ducking.load() ? duckTarget : 1.0f;
+    }
+    const float to = target.load();
+    const float step = 1.0f / (kFadeSeconds * static_cast<float>(rate));
+    const float goal = level.load();
+    const float towardGain = 1 - std::exp(-1.0f / (0.01f * static_cast<float>(rate)));
+    const float duckGoal = ducking.load() ? duckTarget : 1.0f;
+    // Down quickly when a voice starts, back up gently after it.
+    const float towardDuck =
+        1 - std::exp(-1.0f / ((duckGoal < duck ? 0.03f : 0.25f) * static_cast<float>(rate)));
+    for (size_t i = 0; i < frames; ++i) {
+        env = to > env ? std::min(to, env + step) : std::max(to, env - step);
+        gain += towardGain * (goal - gain);
+        duck += towardDuck * (duckGoal - duck);
+        const float k = env * gain * duck * kMixHeadroom;
+        for (int c = 0; c < channels; ++c) {
+            int16_t& v = samples[i * static_cast<size_t>(channels) + static_cast<size_t>(c)];
+            const float y = std::clamp(static_cast<float>(v) * k, -32768.0f, 32767.0f);
+            v = static_cast<int16_t>(std::lrint(y));
+        }
+    }
+    silent.store(to == 0 && env == 0);
+}
+
+Limiter::Limiter(int rate, int ch, float makeupGain, float ceilingLevel)
+    : channels(std::max(1, ch)), makeup(makeupGain), ceiling(ceilingLevel),
+      release(1 - std::exp(-1.0f / (0.08f * static_cast<float>(rate)))),
+      // About 2 ms of look-ahead at any rate.
+      window(static_cast<size_t>(std::max(8, rate / 500))),
+      delay(window * static_cast<size_t>(channels)), needed(window, 1.0f), smooth(window, 1.0f),
+      sum(static_cast<double>(window)) {}
+
+void Limiter::Process(float* x, size_t frames) {
+    const size_t width = static_cast<size_t>(channels);
+    for (size_t i = 0; i < frames; ++i) {
+        float* frame = x + i * width;
+        float peak = 0;
+        for (size_t c = 0; c < width; ++c) peak = std::max(peak, std::fabs(frame[c] * makeup));
+        needed[at] = peak > ceiling ? ceiling / peak : 1.0f;
+        // The least gain any frame still in the window needs, released slowly once it has
+        // gone by; then averaged over the window, which keeps every frame in it under the
+        // ceiling when it comes out (the average of values none above its need).
+        const float least = *std::min_element(needed.begin(), needed.end());
+        released = least < released ? least : released + release * (least - released);
+        sum += static_cast<double>(released) - smooth[at];
+        smooth[at] = released;
+        const float g = static_cast<float>(sum / static_cast<double>(window));
+        // Out comes the frame that went in a window ago.
+        const size_t out = (at + 1) % window;
+        for (size_t c = 0; c < width; ++c) {
+            const float delayed = delay[out * width + c];
+            delay[at * width + c] = frame[c] * makeup;
+            frame[c] = std::clamp(delayed * g, -ceiling, ceiling);
+        }
+        at = out;
+    }
+}
+
+void Limiter::Process(int16_t* samples, size_t frames) {
+    std::vector<float>& buffer = scratch;  // sized once: the audio thread should not allocate
+    buffer.resize(frames * static_cast<size_t>(channels));
+    for (size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<float>(samples[i]) / 32768.0f;
+    Process(buffer.data(), frames);
+    for (size_t i = 0; i < buffer.size(); ++i) samples[i] = static_cast<int16_t>(std::lrint(buffer[i] * 32767.0f));
+}
+
+} // namespace audio

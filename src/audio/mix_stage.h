@@ -1,0 +1,72 @@
+// The shaping between the game's sound sources and the device: each playing channel gets its
+// kind's gain, short fades wherever it starts, stops, pauses or resumes, and farts give way
+// under voices and stings; the sum goes through a look-ahead limiter so that it never clips.
+// The engine's sound state knows nothing of this: it says what plays, this says how it sounds.
+// A ChannelShape is set from the game's thread and read in the audio callback, hence atomics
+// (and no locks: the callback must never wait).
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace audio {
+
+// Channels are mixed this far below full scale and the limiter makes it up, so that a sum of
+// several loud sounds has room before the mixer's 16-bit addition would clip it.
+inline constexpr float kMixHeadroom = 0.5f;
+// Every start, stop, pause and resume ramps over this long: short enough to feel instant,
+// long enough that no edge clicks.
+inline constexpr float kFadeSeconds = 0.008f;
+// Farts sit this far under a voice or a sting while one plays.
+inline constexpr float kDuckGain = 0.35f;
+// The limiter's ceiling, in full scale: -2.5 dBFS of sample peak keeps the true peak (what
+// comes out between the samples once a device resamples them) under -1 dBTP.
+inline constexpr float kCeiling = 0.75f;
+
+class ChannelShape {
+public:
+    // Game thread.
+    void Start(float gain, bool ducks);  // from silence, rising
+    void Open() { target.store(1); }     // rise again (a resume)
+    void Close() { target.store(0); }    // fall to silence (before a pause or a stop)
+    void SetGain(float gain) { level.store(gain); }
+    // True once a close has faded all the way: the channel may now pause or halt unheard.
+    bool Silent() const { return silent.load(); }
+
+    // Audio thread: shapes one buffer of the channel's samples in place.
+    void Process(int16_t* samples, size_t frames, int channels, int rate, float duckTarget);
+
+private:
+    std::atomic<uint32_t> starts{0};
+    std::atomic<float> level{1};
+    std::atomic<float> target{0};
+    std::atomic<bool> ducking{false};
+    std::atomic<bool> silent{true};
+    // The audio thread's own.
+    uint32_t seenStarts = 0;
+    float env = 0, gain = 0, duck = 1;
+};
+
+// A look-ahead peak limiter: a sample over the ceiling is brought under it by a gain that has
+// already fallen smoothly by the time the sample comes out; the gain recovers slowly.
+class Limiter {
+public:
+    Limiter(int rate, int channels, float makeup = 1 / kMixHeadroom, float ceiling = kCeiling);
+    void Process(int16_t* samples, size_t frames);
+    void Process(float* samples, size_t frames);  // full scale 1
+    size_t Latency() const { return window - 1; }
+
+private:
+    int channels;
+    float makeup, ceiling, release;
+    size_t window, at = 0;
+    std::vector<float> delay;   // window frames × channels
+    std::vector<float> needed;  // the gain each frame in the window asks for
+    std::vector<float> smooth;  // the released gains, for the moving average
+    std::vector<float> scratch;
+    float released = 1;
+    double sum = 0;
+};
+
+} // namespace audio
