@@ -5,6 +5,7 @@
 #include "level/level_catalog.h"
 
 void RegisterGameScenes(engine::Engine& engine) {
+    engine::GameFrontEnd() = scenes::FrontEndHints();
     engine.RegisterScene(0, scenes::kMenuSceneName, scenes::BuildMenu);
     for (const LevelEntry& level : Levels()) engine.RegisterScene(level.number, level.sceneName, level.build);
 }

@@ -3,6 +3,7 @@
 // structure lives in scene_kit.h.
 #pragma once
 #include "engine/engine.h"
+#include "engine/front_end_hints.h"
 #include "engine/scene.h"
 
 class LevelController;
@@ -26,7 +27,11 @@ void PoolsUltraFartScenery(LevelController& controller, bool on);
 void BuildAdsManager(engine::Scene& scene);
 void LeaveMenuServicesBehind(engine::Engine& engine);
 
+// What the game hands the front ends (see engine/front_end_hints.h).
+engine::FrontEndHints FrontEndHints();
+
 } // namespace scenes
 
-// Registers the menu (build index 0) and every level of the catalogue with the engine.
+// Registers the menu (build index 0) and every level of the catalogue with the engine, and
+// hands the front ends the game's hints.
 void RegisterGameScenes(engine::Engine& engine);

@@ -43,7 +43,7 @@ bool SoundOutput::Open() {
     auto tryOpen = [this]() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         subsystem = true;
-        // 512 frames at 22.05 kHz: about 23 ms, short enough for a fart to feel instant.
+        // 512 frames at 22.05 kHz: about 23 ms, short enough for a press to sound instant.
         if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, 512) != 0) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             subsystem = false;

@@ -1,8 +1,13 @@
-// Pointer bookkeeping and the key table. Every press and release is queued into the engine,
-// which applies it in the next frame's input step (also while the game is paused).
+// Pointer bookkeeping and the keys (the window's own, and the game's from its hints). Every
+// press and release is queued into the engine, which applies it in the next frame's input step
+// (also while the game is paused).
 #include "platform/sdl/input.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "core/scriptable.h"
+#include "engine/front_end_hints.h"
 #include "engine/ui.h"
 #include "platform/sdl/renderer.h"
 
@@ -14,6 +19,13 @@ engine::GameObject* NearestButton(engine::GameObject* object) {
     for (engine::GameObject* o = object; o; o = o->parent())
         if (o->GetComponent<engine::Button>()) return o;
     return nullptr;
+}
+
+// "space", "h": SDL's name of a key, in lower case, as the game's hints name keys.
+std::string KeyName(SDL_Keycode code) {
+    std::string name = SDL_GetKeyName(code);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name;
 }
 
 bool HasOperation(Inspectable& main, std::string_view name) {
@@ -73,26 +85,28 @@ engine::GameObject* InputRouter::Control(std::string_view fieldName, std::string
 
 bool InputRouter::PauseIfPlaying() {
     if (engine.timeScale == 0) return false;  // already paused (or stopped for a tutorial)
+    const engine::FrontEndHints& game = engine::GameFrontEnd();
     Inspectable* main = FindInspectable();
-    if (!main || !HasOperation(*main, "PauseGame")) return false;
+    if (!main || game.pauseOperation.empty() || !HasOperation(*main, game.pauseOperation)) return false;
     // Only when the player could press pause: not over the end panels, not in a tutorial.
-    if (engine::GameObject* pause = main->ControlByField("pauseBtn")) {
+    if (engine::GameObject* pause = main->ControlByField(game.pauseControl)) {
         auto* button = pause->GetComponent<engine::Button>();
         if (!pause->activeInHierarchy() || (button && (!button->interactable || !button->enabled))) return false;
     }
-    engine.QueueAction([] {
-        if (Inspectable* m = FindInspectable()) m->CallOperation("PauseGame", std::nullopt);
+    engine.QueueAction([operation = game.pauseOperation] {
+        if (Inspectable* m = FindInspectable()) m->CallOperation(operation, std::nullopt);
     });
     return true;
 }
 
 bool InputRouter::BackPauses() const {
+    const std::string& pause = engine::GameFrontEnd().pauseOperation;
     Inspectable* main = FindInspectable();
-    return main && HasOperation(*main, "PauseGame");
+    return main && !pause.empty() && HasOperation(*main, pause);
 }
 
 void InputRouter::Back() {
-    // In a level Escape pauses; a scene without PauseGame (the menu) gets the key to act on.
+    // Where the scene can pause, Escape pauses; a scene that cannot (a menu) gets the key to act on.
     if (BackPauses()) {
         PauseIfPlaying();
         return;
@@ -102,30 +116,26 @@ void InputRouter::Back() {
 
 void InputRouter::Key(const SDL_KeyboardEvent& key, bool down) {
     const SDL_Keycode code = key.keysym.sym;
-    if (code == SDLK_SPACE) {  // Space holds Push for as long as it is down
-        const PointerId id{kKeyDevice, SDLK_SPACE};
+    const engine::FrontEndHints& game = engine::GameFrontEnd();
+    const std::string name = KeyName(code);
+    // The game's control keys: a held one is a finger on its control for as long as it is
+    // down; the others are a press, then an up and a click on release.
+    for (const engine::ControlKey& control : game.controlKeys) {
+        if (control.key != name) continue;
+        const PointerId id{kKeyDevice, code};
         if (down && !key.repeat) {
-            if (engine::GameObject* push = Control("pushBtn", "PushBtn")) Down(id, push);
-        } else if (!down) {
-            Up(id, nullptr, false);
-        }
-        return;
-    }
-    if (code == SDLK_h) {  // H is a press of Hold: down, then up and click on release
-        const PointerId id{kKeyDevice, SDLK_h};
-        if (down && !key.repeat) {
-            if (engine::GameObject* hold = Control("holdBtn", "HoldBtn")) Down(id, hold);
+            if (engine::GameObject* target = Control(control.field, control.object)) Down(id, target);
         } else if (!down) {
             auto it = pointers.find(id);
-            Up(id, it != pointers.end() ? it->second.target.Get() : nullptr, true);
+            Up(id, control.held || it == pointers.end() ? nullptr : it->second.target.Get(), !control.held);
         }
         return;
     }
     if (!down || key.repeat) return;
     if (code == SDLK_ESCAPE || code == SDLK_AC_BACK) {
         Back();
-    } else if (code == SDLK_c) {
-        engine.QueueKey("c");
+    } else if (std::find(game.gameKeys.begin(), game.gameKeys.end(), name) != game.gameKeys.end()) {
+        engine.QueueKey(name);
     } else if (code == SDLK_m) {
         if (hooks.toggleMute) hooks.toggleMute();
     } else if (code == SDLK_F11 || (code == SDLK_RETURN && (key.keysym.mod & KMOD_ALT))) {

@@ -2,8 +2,9 @@
 // and every touch finger are pointers of their own, so Push and Hold can be held together:
 // a pointer's press goes to the control under it, its release to the same control (with that
 // control selected again, as it was when pressed), and a release over the same button clicks.
-// Keys: Space holds Push, H presses Hold, Escape / Back pauses, C is the level-4 shortcut,
-// M mutes, F11 or Alt+Enter toggles fullscreen. Losing focus during play pauses the level.
+// Keys: the game's control keys work its controls and its own keys reach it as they are
+// (engine::GameFrontEnd); Escape / Back pauses where the scene can, M mutes, F11 or Alt+Enter
+// toggles fullscreen. Losing focus during play pauses.
 #pragma once
 #include <SDL.h>
 
@@ -35,10 +36,10 @@ public:
     // Whether any pointer (or key) is holding this object down.
     bool IsPressed(const engine::GameObject* object) const;
     int PointersDown() const { return static_cast<int>(pointers.size()); }
-    // Calls the scene's PauseGame if it has one and the player could pause now (time runs,
-    // the pause button is shown); true if it did.
+    // Calls the scene's pause operation if it has one and the player could pause now (time
+    // runs, the pause control is shown); true if it did.
     bool PauseIfPlaying();
-    // Whether Escape and Android's Back pause this scene (a level); elsewhere Back is the system's.
+    // Whether Escape and Android's Back pause this scene; elsewhere Back is the system's.
     bool BackPauses() const;
 
 private:

@@ -1,68 +1,18 @@
-// The table of poses: for each animator parameter the scenes declare, its picture suffix and
-// rank, and the lean, tint and word it falls back to when the picture is missing.
+// The looks of the animators' states: the game's table of poses (engine::GameFrontEnd), each
+// with its picture suffix and rank and the lean, tint and word it falls back to.
 #include "platform/sdl/poses.h"
 
 #include <vector>
 
 #include "engine/animator.h"
+#include "engine/front_end_hints.h"
 
 namespace sdl {
-namespace {
-
-struct Row {
-    const char* parameter;
-    const char* suffix;
-    int rank;
-    float tilt;
-    engine::Color tint;
-    const char* badge;
-    bool sticky = false;
-};
-
-constexpr engine::Color kNone{1, 1, 1, 1};
-constexpr engine::Color kGreen{0.80f, 1.00f, 0.70f, 1};
-constexpr engine::Color kRed{1.00f, 0.70f, 0.70f, 1};
-constexpr engine::Color kYellow{1.00f, 0.95f, 0.65f, 1};
-constexpr engine::Color kAlarm{1.00f, 0.50f, 0.45f, 1};
-
-// Rank: a verdict beats a reaction, a reaction beats watching, watching beats walking.
-const Row kRows[] = {
-    // Onlookers.
-    {"PlayerCaught", "verdict", 90, 0, kAlarm, "BUSTED!"},
-    {"CaughtButNotSuspicious", "suspicious", 70, 0, kYellow, "sniff... ?"},
-    {"IsSuspicious", "suspicious", 70, 0, kYellow, "suspicious ?"},
-    {"TurnHead", "turned", 50, 10, kNone, "looking!"},
-    {"LookBack", "looking_back", 50, -8, kNone, "looking back"},
-    // The player.
-    {"GetCaughtFront", "caught", 90, 0, kAlarm, "caught!"},
-    {"GetCaught", "caught", 90, 0, kAlarm, "caught!"},
-    {"LookLeft", "look_left", 70, 6, kNone, "<- looks"},
-    {"LookRight", "look_right", 70, -6, kNone, "looks ->"},
-    {"UltimateFartStart", "ultra", 60, -18, kGreen, "ULTRA FART"},
-    {"IsFarting", "farting", 50, -12, kGreen, "pfffft"},
-    {"HoldFart", "holding", 40, 0, kRed, "holding it"},
-    // The waitress.
-    {"PlayerFarted", "verdict", 90, 0, kAlarm, "you farted!"},
-    {"CatchesFartingFront", "catch_front", 70, 0, kYellow, "catches you!"},
-    {"CatchesFartingLeft", "catch_left", 70, 0, kYellow, "<- catches you!"},
-    {"CatchesFartingRight", "catch_right", 70, 0, kYellow, "catches you! ->"},
-    {"Wait", "waiting", 30, 0, kNone, "waiting"},
-    {"MoveLeft", "walk_left", 10, 4, kNone, "<- walking", true},
-    {"MoveRight", "walk_right", 10, -4, kNone, "walking ->", true},
-    // Idle fidgets: a bounce, no word.
-    {"Idle1", "", 0, 3, kNone, ""},
-    {"Idle2", "", 0, -3, kNone, ""},
-    // Level-4 toilet characters.
-    {"DoFart", "letting_go", 70, -10, kGreen, "PRRRT"},
-    {"DoAnticipation", "anticipation", 50, 0, kYellow, "getting ready"},
-};
-
-} // namespace
-
 PoseEffect PoseFor(std::string_view parameter) {
-    for (const Row& row : kRows)
-        if (parameter == row.parameter) return {row.tilt, row.tint, row.badge, row.suffix, row.rank, row.sticky};
-    return {0, kNone, std::string(parameter), "", 0, false};
+    for (const engine::PoseHint& pose : engine::GameFrontEnd().poses)
+        if (parameter == pose.parameter)
+            return {pose.tiltDegrees, pose.tint, pose.badge, pose.suffix, pose.rank, pose.sticky};
+    return {0, {1, 1, 1, 1}, std::string(parameter), "", 0, false};
 }
 
 PoseLook LookOf(const engine::Animator& animator, const std::string& rest, std::string_view sticky,

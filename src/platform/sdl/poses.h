@@ -1,4 +1,5 @@
-// How a character's picture follows its animator. Each parameter may name a pose picture:
+// How a character's picture follows its animator, by the game's table of poses
+// (engine::GameFrontEnd). Each parameter may name a pose picture:
 // while it is on, the character shows "<rest sprite>_<suffix>" when that file exists, the
 // strongest such pose winning. A parameter whose picture is missing falls back to a lean, a
 // tint and a word in a bubble, and one the table does not know shows its name, so that no

@@ -46,8 +46,8 @@ CanvasShape CanvasFor(int windowWidth, int windowHeight);
 inline CanvasShape screenCanvas;
 
 // Where an overlay element laid out on the 1920 x 1080 canvas goes on this canvas: one in the
-// outer part of a side keeps its distance from that edge (the pause button, the score, Push and
-// Hold), one in the middle stays centred. On a screen wider than 2:1 edge controls also keep
+// outer part of a side keeps its distance from that edge (a pause button, a score, the play
+// controls), one in the middle stays centred. On a screen wider than 2:1 edge controls also keep
 // clear of a notch and rounded corners.
 engine::Vector2 AnchoredOffset(engine::Vector2 designPosition, CanvasShape canvas);
 
@@ -322,7 +322,7 @@ public:
     // Of those, how many were read back from the disk instead of rasterised.
     long long PicturesReadBack() const { return picturesReadBack; }
     // What the pictures of a scene may take together (bytes) at the canvas's size; at a bigger
-    // scale, that much more. The most a frame draws is the zoo's close-in after a bust: 23.8 MiB
+    // scale, that much more. The most a frame draws is a scene's closest zoom: 23.8 MiB
     // of pictures on screen at once, of which the scenery drawn last is then made a little
     // smaller while the camera moves; the overlay never is.
     static constexpr long long kPictureBudget = 22LL << 20;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/front_end_hints.h"
 #include "engine/particles.h"
 #include "engine/ui.h"
 #include "platform/sdl/renderer_parts.h"
@@ -21,9 +22,6 @@ using namespace render;
 
 namespace {
 
-// The fart bar's about-to-blow threshold, 235 of its 300: from this fraction of a slider on
-// its fill flashes. Busted meters flash past the same fraction, when the bust is near.
-constexpr float kDangerFraction = 235.0f / 300.0f;
 constexpr float kDangerFlashHz = 4.0f;
 constexpr int kCornerSegments = 4;
 
@@ -108,7 +106,7 @@ std::string StripTags(const std::string& text) {
     return out;
 }
 
-// "PushBtn" -> "Push", "BlackMan" -> "Black Man", "FoodImg" -> "Food": an object's name as a label.
+// "CloseBtn" -> "Close", "RedDoor" -> "Red Door", "LogoImg" -> "Logo": an object's name as a label.
 std::string Humanize(std::string_view name) {
     for (std::string_view suffix : {"Btn", "Img", "Obj"})
         if (name.size() > suffix.size() && name.ends_with(suffix)) name.remove_suffix(suffix.size());
@@ -363,7 +361,9 @@ void Renderer::DrawSlider(GameObject& object, const engine::Slider& slider, cons
     // Fill from green (empty) through yellow to red (full): the colour of the danger. Past
     // the danger mark it flashes between red and a hot yellow.
     Color fill = t < 0.5f ? Color{t * 2, 0.85f, 0.2f, 1} : Color{1, 0.85f * (1 - (t - 0.5f) * 2) + 0.1f, 0.15f, 1};
-    if (t >= kDangerFraction - 1e-4f && std::fmod(clock * kDangerFlashHz, 1.0f) < 0.5f) fill = {1, 0.93f, 0.35f, 1};
+    // From the game's danger fraction of a slider on, its fill flashes.
+    if (t >= engine::GameFrontEnd().dangerFraction - 1e-4f && std::fmod(clock * kDangerFlashHz, 1.0f) < 0.5f)
+        fill = {1, 0.93f, 0.35f, 1};
     const float inset = std::min(4.0f, size.y * 0.15f);
     const Vector2 full{size.x - 2 * inset, size.y - 2 * inset};
     const Vector2 inner{full.x * t, full.y};

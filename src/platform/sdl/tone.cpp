@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/front_end_hints.h"
+
 namespace sdl {
 namespace {
 
@@ -16,13 +18,12 @@ bool Has(std::string_view name, std::string_view word) {
     return lower.find(word) != std::string::npos;
 }
 
-enum class Voice { Fart, Speech, Loop, Chime };
+using Voice = engine::ToneVoice;
 
+// The game's words in clip names pick the voice (engine::GameFrontEnd); anything else chimes.
 Voice VoiceOf(std::string_view name) {
-    if (Has(name, "fart") || Has(name, "blow") || Has(name, "blast")) return Voice::Fart;
-    if (Has(name, "voice") || Has(name, "remark") || Has(name, "verdict")) return Voice::Speech;
-    if (Has(name, "bg") || Has(name, "background") || Has(name, "ambient") || Has(name, "loop") || Has(name, "music"))
-        return Voice::Loop;
+    for (const engine::ToneWords& words : engine::GameFrontEnd().toneWords)
+        if (Has(name, words.word)) return words.voice;
     return Voice::Chime;
 }
 
@@ -37,7 +38,7 @@ std::vector<int16_t> PlaceholderPcm(std::string_view clipName, float seconds, in
     for (unsigned char c : clipName) h = (h ^ c) * 16777619u;
     const Voice voice = VoiceOf(clipName);
     // Even whole hertz: a second holds whole cycles of the pitch and of its fifth.
-    const double base = 2.0 * static_cast<double>((voice == Voice::Fart     ? 35 + h % 20
+    const double base = 2.0 * static_cast<double>((voice == Voice::Buzz     ? 35 + h % 20
                                                    : voice == Voice::Speech ? 90 + h % 80
                                                    : voice == Voice::Loop   ? 55 + h % 30
                                                                             : 220 + h % 220));
@@ -52,7 +53,7 @@ std::vector<int16_t> PlaceholderPcm(std::string_view clipName, float seconds, in
         const double t = static_cast<double>(i) / sampleRate;
         double f = base, v = 0;
         switch (voice) {
-        case Voice::Fart:  // a wobbling buzz: a square-ish wave whose pitch flutters
+        case Voice::Buzz:  // a wobbling buzz: a square-ish wave whose pitch flutters
             f = base * (1 + 0.25 * std::sin(kTau * 9 * t));
             v = std::tanh(3 * std::sin(phase));
             break;

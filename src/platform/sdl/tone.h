@@ -1,6 +1,7 @@
 // Placeholder sounds until the real ones exist: 16-bit samples in the sound device's own
 // layout, exactly as long as the clip they stand for, with a voice chosen from the clip's name
-// (a low buzz for farts, a warble for voices, a soft hum for loops, a chime for the rest).
+// by the game's words (engine::GameFrontEnd): a low buzz, a warble for voices, a soft hum for
+// loops, a chime for the rest.
 #pragma once
 #include <cstdint>
 #include <string_view>

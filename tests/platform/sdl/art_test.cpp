@@ -131,6 +131,7 @@ TEST(Art, EveryPictureAndPoseASceneCanShowIsAFileThatRasterises) {
 // ---- The pose table ----------------------------------------------------------------------------
 
 TEST(Poses, TheStrongestStateWithAPictureWinsAndStatesWithoutOneSayAWord) {
+    engine::GameFrontEnd() = scenes::FrontEndHints();  // the game's table of poses
     engine::Animator animator;
     for (const char* b : {"TurnHead", "CaughtButNotSuspicious", "PlayerCaught", "Wait"}) animator.DeclareBool(b);
     const std::set<std::string> files = {"man_turned", "man_verdict", "waitress_walk_left", "waitress_waiting"};
