@@ -90,14 +90,29 @@ GameWindow::~GameWindow() {
     input_.reset();
     engine_.reset();
     store.reset();
-    sound_.reset();
+    // Closing the sound device is most of the time quitting took (50-130 ms after the last
+    // frame): SDL waits for the audio thread's current buffer, and its ALSA driver sleeps two
+    // more buffers before closing. Silenced already, it is left to the process's end.
+    if (leavingProcess)
+        (void)sound_.release();
+    else
+        sound_.reset();
     renderer_.reset();
     if (canvasTarget) SDL_DestroyTexture(canvasTarget);
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (ttfStarted) TTF_Quit();
     if (imgStarted) IMG_Quit();
-    if (sdlStarted) SDL_Quit();
+    if (sdlStarted && !leavingProcess) SDL_Quit();  // SDL_Quit would close the sound device
+}
+
+void GameWindow::LeaveForExit() {
+    if (window_) SDL_HideWindow(window_);
+    // A paused device plays silence without calling the mixer again. The mixer keeps its
+    // device's id to itself; ids are small and start at 2.
+    for (SDL_AudioDeviceID id = 2; id < 32; ++id)
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) SDL_PauseAudioDevice(id, 1);
+    leavingProcess = true;
 }
 
 int GameWindow::Open(const WindowOptions& options, const RegisterScenesFn& registerScenes, std::string& error,
@@ -535,6 +550,7 @@ int RunWindow(const WindowOptions& options, const RegisterScenesFn& registerScen
             }
             if (game.CaptureFailed()) status = 1;
             if (status == 0) status = game.ExitStatus();
+            game.LeaveForExit();
             if (soak) {
                 soak->Report(std::cout);
                 if (status == 0 && !soak->Passed()) status = 1;

@@ -65,6 +65,9 @@ public:
     // One frame of `dt` seconds: events, script, the engine's step (which draws), sound, present.
     void Frame(double dt);
     bool QuitRequested() const { return quit; }
+    // The process is about to end: the window goes at once and the sound falls silent, and
+    // the teardown then skips closing the sound device, which the system does with the process.
+    void LeaveForExit();
     int ExitStatus() const { return status; }
 
     // The next frame's canvas goes to a PNG file as well as to the window.
@@ -111,6 +114,7 @@ private:
     bool SaveCanvas(const std::string& path);
 
     bool sdlStarted = false, ttfStarted = false, imgStarted = false;
+    bool leavingProcess = false;  // set by LeaveForExit
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     SDL_Texture* canvasTarget = nullptr;

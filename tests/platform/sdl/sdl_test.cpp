@@ -25,6 +25,7 @@
 #include "engine/log.h"
 #include "engine/particles.h"
 #include "engine/prefs.h"
+#include "engine/settings_store.h"
 #include "engine/ui.h"
 #include "level/level_controller.h"
 #include "platform/sdl/audio.h"
@@ -769,7 +770,7 @@ TEST(SdlFrontEnd, TheGameStartsDrawsTenFramesAndExitsWithoutASoundDevice) {
     const std::string program = fromCtest ? fromCtest : std::string(SP_BINARY_DIR) + "/sneakypuff";
     const std::string err = dir.File("stderr.txt");
     const std::string command = "SDL_VIDEODRIVER=offscreen SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=no-such-driver '" +
-                                program + "' play --scene 1 --frames 10 --prefs '" + dir.File("prefs.db") + "' 2>'" +
+                                program + "' play --scene 3 --frames 10 --prefs '" + dir.File("prefs.db") + "' 2>'" +
                                 err + "'";
     const int rc = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(rc));
@@ -780,6 +781,9 @@ TEST(SdlFrontEnd, TheGameStartsDrawsTenFramesAndExitsWithoutASoundDevice) {
     size_t lines = 0;
     for (size_t at = 0; (at = text.str().find("No sound device", at)) != std::string::npos; ++at) ++lines;
     EXPECT_EQ(lines, 1u) << text.str();
+    // Quitting leaves the sound device to the process's end, never the stores: the level's
+    // start wrote its number.
+    EXPECT_EQ(engine::SettingsStore::Open(dir.File("prefs.db"))->GetInt("LastPlayedLevel"), 3);
 }
 
 } // namespace
