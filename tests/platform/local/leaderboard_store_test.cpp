@@ -142,3 +142,20 @@ TEST(LeaderboardPath, BesideTheSettings) {
 }
 
 } // namespace
+
+// The game going to the background: a copy of the database file alone (what a backup takes)
+// must then hold every report, also those still in the write-ahead log.
+TEST_F(LeaderboardStoreTest, ACheckpointLeavesEveryReportInTheFileAlone) {
+    auto store = LeaderboardStore::Open(path);
+    ASSERT_TRUE(store->Writable());
+    EXPECT_TRUE(store->Report("CgkIAAAAAAAAEAIQAQ", 321));
+    auto copied = [&] {
+        const std::string copy = dir + "/copy.db";
+        fs::remove(copy);
+        fs::copy_file(path, copy);
+        return LeaderboardStore::Open(copy)->Best("CgkIAAAAAAAAEAIQAQ", 5);
+    };
+    EXPECT_EQ(copied(), Scores{});
+    store->Checkpoint();
+    EXPECT_EQ(copied(), Scores{321});
+}
