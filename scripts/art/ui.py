@@ -407,6 +407,20 @@ def how_to_play():
     return s
 
 
+def tutorial_hand():
+    """A gloved cartoon hand pointing down, its fingertip at the bottom middle: what to tap."""
+    w, h = 120, 150
+    s = Svg(w, h)
+    glove = "#fffaf0"
+    # The cuff, the fist and the pointing finger.
+    s.rect(30, 6, 60, 26, "#ffb14d", OUT, 6, r=8)
+    s.path("M26 40 Q24 30 36 30 L86 30 Q98 30 96 42 L96 84 Q96 100 80 102 L40 102 Q26 100 26 86 Z", glove, OUT, 6)
+    for x in (38, 56, 74):
+        s.line([(x, 60), (x, 90)], "#d9cdb8", 4)
+    s.path("M48 96 L48 132 Q48 144 60 144 Q72 144 72 132 L72 96 Z", glove, OUT, 6)
+    return s
+
+
 def ant():
     s = Svg(46, 60)
     for y in (22, 32, 42):
@@ -437,6 +451,7 @@ def sprites():
         "btn_mode": lambda: mode_button(False),
         "btn_mode_lit": lambda: mode_button(True),
         "book_menu_page": book_menu_page,
+        "tutorial_hand": tutorial_hand,
         "book_how_to_play_page": book_how_to_play_page,
         "how_to_play": how_to_play,
         "ant": ant,
@@ -459,4 +474,7 @@ def sprites():
         out["btn_small" + suffix] = lambda p=pressed: wide_button(200, 70, ORANGE, p)
         out["btn_ok" + suffix] = lambda p=pressed: wide_button(320, 120, GREEN, p)
         out["btn_start" + suffix] = lambda p=pressed: start_button(p)
+        # A panel's one main way on, and its quieter second choice.
+        out["btn_main" + suffix] = lambda p=pressed: plate(460, 140, GREEN, p, r=50)
+        out["btn_quiet" + suffix] = lambda p=pressed: plate(300, 90, "#e8dcc2", p, r=32)
     return out

@@ -346,8 +346,9 @@ void BuildGameOverPanel(GameObject* overlay, LevelController& c) {
     AddPicture(score, "score_panel_wide");
     RichLabel(score, "Text", "0", {}, {480, 120}, 80);
     // Their click actions are added when the play ends.
-    PressButton(panel, "PlayAgainBtn", "btn_wide", {-220, -220}, {360, 130}, "Play again");
-    PressButton(panel, "BackToMainMenuBtn", "btn_wide", {220, -220}, {360, 130}, "Menu");
+    // One clear way on, big and green; the way out under it, quieter.
+    PressButton(panel, "PlayAgainBtn", "btn_main", {0, -170}, {460, 140}, "Play again");
+    PressButton(panel, "BackToMainMenuBtn", "btn_quiet", {0, -300}, {300, 90}, "Menu");
     c.gameOverPanel = panel;
 }
 

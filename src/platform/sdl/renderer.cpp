@@ -222,6 +222,10 @@ void Renderer::Build(engine::Engine& engine, const PressedFn& pressed) {
     list.SetClearColor(kBackdrop);
     hits.clear();
     placed.clear();
+    watchedMost = 0;
+    dimmedThisFrame = false;
+    tutorialDimmed = false;
+    tapTargets.clear();
     controlsLastFrame.swap(controlsDrawn);
     controlsDrawn.clear();
     lastFadeLevel = 0;
@@ -308,6 +312,8 @@ void Renderer::Build(engine::Engine& engine, const PressedFn& pressed) {
         badges.clear();
     }
 
+    DrawTapHands();
+    DrawDangerGlow();
     FinishPictures();
     RunPrefetch();
     unchanged = lastNewTexture != frame && list == previous;
@@ -363,6 +369,20 @@ void Renderer::Walk(GameObject& object, Context ctx, Bounds* bounds, bool screen
         ctx.alpha *= group->alpha;
         ctx.blocks = ctx.blocks && group->blocksRaycasts;
         ctx.interactable = ctx.interactable && group->interactable;
+    }
+
+    if (anchored && image && image->enabled && image->sprite.starts_with("text_")) {
+        // The praise's own presentation: a pop past its size and back, a while up, a fade out.
+        constexpr float kPop = 0.25f, kHold = 1.4f, kFade = 0.5f;
+        PraiseState& p = praises[KeyOf(*image)];
+        if (p.lastFrame + 1 != frame || p.sprite != image->sprite) p.age = 0;
+        else p.age += unscaledDt;
+        p.lastFrame = frame;
+        p.sprite = image->sprite;
+        if (p.age >= kHold + kFade) return;
+        const float pop = p.age < kPop ? 0.4f + 0.72f * std::sin(p.age / kPop * 2.0f) : 1.0f;
+        ctx.toScreen = ctx.toScreen * Affine::Scale(std::max(0.4f, pop));
+        if (p.age > kHold) ctx.alpha *= 1 - (p.age - kHold) / kFade;
     }
 
     Bounds subtree;

@@ -295,6 +295,26 @@ private:
     std::unordered_map<std::string, std::string> newestKeyOf;  // a text's newest entry in `texts`
     std::unordered_map<uint64_t, std::unique_ptr<ParticleView>> particles;
     std::unordered_map<uint64_t, FadeState> fades;
+    // A praise word on the HUD pops in and fades out by itself, however long the game leaves
+    // it up: its age since it was last put up (shown anew, or with another picture).
+    struct PraiseState {
+        std::string sprite;
+        uint64_t lastFrame = 0;
+        float age = 0;
+    };
+    std::unordered_map<uint64_t, PraiseState> praises;
+    float watchedMost = 0;   // this frame's fullest watcher's meter, 0 to 1
+    bool dimmedThisFrame = false;
+    void DrawDangerGlow();
+    // A tutorial dims the place and leaves what it asks for above the dim: a hand points at
+    // it (at its button when it asks to be dismissed, else at what to tap).
+    struct TapTarget {
+        Area box;  // canvas space
+        bool labelled;
+    };
+    bool tutorialDimmed = false;
+    std::vector<TapTarget> tapTargets;
+    void DrawTapHands();
     std::unordered_map<uint64_t, PoseState> poses;
     bool keepTextures = false;
     bool recordLayout = false;

@@ -169,7 +169,10 @@ void Renderer::DrawImage(GameObject& object, const engine::Image& image, const s
         } else if (isPressed && isPressed(&object)) {
             // A picture of the button held down, else a darker, smaller one.
             if (!shown.empty() && HasPicture(shown + "_pressed")) {
+                // Its pressed picture, squashed a little and darker: the press shows at once.
                 shown += "_pressed";
+                color = {color.r * 0.85f, color.g * 0.85f, color.b * 0.85f, color.a};
+                look.toScreen = look.toScreen * Affine{1.04f, 0, 0, 0.93f, 0, -size.y * 0.035f};
             } else {
                 color = {color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a};
                 look.toScreen = look.toScreen * Affine::Scale(0.95f);
@@ -196,6 +199,16 @@ void Renderer::DrawImage(GameObject& object, const engine::Image& image, const s
             }
             controlsDrawn.push_back(a);
         }
+        if (ctx.world && tutorialDimmed) {
+            Area a{1e30f, 1e30f, -1e30f, -1e30f};
+            for (const Vector2 corner : {Vector2{-size.x / 2, -size.y / 2}, Vector2{size.x / 2, size.y / 2}}) {
+                const Vector2 p = look.toScreen.Apply(corner);
+                a = {std::min(a.minX, p.x), std::min(a.minY, p.y), std::max(a.maxX, p.x), std::max(a.maxY, p.y)};
+            }
+            bool labelled = false;
+            for (auto& child : object.children()) labelled = labelled || First<engine::Text>(*child);
+            tapTargets.push_back({a, labelled});
+        }
     }
     else if (placing.scenery && !ctx.world)
         placing.kind = Placed::Kind::Dim;  // a tint or a page over the whole screen: what is under it is put away
@@ -211,10 +224,22 @@ void Renderer::DrawImage(GameObject& object, const engine::Image& image, const s
                                                        std::max(1, static_cast<int>(std::lround(pixels.y))), window,
                                                        !ctx.world);
     if (auto flat = picture.texture ? flatTints.find(shown) : flatTints.end(); flat != flatTints.end()) {
-        if (placing.scenery) placing.kind = Placed::Kind::Dim;
+        if (placing.scenery) {
+            placing.kind = Placed::Kind::Dim;
+            if (color.a * ctx.alpha >= 0.3f) {
+                dimmedThisFrame = true;
+                if (ctx.world) tutorialDimmed = true;
+            }
+        }
         const SDL_Color t = flat->second;
         const Color tinted{color.r * t.r / 255.0f, color.g * t.g / 255.0f, color.b * t.b / 255.0f, color.a * t.a / 255.0f};
-        Shape(look.toScreen, size, 0, Final(tinted, look, true), SDL_Color{0, 0, 0, 0}, bounds);
+        // A tint the size of the scenes' canvas in the world (a tutorial's dim) covers the whole
+        // screen, whatever its shape and wherever the camera is.
+        const Vector2 own = object.transform().size;
+        if (ctx.world && own.x >= kCanvasWidth - 1 && own.y >= kCanvasHeight - 1)
+            Shape(Affine{}, {CanvasW(), CanvasH()}, 0, Final(tinted, look, true), SDL_Color{0, 0, 0, 0}, bounds);
+        else
+            Shape(look.toScreen, size, 0, Final(tinted, look, true), SDL_Color{0, 0, 0, 0}, bounds);
         return;
     }
     if (picture.texture) {
@@ -348,16 +373,21 @@ void Renderer::CopyRect(SDL_Texture* texture, const Affine& m, Vector2 size, SDL
 }
 
 void Renderer::DrawSlider(GameObject& object, const engine::Slider& slider, const engine::Image* image, Vector2 size,
-                          const Context& ctx, Bounds* bounds) {
+                          const Context& base, Bounds* bounds) {
     (void)object;
     if (size.x <= 0 || size.y <= 0) return;
     const float range = slider.maxValue - slider.minValue;
     const float t = range > 0 ? std::clamp((slider.value() - slider.minValue) / range, 0.0f, 1.0f) : 0.0f;
+    Context ctx = base;
+    // A watcher's meter filling past a third throbs, faster and larger the fuller it is.
+    if (ctx.world && t > 0.35f)
+        ctx.toScreen = ctx.toScreen * Affine::Scale(1 + 0.18f * t * (0.5f + 0.5f * std::sin(clock * 6.2832f * (1.5f + 2 * t))));
     const float radius = std::min(size.y / 2, 14.0f);
     // A pale track with a dark rim: an empty meter still reads as a meter.
     Shape(ctx.toScreen, size, radius, Final({0.99f, 0.94f, 0.84f, 0.95f}, ctx, false),
           Final({0.23f, 0.14f, 0.08f, 1}, ctx, false), bounds);
     if (t <= 0) return;
+    if (ctx.world && ctx.alpha > 0.2f) watchedMost = std::max(watchedMost, t);
     // Fill from green (empty) through yellow to red (full): the colour of the danger. Past
     // the danger mark it flashes between red and a hot yellow.
     Color fill = t < 0.5f ? Color{t * 2, 0.85f, 0.2f, 1} : Color{1, 0.85f * (1 - (t - 0.5f) * 2) + 0.1f, 0.15f, 1};
@@ -380,6 +410,49 @@ void Renderer::DrawSlider(GameObject& object, const engine::Slider& slider, cons
         return;
     }
     Shape(at, inner, std::min(radius, inner.x / 2), Final(fill, ctx, false), SDL_Color{0, 0, 0, 0}, nullptr);
+}
+
+void Renderer::DrawDangerGlow() {
+    // Someone watching reads at the edge of the eye: the screen's rim glows red as the fullest
+    // watcher's meter fills, and throbs once a bust is near. Not over a panel or a tutorial.
+    constexpr float kFrom = 0.2f;
+    if (dimmedThisFrame || watchedMost <= kFrom) return;
+    const float k = std::min(1.0f, (watchedMost - kFrom) / (1 - kFrom));
+    const float throb = watchedMost >= engine::GameFrontEnd().dangerFraction ? 0.75f + 0.25f * std::sin(clock * 2 * 3.14159f * 2.5f) : 1.0f;
+    const float w = CanvasW(), h = CanvasH();
+    const float depth = 40 + 90 * k;
+    constexpr int kBands = 6;
+    for (int i = 0; i < kBands; ++i) {
+        const float outer = depth * static_cast<float>(i) / kBands, band = depth / kBands;
+        const float a = 0.55f * k * throb * (1 - static_cast<float>(i) / kBands);
+        const SDL_FRect rects[4] = {{outer, outer, w - 2 * outer, band},
+                                    {outer, h - outer - band, w - 2 * outer, band},
+                                    {outer, outer + band, band, h - 2 * outer - 2 * band},
+                                    {w - outer - band, outer + band, band, h - 2 * outer - 2 * band}};
+        list.Rects(rects, 4, SDL_Color{230, 40, 30, Byte(a)});
+    }
+}
+
+void Renderer::DrawTapHands() {
+    if (tapTargets.empty()) return;
+    bool anyLabelled = false;
+    for (const TapTarget& t : tapTargets) anyLabelled = anyLabelled || t.labelled;
+    constexpr Vector2 kHand{120, 150};
+    const float bob = 14 * (0.5f + 0.5f * std::sin(clock * 6.2832f * 1.6f));
+    for (const TapTarget& t : tapTargets) {
+        if (anyLabelled && !t.labelled) continue;
+        const float cx = (t.box.minX + t.box.maxX) / 2;
+        // Above it, pointing down; below it, pointing up, where the top of the screen is too near.
+        const bool above = t.box.maxY + kHand.y + 40 < CanvasH() / 2;
+        const float cy = above ? t.box.maxY + kHand.y / 2 + 6 + bob : t.box.minY - kHand.y / 2 - 6 - bob;
+        Affine at = Affine::Translation(cx, cy);
+        if (!above) at = at * Affine{1, 0, 0, -1, 0, 0};
+        const Picture hand = PictureFor("tutorial_hand", static_cast<int>(kHand.x), static_cast<int>(kHand.y), {0, 0, 1, 1}, true);
+        if (hand.texture)
+            CopyRect(hand.texture, at, kHand, SDL_Color{255, 255, 255, 255}, nullptr);
+        else
+            Shape(at, {40, 60}, 10, SDL_Color{255, 250, 240, 255}, SDL_Color{60, 35, 20, 255}, nullptr);
+    }
 }
 
 void Renderer::DrawText(const engine::Text& text, Vector2 size, const Context& ctx, Bounds* bounds) {

@@ -101,8 +101,8 @@ struct Session {
         e.type = type;
         e.tfinger.touchId = 7;
         e.tfinger.fingerId = finger;
-        e.tfinger.x = canvas.x / sdl::kCanvasWidth;
-        e.tfinger.y = canvas.y / sdl::kCanvasHeight;
+        e.tfinger.x = canvas.x / static_cast<float>(sdl::screenCanvas.width);
+        e.tfinger.y = canvas.y / static_cast<float>(sdl::screenCanvas.height);
         e.tfinger.pressure = 1;
         e.tfinger.windowID = game.WindowId();
         SDL_PushEvent(&e);
@@ -406,6 +406,56 @@ TEST(ParticleViewTest, EmitsAtTheRateStopsEmittingAndClears) {
 }
 
 // ---- Input ---------------------------------------------------------------------------------
+
+// What the last frame laid out for an object, by kind; empty when it was not drawn.
+SDL_FRect PlacedBox(Session& s, std::string_view name, sdl::Renderer::Placed::Kind kind) {
+    const engine::GameObject* object = s.Obj(name);
+    for (const auto& p : s.game.renderer().Layout())
+        if (p.object == object && p.kind == kind) return p.box;
+    return {};
+}
+
+TEST(SdlFrontEnd, PushSquashesAsAFingerLandsAndAWatchersFillingMeterLightsTheScreensRim) {
+    TempDir dir;
+    Session s(Session::At(4, dir.File("prefs.db")));  // the supervisor watches from the start
+    ASSERT_EQ(s.status, 0) << s.error;
+    s.game.renderer().SetRecordLayout(true);
+    auto rim = [&] {
+        int red = 0;
+        for (const sdl::DrawCommand& c : s.game.renderer().List().Commands())
+            red += c.kind == sdl::DrawCommand::Kind::Rects && c.color.r > 200 && c.color.g < 80;
+        return red;
+    };
+    s.RunUntil(1.0);
+    EXPECT_EQ(rim(), 0);
+    const SDL_FRect up = PlacedBox(s, "PushBtn", sdl::Renderer::Placed::Kind::Control);
+    s.Finger(SDL_FINGERDOWN, 1, s.CentreOf("PushBtn"));
+    s.Frames(1);
+    const SDL_FRect down = PlacedBox(s, "PushBtn", sdl::Renderer::Placed::Kind::Control);
+    ASSERT_GT(up.h, 0);
+    EXPECT_LT(down.h, up.h * 0.96f) << "no squash in the frame the finger landed";
+    // Pushing under his eyes fills his meter: the rim glows before the bust.
+    s.RunUntil(2.0);
+    EXPECT_GT(rim(), 0);
+}
+
+TEST(SdlFrontEnd, APraiseWordPopsInAndFadesOutByItself) {
+    TempDir dir;
+    Session s(Session::At(1, dir.File("prefs.db")));
+    ASSERT_EQ(s.status, 0) << s.error;
+    s.game.renderer().SetRecordLayout(true);
+    s.RunUntil(1.0);
+    s.Level().greatTextAnim->SetActive(true);  // as a long push leaves it
+    s.Frames(1);
+    const SDL_FRect popping = PlacedBox(s, "GreatText", sdl::Renderer::Placed::Kind::Picture);
+    s.Frames(30);
+    const SDL_FRect shown = PlacedBox(s, "GreatText", sdl::Renderer::Placed::Kind::Picture);
+    EXPECT_GT(shown.w, 0);
+    EXPECT_LT(popping.w, shown.w);
+    s.Frames(150);
+    EXPECT_TRUE(s.Level().greatTextAnim->activeSelf());
+    EXPECT_EQ(PlacedBox(s, "GreatText", sdl::Renderer::Placed::Kind::Picture).w, 0) << "still up 3 s later";
+}
 
 TEST(SdlFrontEnd, TwoFingersHoldPushAndHoldAtOnce) {
     TempDir dir;
