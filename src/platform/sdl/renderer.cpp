@@ -207,6 +207,12 @@ void Renderer::SceneChanged() {
     sceneFirstFrame = frame + 1;
 }
 
+void Renderer::DeviceReset() {
+    SceneChanged();  // lets go of every picture and text, and of the drawing that refers to them
+    if (dot) SDL_DestroyTexture(dot);
+    dot = MakeDot(renderer);
+}
+
 void Renderer::Build(engine::Engine& engine, const PressedFn& pressed) {
     ++frame;
     isPressed = pressed;

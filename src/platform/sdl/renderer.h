@@ -328,6 +328,9 @@ public:
     // The system is short of memory: lets go of every picture the last frame did not draw
     // (made again, or read back from the disk, when it is next needed). The bytes freed.
     long long DropPicturesOffScreen();
+    // The render device was lost and every texture with it (Android, back from the background):
+    // pictures and texts are made afresh as they are next drawn, read back from the disk first.
+    void DeviceReset();
     // The pictures alive now, for tests: whether each is on the overlay, and made smaller than
     // the size it stands for (the budget was short).
     struct PictureInfo {

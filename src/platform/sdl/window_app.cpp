@@ -338,6 +338,15 @@ void GameWindow::LifeCycle(const SDL_Event& event) {
         engine::Log::Info("Short of memory: let go of " + std::to_string(freed >> 10) + " KiB of pictures not on screen");
         break;
     }
+    case SDL_RENDER_DEVICE_RESET:
+        renderer_->DeviceReset();
+        if (canvasTarget) SDL_DestroyTexture(canvasTarget);
+        canvasTarget = nullptr;
+        forceRedraw = true;
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+        forceRedraw = true;
+        break;
     case SDL_APP_TERMINATING:
         // The stores close when the session ends, right after this frame; their files are
         // made whole first in case the system does not wait that long.

@@ -736,6 +736,19 @@ TEST(LifeCycle, AndroidsBackComesToALevelAndIsTheSystemsInTheMenu) {
     EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, SDL_TRUE));
 }
 
+TEST(LifeCycle, ALostRenderDeviceHasEveryPictureMadeAfreshAndTheFrameDrawnAgain) {
+    TempDir dir;
+    Session s(Session::At(1, dir.File("prefs.db")));
+    ASSERT_EQ(s.status, 0) << s.error;
+    s.Frames(5);
+    const sdl::Renderer& renderer = s.game.renderer();
+    const long long made = renderer.PicturesMade() + renderer.PicturesReadBack();
+    s.AppEvent(SDL_RENDER_DEVICE_RESET);
+    s.Frames(1);
+    EXPECT_TRUE(s.game.DrewLastFrame());
+    EXPECT_GT(renderer.PicturesMade() + renderer.PicturesReadBack(), made);
+}
+
 TEST(LifeCycle, TerminatingEndsTheSessionWithTheStoresWhole) {
     TempDir dir;
     {
