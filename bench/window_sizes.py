@@ -9,7 +9,9 @@ pictures already at their on-screen sizes in the window's format, and per millio
 Targets (not asserted anywhere): per-pixel frame CPU at every size at most 1.3 x that at
 1920x1080, and at most 1.3 x the bare copies' at the same size.
 
-    bench/window_sizes.py [--binary build/release/sneakypuff] [--scene 1] [--rounds 5]
+    bench/window_sizes.py [--binary build/release/sneakypuff]... [--scene 1] [--rounds 5]
+
+Several --binary options compare builds: each size is run with each build in turn.
 """
 import argparse
 import os
@@ -39,17 +41,27 @@ def run(binary, scene, frames, size, prefs_dir):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--binary", default="build/release/sneakypuff")
+    parser.add_argument("--binary", action="append")
     parser.add_argument("--scene", type=int, default=1)
     parser.add_argument("--frames", type=int, default=600)
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--sizes", nargs="*", default=SIZES)
     args = parser.parse_args()
-    results = {size: [] for size in args.sizes}
+    binaries = args.binary or ["build/release/sneakypuff"]
+    all_results = {b: {size: [] for size in args.sizes} for b in binaries}
     with tempfile.TemporaryDirectory() as prefs_dir:
         for _ in range(args.rounds):
             for size in args.sizes:
-                results[size].append(run(args.binary, args.scene, args.frames, size, prefs_dir))
+                for b in binaries:
+                    folder = os.path.join(prefs_dir, str(binaries.index(b)))
+                    os.makedirs(folder, exist_ok=True)
+                    all_results[b][size].append(run(b, args.scene, args.frames, size, folder))
+    for b in binaries:
+        print(b)
+        table(args, all_results[b])
+
+
+def table(args, results):
     def median(size, key):
         values = [r[key] for r in results[size] if key in r]
         return statistics.median(values) if values else None

@@ -82,6 +82,24 @@ bool FitCopy(SDL_FRect& dst, SDL_Rect& src, int textureWidth, int textureHeight,
              float pixelsPerUnit, SDL_FRect bounds) {
     if (src.w <= 0 || src.h <= 0) src = {0, 0, textureWidth, textureHeight};
     if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return false;
+    // At its own size (within half a pixel, the rounding of a size made for it): on whole
+    // pixels, before it is cut, so that a cut falls between texels on a pixel's edge and the
+    // copy stays 1:1. The renderer scales the units to pixels and cuts off the fraction: each
+    // must come out at or just above its whole pixel, or a copy one pixel short is a stretched
+    // one (at a scale such as 0.85, 200 / 0.85 * 0.85 is a hair under 200).
+    const float k = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
+    const auto units = [k](float pixels) {
+        float v = pixels / k;
+        for (int i = 0; i < 8 && v * k < pixels; ++i) v = std::nextafter(v, pixels + 1e9f);
+        return v;
+    };
+    const auto onPixels = [&] {
+        dst = {units(std::round(dst.x * k)), units(std::round(dst.y * k)), units(static_cast<float>(src.w)),
+               units(static_cast<float>(src.h))};
+    };
+    constexpr float kHalfPixel = 0.5f + 1e-3f;
+    const bool ownSize = std::fabs(dst.w * k - src.w) <= kHalfPixel && std::fabs(dst.h * k - src.h) <= kHalfPixel;
+    if (ownSize) onPixels();
     // One axis: the texels [first, first + count) drawn over [at, at + length), reversed when
     // mirrored; cut to [lo, hi], whole texels kept at both ends (a part of one is squeezed in).
     auto fit = [](float& at, float& length, int& first, int& count, bool reversed, float lo, float hi) {
@@ -105,11 +123,7 @@ bool FitCopy(SDL_FRect& dst, SDL_Rect& src, int textureWidth, int textureHeight,
     };
     if (!fit(dst.x, dst.w, src.x, src.w, flip & SDL_FLIP_HORIZONTAL, bounds.x, bounds.x + bounds.w)) return false;
     if (!fit(dst.y, dst.h, src.y, src.h, flip & SDL_FLIP_VERTICAL, bounds.y, bounds.y + bounds.h)) return false;
-    // At its own size (within half a pixel): on whole pixels.
-    const float k = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
-    if (std::fabs(dst.w * k - src.w) < 0.5f && std::fabs(dst.h * k - src.h) < 0.5f) {
-        dst = {std::round(dst.x * k) / k, std::round(dst.y * k) / k, src.w / k, src.h / k};
-    }
+    if (ownSize || (std::fabs(dst.w * k - src.w) < 0.5f && std::fabs(dst.h * k - src.h) < 0.5f)) onPixels();
     return true;
 }
 

@@ -67,6 +67,32 @@ TEST(FitCopy, CutsToTheBoundsKeepingWholeTexelsAndTheMirroredEnd) {
     }
 }
 
+TEST(FitCopy, ACopyAtItsOwnSizeLandsOnWholePixelsAtAnyScale) {
+    // The renderer multiplies by its scale and cuts off the fraction: a copy whose width came out
+    // a hair under its texture's was stretched, at every frame, over one pixel fewer.
+    for (const float k : {0.85f, 0.6666667f, 0.425f, 1.7f, 0.3333333f})
+        for (const int w : {1, 37, 200, 1632, 1919})
+            for (const int x : {0, 3, 101, 977}) {
+                SDL_FRect dst{static_cast<float>(x) / k + 0.1f, 0, static_cast<float>(w) / k, 24 / k};
+                SDL_Rect src{};
+                ASSERT_TRUE(sdl::FitCopy(dst, src, w, 24, SDL_FLIP_NONE, k, SDL_FRect{0, 0, 1e5f, 1e5f}));
+                EXPECT_EQ(static_cast<int>(dst.x * k), x) << "scale " << k << " at " << x;
+                EXPECT_EQ(static_cast<int>(dst.w * k), w) << "scale " << k << " width " << w;
+                EXPECT_EQ(static_cast<int>(dst.h * k), 24) << "scale " << k;
+            }
+    // A backdrop at its own size a fraction of a pixel off the screen's edge, cut to the screen:
+    // the cut falls between texels on the edge, every pixel one texel (it was 919 texels over
+    // 918 rows at 1632 x 918, a stretched screenful every frame).
+    for (const float k : {0.85f, 0.6666667f, 1.25f}) {
+        const int w = static_cast<int>(std::lround(1920 * k)), h = static_cast<int>(std::lround(1080 * k)) + 1;
+        SDL_FRect dst{-0.4f / k, -0.6f / k, w / k, h / k};
+        SDL_Rect src{};
+        ASSERT_TRUE(sdl::FitCopy(dst, src, w, h, SDL_FLIP_NONE, k, SDL_FRect{0, 0, 1920, 1080}));
+        EXPECT_EQ(static_cast<int>(dst.w * k), src.w) << "scale " << k;
+        EXPECT_EQ(static_cast<int>(dst.h * k), src.h) << "scale " << k;
+    }
+}
+
 // ---- A scaled copy in bands ----------------------------------------------------------------------
 
 TEST(ScaledBands, TileExactlyTheRowsOfTheWholeCopyInWholeTexels) {
