@@ -22,10 +22,12 @@
 #include "platform/sdl/assets.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/desktop_services.h"
+#include "platform/sdl/display.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/frame_bench.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/input.h"
+#include "platform/sdl/quiet_alsa.h"
 #include "platform/sdl/real_time_loop.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/script_player.h"
@@ -46,11 +48,6 @@ constexpr double kFramePeriod = sdl::FramePacer::kPeriod;
 // Taken while the program starts up, before main: the reference for "time to the first frame"
 // where the process's own start cannot be read.
 const auto kStartedAt = std::chrono::steady_clock::now();
-
-bool Headless(const char* driver) {
-    const std::string d = driver ? driver : "";
-    return d == "offscreen" || d == "dummy";
-}
 
 double ThreadSeconds() {
     timespec ts{};
@@ -132,7 +129,12 @@ int GameWindow::Open(const WindowOptions& options, const RegisterScenesFn& regis
         script = std::make_unique<ScriptPlayer>(std::move(*player));
     }
 
-    // The engine and its scenes first: a bad scene is reported before any window opens.
+    // A display before anything touches the disk: without one, no store is made.
+    bool headless = false;
+    if (!StartVideo(error, headless)) return 1;
+    sdlStarted = true;
+
+    // The engine and its scenes next: a bad scene is reported before any window opens.
     // The settings store outlives the engine.
     std::string prefs = options.prefsPath.empty() ? PlayerSettingsPath() : options.prefsPath;
     if (prefs.empty()) {
@@ -154,31 +156,6 @@ int GameWindow::Open(const WindowOptions& options, const RegisterScenesFn& regis
         return 2;
     }
 
-    // Mouse and fingers take one path: the left button arrives as a finger of its own.
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot start the video system: ") + SDL_GetError();
-        return 1;
-    }
-    sdlStarted = true;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool headless = Headless(driver);
-    // Without a display SDL falls back to drawing offscreen: a game nobody can see, running
-    // for ever. Only run like that when it was asked for.
-    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    if (headless && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
-        error = "no display to open the window on (to run without one, set SDL_VIDEODRIVER=offscreen)";
-        return 1;
-    }
-    if (headless) {
-        // Without these, SDL draws offscreen windows through a software OpenGL: many threads,
-        // far more CPU, and pictures that differ from run to run.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    }
     if (TTF_Init() != 0) {
         error = std::string("cannot start the font system: ") + TTF_GetError();
         return 1;
@@ -314,6 +291,7 @@ void GameWindow::Frame(double dt) {
     }
     if (soundEnabled && !soundTried && presented > 0) {
         soundTried = true;
+        QuietAlsa();
         sound_->Open();
     }
     sound_->Sync(*engine_);
@@ -500,6 +478,14 @@ int RunWindow(const WindowOptions& options, const RegisterScenesFn& registerScen
     if (bridge) installedBridge.emplace(*bridge);
 #endif
     int status = 0;
+    // Whether there is a display at all, before the stores are made or opened.
+    std::string videoError;
+    if (bool headless = false; !StartVideo(videoError, headless)) {
+        std::cerr << "sneakypuff play: " << videoError << '\n';
+        engine::Log::Detach(&log);
+        SDL_Quit();
+        return 1;
+    }
     {
         // The player's own clients, for the whole session; they outlive the engine. The local
         // leaderboards sit beside the settings store.

@@ -875,3 +875,47 @@ TEST(SdlFrontEnd, AProgramWithoutItsPicturesSaysSoAndPlaysOnPlaceholders) {
 }
 
 } // namespace
+
+namespace {
+
+// What `play` says on the terminal: `environment` before the program, its stderr back.
+struct Started {
+    int status = -1;
+    std::string err;
+};
+Started Play(const TempDir& dir, const std::string& environment, const std::string& args) {
+    const char* fromCtest = std::getenv("SP_SNEAKYPUFF");
+    const std::string program = fromCtest ? fromCtest : std::string(SP_BINARY_DIR) + "/sneakypuff";
+    const std::string err = dir.File("stderr.txt");
+    const std::string command = environment + " '" + program + "' play " + args + " 2>'" + err + "' >/dev/null";
+    const int rc = std::system(command.c_str());
+    Started started;
+    started.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    std::stringstream text;
+    text << std::ifstream(err).rdbuf();
+    started.err = text.str();
+    return started;
+}
+
+TEST(SdlFrontEnd, WithoutADisplayPlaySaysSoInOneLineAndMakesNoStore) {
+    TempDir dir;
+    const fs::path prefs = dir.path / "mine" / "settings.db";
+    const Started run = Play(dir, "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER",
+                             "--prefs '" + prefs.string() + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "sneakypuff play: no display to open the window on (to run without one, set "
+                       "SDL_VIDEODRIVER=offscreen)\n");
+    EXPECT_FALSE(fs::exists(prefs.parent_path())) << "nothing is written before the display is known";
+}
+
+TEST(SdlFrontEnd, ANormalStartKeepsTheSoundLibrarysProbingOffTheTerminal) {
+    TempDir dir;
+    // The machine's own sound driver: on one without a sound card ALSA's probe fails loudly.
+    const Started run = Play(dir, "env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=offscreen SDL_FRAMEBUFFER_ACCELERATION=0",
+                             "--scene 1 --frames 30 --prefs '" + dir.File("prefs.db") + "'");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err.find("ALSA lib"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("XDG_RUNTIME_DIR"), std::string::npos) << run.err;
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+// Which video drivers SDL may try, and what counts as having no display.
+#include "platform/sdl/display.h"
+
+#include <SDL.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace sdl {
+namespace {
+
+bool Headless(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
+
+// A Wayland display can be reached only through a named socket in XDG_RUNTIME_DIR. Without one
+// of the two, SDL's Wayland probe only makes the Wayland library print an error line.
+bool WaylandReachable() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    const bool runtimeOk = runtime && runtime[0] == '/' && ::stat(runtime, &st) == 0 && S_ISDIR(st.st_mode);
+    return runtimeOk || (display && display[0] == '/');
+}
+
+// Every driver SDL has that draws where the player sees it, in SDL's own order.
+std::string VisibleDrivers() {
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i) ? SDL_GetVideoDriver(i) : "";
+        if (name.empty() || Headless(name) || (name == "wayland" && !WaylandReachable())) continue;
+        list += (list.empty() ? "" : ",") + name;
+    }
+    return list;
+}
+
+constexpr const char* kNoDisplay = "no display to open the window on (to run without one, set SDL_VIDEODRIVER=offscreen)";
+
+} // namespace
+
+bool StartVideo(std::string& error, bool& headless) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        headless = Headless(driver ? driver : "");
+        return true;
+    }
+    // Mouse and fingers take one path: the left button arrives as a finger of its own.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    // Without a display SDL would fall back to drawing offscreen: a game nobody can see,
+    // running for ever. Only the player's own SDL_VIDEODRIVER may ask for that.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool chosen = asked && asked[0];
+    if (!chosen) {
+        const std::string drivers = VisibleDrivers();
+        if (drivers.empty()) {
+            error = kNoDisplay;
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = chosen ? std::string("cannot start the video system: ") + SDL_GetError() : kNoDisplay;
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    headless = Headless(driver ? driver : "");
+    if (headless) {
+        // Without these, SDL draws offscreen windows through a software OpenGL: many threads,
+        // far more CPU, and pictures that differ from run to run.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
+    return true;
+}
+
+} // namespace sdl
