@@ -361,8 +361,10 @@ def person(s, cx, cy, r, body, pose, shoulder_y, bottom, table_y):
         o = sr if side > 0 else sl
         arm(s, [o, (o[0] + side * 40, o[1] - 10), (o[0] + side * 50, cy - r * 0.2)], sleeve, skin)
     elif a == "up":
-        arm(s, [sl, (sl[0] - 40, cy + r * 0.2), (sl[0] - 46, cy - r * 0.9)], sleeve, skin)
-        arm(s, [sr, (sr[0] + 40, cy + r * 0.2), (sr[0] + 46, cy - r * 0.9)], sleeve, skin)
+        # Raised high and close in, so that the hands stay inside the picture however broad he is.
+        m = 30
+        arm(s, [sl, (max(m, sl[0] - 24), cy + r * 0.3), (max(m, sl[0] - 16), cy - r * 0.95)], sleeve, skin)
+        arm(s, [sr, (min(s.w - m, sr[0] + 24), cy + r * 0.3), (min(s.w - m, sr[0] + 16), cy - r * 0.95)], sleeve, skin)
     elif a == "belly":
         arm(s, [sl, (sl[0] - 12, shoulder_y + 90), (cx - 30, shoulder_y + 130)], sleeve, skin)
         arm(s, [sr, (sr[0] + 12, shoulder_y + 90), (cx + 30, shoulder_y + 136)], sleeve, skin)

@@ -261,10 +261,11 @@ void BuildBird(const Stage& stage, LevelController& c, int level, std::string sp
 
 GameObject* BuildCaptionBubble(const Stage& stage) {
     // Under the content, so that it stays by its speaker while the close-in moves the place.
-    GameObject* bubble = Node(stage.content, "CaptionBubble", {}, {520, 150});
+    // Its words at 48 canvas pixels: 24 on a 960 x 540 phone screen, the least that reads.
+    GameObject* bubble = Node(stage.content, "CaptionBubble", {}, {680, 200});
     bubble->transform().localScale = {0, 0, 0};
     AddPicture(bubble, "speech_bubble");
-    bubble->AddComponent<TextMesh>()->fontSize = 34;
+    bubble->AddComponent<TextMesh>()->fontSize = 48;
     return bubble;
 }
 

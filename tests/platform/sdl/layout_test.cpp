@@ -50,7 +50,7 @@ const State kStates[] = {
     {"caption", 1, 4.0, "2.9 down PushBtn\n"},
     {"close_in", 4, 2.2, "1.0 down PushBtn\n"},
     {"busted_panel", 4, 7.0, "1.0 down PushBtn\n"},
-    {"verdict", 1, 6.0, "2.9 down PushBtn\n"},
+    {"verdict", 1, 4.6, "2.9 down PushBtn\n"},
     {"advert", 1, 8.0, "2.9 down PushBtn\n"},
     {"paused", 1, 2.0, "1.5 call PauseGame\n"},
     {"rules_page", 1, 2.2, "1.5 call PauseGame\n1.8 click HowToPlayBtn\n"},
