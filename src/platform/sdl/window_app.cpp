@@ -38,6 +38,7 @@
 #include <optional>
 
 #include "platform/android/jni_bridge.h"
+#include "platform/android/logcat_sink.h"
 #endif
 
 namespace sdl {
@@ -463,7 +464,11 @@ int RunWindow(const WindowOptions& options, const RegisterScenesFn& registerScen
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     mallopt(M_ARENA_MAX, 2);
 #endif
+#if defined(__ANDROID__)
+    android::LogcatSink log;
+#else
     engine::StderrLogSink log;
+#endif
     engine::Log::Attach(&log);
 #if defined(__ANDROID__)
     // The vibrator and the haptic feedback reach Java through this thread's JNI environment,
