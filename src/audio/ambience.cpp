@@ -1,6 +1,6 @@
 // The quiet loops under each place: a restaurant's murmur, clinks and soft piano; the pools'
 // lapping water, splashes and echoing voices; the zoo's breeze, birds and a distant monkey;
-// the office's air conditioning, typing and a far-off phone. Each loop joins its end to its
+// the office's air conditioning, typing and a far-off phone; the menu's music box. Each loop joins its end to its
 // start without a seam: the steady beds are cross-faded round, the events wrap.
 #include <cmath>
 
@@ -249,12 +249,34 @@ void Office(std::vector<float>& loop, Rng& rng) {
     });
 }
 
+// The menu: a music box playing a slow, cheeky tune over a soft chord that breathes.
+void Menu(std::vector<float>& loop, Rng& rng) {
+    AddBed(loop, [&](std::vector<float>& bed) {
+        for (size_t i = 0; i < bed.size(); ++i) {
+            const float t = Seconds(i);
+            const float swell = 0.7f + 0.3f * Sine(t / 6 + 0.75f);
+            bed[i] += 0.05f * swell * (Sine(131 * t) + 0.6f * Sine(196 * t) + 0.4f * Sine(262 * t));
+        }
+        (void)rng;
+    });
+    // Sixteen notes of three quarters of a second: C major, a tiptoeing figure and its answer.
+    constexpr float kTune[] = {523, 659, 784, 659, 698, 587, 494, 587, 523, 659, 784, 1047, 988, 784, 587, 523};
+    for (int k = 0; k < 16; ++k) {
+        const float hz = kTune[k];
+        const float gain = k % 4 == 0 ? 0.3f : 0.22f;
+        AddEvent(loop, 0.75f * static_cast<float>(k) + 0.05f, 1.6f, [&](std::vector<float>& e) {
+            AddBell(e, 0, hz, gain, 0.22f);
+        });
+    }
+}
+
 // clang-format off
 const Recipe kAmbiences[] = {
     {"bg_restaurant",   kLoopSeconds, 0.2f,  true,  Restaurant},
     {"bg_pools",        kLoopSeconds, 0.2f,  true,  Pools},
     {"bg_zoo",          kLoopSeconds, 0.18f, true,  Zoo},
     {"bg_office",       kLoopSeconds, 0.16f, true,  Office},
+    {"bg_menu",         kLoopSeconds, 0.14f, true,  Menu},
 };
 // clang-format on
 

@@ -54,7 +54,8 @@ void AddFart(std::vector<float>& out, const FartSpec& s, float from, float to, R
         const auto r = rasp(x);
         const float flap = 1 - s.flutterDepth * (0.5f + 0.5f * Sine(s.flutterHz * t + flutterPhase));
         const float level = s.level(t) * flap * gate(open);
-        float y = Saturate((b.low + 0.35f * r.band) * s.drive * level) / s.drive;
+        const float voiced = (1 - s.voicing) * (b.low + 0.35f * r.band) + s.voicing * 1.6f * (b.band + 0.8f * r.band);
+        float y = Saturate(voiced * s.drive * level) / s.drive;
         y -= dc(y);
         out[i] += gain * y;
     }
@@ -136,31 +137,75 @@ namespace {
 
 // ---- The farts --------------------------------------------------------------------------------
 
-void DefaultFart(std::vector<float>& out, Rng& rng) {
-    FartSpec s;
-    s.pitch = Curve{{0, 125}, {0.15f, 108}, {1.2f, 92}, {1.9f, 82}, {2.2f, 96}};
-    s.level = Curve{{0, 0}, {0.04f, 0.85f}, {0.3f, 1}, {1.5f, 0.85f}, {1.95f, 0.6f}, {2.15f, 0}};
-    s.flutterHz = 22;
-    s.flutterDepth = 0.35f;
-    s.wet = 0.25f;
-    s.body = 330;
-    s.sputterFrom = 1.6f;
-    AddFart(out, s, 0, 2.2f, rng);
+// The push's farts loop for as long as the push is held (the level pauses and resumes them),
+// so each is drawn a little longer than its loop and folded round without a seam. Each loop
+// holds a few phrases of its own, so that pushes resumed at different places sound different.
+// Their energy sits between 0.4 and 3 kHz, where a phone's speaker plays: below that is only
+// taken away (a fart's fundamental is still heard there through its harmonics).
+constexpr double kFartOverlap = 0.25;
+
+void ForPhone(std::vector<float>& x, float cut) {
+    Svf a, b, top;
+    a.Set(cut, 0.7f);
+    b.Set(cut, 0.7f);
+    top.Set(3600, 0.7f);
+    for (float& v : x) v = top(b(a(v).high).high).low;
 }
 
+template <typename Draw>
+void FartLoop(std::vector<float>& out, float cut, Draw draw) {
+    std::vector<float> bed(out.size() + FramesFor(kFartOverlap));
+    draw(bed);
+    ForPhone(bed, cut);
+    FoldLoop(bed, out.size());
+    for (size_t i = 0; i < out.size(); ++i) out[i] += bed[i];
+}
+
+// Wet splutters on the stream: short bursts of band-passed noise.
+void AddSplutters(std::vector<float>& out, float every, float hz, float gain, Rng& rng) {
+    for (float t = rng.Range(0.05f, every); t < static_cast<float>(out.size()) / kRate - 0.1f; t += rng.Range(0.5f, 1.5f) * every)
+        AddNoiseBurst(out, t, 0.004f, rng.Range(0.015f, 0.04f), hz * rng.Range(0.7f, 1.4f), 1.2f, gain * rng.Range(0.5f, 1),
+                      rng);
+}
+
+// A polite, blatty fart: three phrases (a blat, a squeakier run, a wetter one).
+void DefaultFart(std::vector<float>& out, Rng& rng) {
+    FartLoop(out, 380, [&](std::vector<float>& bed) {
+        FartSpec s;
+        s.pitch = Curve{{0, 118}, {0.6f, 108}, {1.3f, 124}, {1.9f, 138}, {2.6f, 112}, {3.3f, 102}, {4.0f, 118}, {4.25f, 112}};
+        s.level = Curve{{0, 1}, {1.25f, 0.85f}, {1.35f, 1}, {2.55f, 0.8f}, {2.65f, 1}, {4.25f, 1}};
+        s.flutterHz = 24;
+        s.flutterDepth = 0.4f;
+        s.wet = 0.3f;
+        s.body = 720;
+        s.q = 2.2f;
+        s.jitter = 0.08f;
+        s.duty = 0.2f;
+        s.drive = 2.2f;
+        s.voicing = 1;
+        AddFart(bed, s, 0, static_cast<float>(bed.size()) / kRate, rng);
+        AddSplutters(bed, 0.35f, 1800, 0.25f, rng);
+    });
+}
+
+// Longer in the push: lower, slower flapping, wetter.
 void MediumFart(std::vector<float>& out, Rng& rng) {
-    FartSpec s;
-    s.pitch = Curve{{0, 98}, {0.4f, 82}, {0.9f, 70}, {0.95f, 96}, {1.6f, 72}, {1.65f, 90}, {2.6f, 60}};
-    s.level = Curve{{0, 0}, {0.05f, 1}, {0.9f, 0.8f}, {0.95f, 1}, {2.0f, 0.8f}, {2.55f, 0}};
-    s.flutterHz = 17;
-    s.flutterDepth = 0.45f;
-    s.wet = 0.45f;
-    s.body = 260;
-    s.q = 3;
-    s.jitter = 0.12f;
-    s.sputterFrom = 2.0f;
-    s.drive = 2;
-    AddFart(out, s, 0, 2.6f, rng);
+    FartLoop(out, 330, [&](std::vector<float>& bed) {
+        FartSpec s;
+        s.pitch = Curve{{0, 88}, {0.7f, 80}, {1.4f, 94}, {2.3f, 78}, {3.2f, 88}, {3.45f, 84}};
+        s.level = Curve{{0, 1}, {3.45f, 1}};
+        s.flutterHz = 17;
+        s.flutterDepth = 0.5f;
+        s.wet = 0.5f;
+        s.body = 600;
+        s.q = 2.6f;
+        s.jitter = 0.12f;
+        s.duty = 0.18f;
+        s.drive = 2.8f;
+        s.voicing = 1;
+        AddFart(bed, s, 0, static_cast<float>(bed.size()) / kRate, rng);
+        AddSplutters(bed, 0.22f, 1500, 0.35f, rng);
+    });
 }
 
 // A squeak: the last of it escaping through a narrow gap.
@@ -177,20 +222,33 @@ void AddSqueak(std::vector<float>& out, float from, float to, Curve pitch, float
     AddFart(out, s, from, to, rng, gain);
 }
 
+// The big one: deep, driven hard, flapping slowly, with a ripping layer an octave up that
+// carries it on a small speaker, and bursts of sputter.
 void HugeFart(std::vector<float>& out, Rng& rng) {
-    FartSpec s;
-    s.pitch = Curve{{0, 78}, {0.3f, 62}, {1.5f, 56}, {2.6f, 48}, {3.0f, 45}};
-    s.level = Curve{{0, 0}, {0.06f, 1}, {1.2f, 0.9f}, {2.8f, 0.9f}, {3.05f, 0}};
-    s.flutterHz = 13;
-    s.flutterDepth = 0.5f;
-    s.wet = 0.35f;
-    s.body = 220;
-    s.q = 3.5f;
-    s.jitter = 0.1f;
-    s.sputterFrom = 2.5f;
-    s.drive = 2.5f;
-    AddFart(out, s, 0, 3.05f, rng);
-    AddSqueak(out, 3.0f, 3.6f, Curve{{3.0f, 380}, {3.25f, 520}, {3.6f, 290}}, 0.5f, rng);
+    FartLoop(out, 300, [&](std::vector<float>& bed) {
+        const float seconds = static_cast<float>(bed.size()) / kRate;
+        FartSpec s;
+        s.pitch = Curve{{0, 64}, {0.8f, 56}, {1.6f, 68}, {2.5f, 52}, {3.3f, 60}, {4.0f, 64}, {4.25f, 60}};
+        s.level = Curve{{0, 1}, {4.25f, 1}};
+        s.flutterHz = 12;
+        s.flutterDepth = 0.55f;
+        s.wet = 0.55f;
+        s.body = 480;
+        s.q = 3;
+        s.jitter = 0.14f;
+        s.duty = 0.16f;
+        s.drive = 3.5f;
+        s.voicing = 1;
+        AddFart(bed, s, 0, seconds, rng);
+        FartSpec rip = s;
+        rip.pitch = Curve{{0, 128}, {0.8f, 112}, {1.6f, 136}, {2.5f, 104}, {3.3f, 120}, {4.0f, 128}, {4.25f, 120}};
+        rip.body = 1300;
+        rip.q = 2;
+        rip.flutterHz = 31;
+        rip.wet = 0.4f;
+        AddFart(bed, rip, 0, seconds, rng, 0.55f);
+        AddSplutters(bed, 0.18f, 1300, 0.45f, rng);
+    });
 }
 
 // The full-power blast: a boom, a roar, and a balloon's squeal as it all runs out.
@@ -342,6 +400,12 @@ void PageTurn(std::vector<float>& out, Rng& rng) {
         out[i] += env * grain * band(rng.Signed()).band;
     }
     AddNoiseBurst(out, 0.42f, 0.005f, 0.03f, 600, 0.8f, 0.8f, rng);
+}
+
+// A button under the finger: a soft wooden tick with a little pitch to it.
+void UiClick(std::vector<float>& out, Rng& rng) {
+    AddNoiseBurst(out, 0, 0.0015f, 0.006f, 2400, 2.5f, 0.5f, rng);
+    AddBell(out, 0.001f, 1760, 0.35f, 0.012f);
 }
 
 // ---- The bird ---------------------------------------------------------------------------------
@@ -536,9 +600,10 @@ void ToiletNoise3(std::vector<float>& out, Rng& rng) { ToiletNoise(out, rng, 3);
 
 // clang-format off
 const Recipe kEffects[] = {
-    {"fart_default",    2.2,  0.9f,  false, DefaultFart},
-    {"fart_medium",     2.6,  0.9f,  false, MediumFart},
-    {"fart_huge",       3.6,  0.92f, false, HugeFart},
+    // The push's farts loop, and grow louder as they grow longer.
+    {"fart_default",    4.0,  0.7f,  true,  DefaultFart},
+    {"fart_medium",     3.2,  0.8f,  true,  MediumFart},
+    {"fart_huge",       4.0,  0.92f, true,  HugeFart},
     {"fart_blow_out",   3.45, 0.92f, false, BlowOut},
     {"ultra_fart",      4.5,  0.9f,  false, UltraFart},
     {"hold_strain",     3.0,  0.6f,  false, HoldStrain},
@@ -547,6 +612,7 @@ const Recipe kEffects[] = {
     {"level_complete",  2.5,  0.7f,  false, LevelComplete},
     {"panel_thud",      0.4,  0.8f,  false, PanelThud},
     {"page_turn",       0.6,  0.5f,  false, PageTurn},
+    {"ui_click",        0.09, 0.45f, false, UiClick},
     {"bird_flap",       0.8,  0.35f, true,  BirdFlap},   // loops: five whole beats
     {"bird_clicked",    0.7,  0.6f,  false, BirdClicked},
     {"food_appear",     0.5,  0.55f, false, FoodAppear},

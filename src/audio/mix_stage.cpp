@@ -5,6 +5,9 @@
 #include <cmath>
 
 namespace audio {
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+} // namespace
 
 void ChannelShape::Start(float g, bool ducks) {
     level.store(g);
@@ -51,14 +54,47 @@ Limiter::Limiter(int rate, int ch, float makeupGain, float ceilingLevel)
       // About 2 ms of look-ahead at any rate.
       window(static_cast<size_t>(std::max(8, rate / 500))),
       delay(window * static_cast<size_t>(channels)), needed(window, 1.0f), smooth(window, 1.0f),
-      sum(static_cast<double>(window)) {}
+      sum(static_cast<double>(window)) {
+    history.assign(kTaps * static_cast<size_t>(channels), 0.0f);
+    entering.assign(static_cast<size_t>(channels), 0.0f);
+    for (int f = 0; f < 3; ++f) {
+        const double frac = 0.25 * (f + 1);
+        for (size_t k = 0; k < kTaps; ++k) {
+            // Tap k is the frame k - (kTaps / 2 - 1) from the one the point follows.
+            const double x = static_cast<double>(k) - (kTaps / 2.0 - 1) - frac;
+            const double sinc = std::fabs(x) < 1e-9 ? 1.0 : std::sin(kPi * x) / (kPi * x);
+            const double hann = 0.5 + 0.5 * std::cos(kPi * x / (kTaps / 2.0));
+            taps[f][k] = static_cast<float>(sinc * hann);
+        }
+    }
+}
+
+float Limiter::Peak(size_t c) const {
+    const size_t width = static_cast<size_t>(channels);
+    auto at = [&](size_t k) { return history[((historyAt + k) % kTaps) * width + c]; };  // k = 0 the oldest
+    float peak = std::fabs(at(kTaps / 2 - 1));
+    for (const auto& f : taps) {
+        float v = 0;
+        for (size_t k = 0; k < kTaps; ++k) v += f[k] * at(k);
+        peak = std::max(peak, std::fabs(v));
+    }
+    return peak;
+}
 
 void Limiter::Process(float* x, size_t frames) {
     const size_t width = static_cast<size_t>(channels);
     for (size_t i = 0; i < frames; ++i) {
         float* frame = x + i * width;
+        // The frame goes through a short history first, so that the peaks after it are known.
         float peak = 0;
-        for (size_t c = 0; c < width; ++c) peak = std::max(peak, std::fabs(frame[c] * makeup));
+        for (size_t c = 0; c < width; ++c) {
+            history[historyAt * width + c] = frame[c] * makeup;
+        }
+        historyAt = (historyAt + 1) % kTaps;
+        for (size_t c = 0; c < width; ++c) {
+            entering[c] = history[((historyAt + kTaps / 2 - 1) % kTaps) * width + c];
+            peak = std::max(peak, Peak(c));
+        }
         needed[at] = peak > ceiling ? ceiling / peak : 1.0f;
         // The least gain any frame still in the window needs, released slowly once it has
         // gone by; then averaged over the window, which keeps every frame in it under the
@@ -72,7 +108,7 @@ void Limiter::Process(float* x, size_t frames) {
         const size_t out = (at + 1) % window;
         for (size_t c = 0; c < width; ++c) {
             const float delayed = delay[out * width + c];
-            delay[at * width + c] = frame[c] * makeup;
+            delay[at * width + c] = entering[c];
             frame[c] = std::clamp(delayed * g, -ceiling, ceiling);
         }
         at = out;

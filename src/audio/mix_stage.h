@@ -20,9 +20,9 @@ inline constexpr float kMixHeadroom = 0.5f;
 inline constexpr float kFadeSeconds = 0.008f;
 // Farts sit this far under a voice or a sting while one plays.
 inline constexpr float kDuckGain = 0.35f;
-// The limiter's ceiling, in full scale: -2.5 dBFS of sample peak keeps the true peak (what
-// comes out between the samples once a device resamples them) under -1 dBTP.
-inline constexpr float kCeiling = 0.75f;
+// The limiter's ceiling, in full scale. It watches the peaks between the samples too (what a
+// device's resampling brings out), so -1.9 dBFS keeps the true peak under -1 dBTP.
+inline constexpr float kCeiling = 0.8f;
 
 class ChannelShape {
 public:
@@ -48,18 +48,26 @@ private:
     float env = 0, gain = 0, duck = 1;
 };
 
-// A look-ahead peak limiter: a sample over the ceiling is brought under it by a gain that has
-// already fallen smoothly by the time the sample comes out; the gain recovers slowly.
+// A look-ahead true-peak limiter: a sample, or a peak between samples (estimated at three
+// points between each two), over the ceiling is brought under it by a gain that has already
+// fallen smoothly by the time the sample comes out; the gain recovers slowly.
 class Limiter {
 public:
     Limiter(int rate, int channels, float makeup = 1 / kMixHeadroom, float ceiling = kCeiling);
     void Process(int16_t* samples, size_t frames);
     void Process(float* samples, size_t frames);  // full scale 1
-    size_t Latency() const { return window - 1; }
+    size_t Latency() const { return window - 1 + kTaps / 2; }
 
 private:
+    static constexpr size_t kTaps = 8;  // of the interpolation between samples
+    float Peak(size_t channel) const;   // of the frame kTaps / 2 back and what follows it
+
     int channels;
     float makeup, ceiling, release;
+    float taps[3][kTaps];         // windowed sinc at a quarter, a half and three quarters
+    std::vector<float> history;   // the last kTaps frames in, × channels
+    std::vector<float> entering;  // the frame that leaves the history for the window
+    size_t historyAt = 0;
     size_t window, at = 0;
     std::vector<float> delay;   // window frames × channels
     std::vector<float> needed;  // the gain each frame in the window asks for

@@ -36,6 +36,9 @@ struct FartSpec {
     float duty = 0.28f;                         // the open part of a period: small is blatty
     float sputterFrom = -1;                     // from here (seconds) the stream breaks up
     float drive = 1.5f;                         // saturation
+    // 0: the body's low end carries it (deep, for what is heard through a door); 1: the
+    // body's band and the rasp above it carry it, what a phone's small speaker can play.
+    float voicing = 0;
 };
 // Adds the fart over [from, to) seconds of `out`, its curves read on the clip's time.
 void AddFart(std::vector<float>& out, const FartSpec& shape, float from, float to, Rng& rng, float gain = 1);

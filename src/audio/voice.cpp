@@ -595,7 +595,8 @@ std::vector<float> SpeakLine(const Timbre& timbre, std::string_view line, uint32
             const float noise = rng.Signed();
             const float v = voiceLevel(t.voice);
             const float source = tilt(buzz) * v + noise * v * timbre.breath * 0.6f;
-            float y = r1(source) + 0.7f * r2(source) + 0.3f * r3(source);
+            // The second and third formants strong: they carry the vowels above a fart's band.
+            float y = r1(source) + 1.1f * r2(source) + 0.7f * r3(source);
             if (timbre.nasal > 0) y += timbre.nasal * nose(source) * 1.5f;
             if (hissing) y += noiseLevel(t.noise) * noiseBand(noise).band;
             out[i] = y;
@@ -608,6 +609,11 @@ std::vector<float> SpeakLine(const Timbre& timbre, std::string_view line, uint32
             out[i] *= 1 - 0.35f * timbre.growl * (0.5f + 0.5f * Sine(29 * tSec));
         }
     }
+    // Below 200 Hz a voice only muddies the mix (and a phone's speaker drops it anyway).
+    Svf low1, low2;
+    low1.Set(200, 0.7f);
+    low2.Set(200, 0.7f);
+    for (float& v : out) v = low2(low1(v).high).high;
     FadeEnds(out, 0.004f, 0.03f);
     return out;
 }

@@ -200,7 +200,9 @@ void BuildLevelSounds(const Stage& stage, LevelController& c) {
     GameObject* sounds = stage.sounds;
     c._audio = SoundSource(sounds, "Effects", nullptr);
     // The clip the source holds at start is the one every push starts from.
-    c.fartAudioSource = SoundSource(sounds, "Fart", Clip("fart_default"));
+    // Looping: a push held past the end of its clip goes on sounding until the next clip
+    // takes over (or it is let go), wherever an earlier push left the clip.
+    c.fartAudioSource = SoundSource(sounds, "Fart", Clip("fart_default"), true);
     c.mediumFartAudio = Clip("fart_medium");
     c.hugeFartAudio = Clip("fart_huge");
     c.fartBar.holdFartAudioSource = SoundSource(sounds, "HoldFart", Clip("hold_strain"));

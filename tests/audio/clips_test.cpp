@@ -67,7 +67,8 @@ TEST(Clips, UnknownNamesHaveNoSoundAndNoLength) {
 // A loop's last sample must lead on into its first as any two neighbours do: a jump there
 // would click once a loop.
 TEST(Clips, LoopsJoinTheirEndToTheirStart) {
-    for (const char* name : {"bg_restaurant", "bg_pools", "bg_zoo", "bg_office", "bird_flap"}) {
+    for (const char* name : {"bg_restaurant", "bg_pools", "bg_zoo", "bg_office", "bird_flap", "fart_default", "fart_medium",
+                             "fart_huge"}) {
         SCOPED_TRACE(name);
         const std::vector<int16_t>& pcm = audio::Cached(name);
         ASSERT_GT(pcm.size(), 1000u);
@@ -84,7 +85,7 @@ TEST(Clips, LoopsJoinTheirEndToTheirStart) {
 }
 
 TEST(Clips, OtherClipsStartAndEndInSilence) {
-    for (const char* name : {"fart_huge", "level_complete", "panel_thud", "supervisor_voice_00"}) {
+    for (const char* name : {"fart_blow_out", "level_complete", "panel_thud", "supervisor_voice_00"}) {
         SCOPED_TRACE(name);
         const std::vector<int16_t>& pcm = audio::Cached(name);
         EXPECT_EQ(pcm.front(), 0);

@@ -104,4 +104,17 @@ TEST(Limiter, KeepsEverySumUnderTheCeilingAndLeavesAQuietOneAlone) {
     }
 }
 
+// A quarter of the rate, sampled 45 degrees off its crests: every sample is at 0.71 of the
+// wave's true peak. The samples alone are under the ceiling; the wave between them is not.
+TEST(Limiter, WatchesThePeaksBetweenTheSamples) {
+    audio::Limiter limiter(kRate, 1);
+    std::vector<float> x(kRate / 2);
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = audio::kMixHeadroom * std::sin(static_cast<float>(i) * 1.5707963f + 0.7853982f);
+    limiter.Process(x.data(), x.size());
+    float peak = 0;
+    for (size_t i = x.size() / 2; i < x.size(); ++i) peak = std::max(peak, std::fabs(x[i]));
+    EXPECT_LE(peak, audio::kCeiling * 0.7072f * 1.01f) << "the true peak, 1, is brought down to the ceiling";
+}
+
 } // namespace
