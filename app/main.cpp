@@ -14,6 +14,7 @@
 #endif
 
 #include "level/level_catalog.h"
+#include "engine/settings_store.h"
 #include "platform/record/simulate_command_line.h"
 #include "platform/record/simulation.h"
 #include "platform/sdl/window_app.h"
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
         ->add_option("--scene", play.scene,
                      "Build index: 0 the menu, 1-" + std::to_string(LevelCount()) + " the levels")
         ->capture_default_str();
-    playCommand->add_option("--prefs", play.prefsPath, "Settings store file (default: the player's own)");
+    playCommand->add_option("--prefs", play.prefsPath, "Settings store file (default: the player's own)")
+        ->check(engine::SettingsPathProblem);
     playCommand->add_option("--script", play.scriptPath, "Play a simulate script in the window");
     playCommand->add_option("--screenshot", play.screenshotPath, "Write a PNG of frame --frames (default 1), then exit");
     playCommand->add_option("--frames", play.frames, "Run this many frames of exactly 1/60 s, then exit")

@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace engine {
 namespace {
@@ -70,7 +71,23 @@ sqlite::StoreKind SettingsKind(std::map<std::string, int, std::less<>>& values, 
 
 std::string BesideSettings(const std::string& settingsPath, const std::string& name) {
     const auto slash = settingsPath.find_last_of('/');
-    return slash == std::string::npos ? name : settingsPath.substr(0, slash + 1) + name;
+    const std::string folder = slash == std::string::npos ? std::string() : settingsPath.substr(0, slash + 1);
+    const std::string file = slash == std::string::npos ? settingsPath : settingsPath.substr(slash + 1);
+    const std::string parent = folder.size() > 1 ? folder.substr(0, folder.size() - 1) : std::string();
+    const bool ownFolder = file == "settings.db" && parent.substr(parent.find_last_of('/') + 1) == "sneakypuff";
+    if (ownFolder) return folder + name;
+    const std::string stem = file.size() > 3 && file.compare(file.size() - 3, 3, ".db") == 0
+                                 ? file.substr(0, file.size() - 3)
+                                 : file;
+    return folder + stem + "-" + name;
+}
+
+std::string SettingsPathProblem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return path + " is a folder; name the settings file itself, such as " +
+               (path.empty() || path.back() == '/' ? path : path + "/") + "settings.db";
+    return {};
 }
 
 std::string DefaultSettingsPath() {

@@ -16,8 +16,13 @@ namespace engine {
 // Where the player's settings live by default: $XDG_DATA_HOME/sneakypuff/settings.db, else
 // ~/.local/share/sneakypuff/settings.db. Empty when neither folder can be determined.
 std::string DefaultSettingsPath();
-// A file or folder `name` in the settings' own folder (the working folder for a bare file name).
+// The path of a file or folder `name` that belongs with the settings file (the leaderboards,
+// the pictures kept for the next start). In the game's own folder (".../sneakypuff/settings.db")
+// it is plain `name`; beside any other settings file, such as one a player names with --prefs
+// in a folder of other things, it carries that file's name: "my-settings-leaderboard.db".
 std::string BesideSettings(const std::string& settingsPath, const std::string& name);
+// Why `path` cannot be a settings file (it is a folder), or empty when it can be tried.
+std::string SettingsPathProblem(const std::string& path);
 
 // One store of settings, owned by whoever opened it (the app, or a test). Reads come from the
 // in-memory copy; each change is committed to disk at once, as its own transaction.

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "engine/settings_store.h"
 #include "level/level_catalog.h"
 #include "platform/record/monkey.h"
 
@@ -19,7 +20,8 @@ void SimulateCommandLine::AddTo(CLI::App& command) {
         ->capture_default_str();
     command.add_option("--seed", options.seed, "Seed of the game's random generator")->capture_default_str();
     command.add_option("--fps", options.fps, "Frames per second; the frame time is exactly 1/F")->capture_default_str();
-    command.add_option("--prefs", options.prefsPath, "Settings store file (default: a fresh one in memory)");
+    command.add_option("--prefs", options.prefsPath, "Settings store file (default: a fresh one in memory)")
+        ->check(engine::SettingsPathProblem);
     command.add_option("--pref", prefAssignments, "Store KEY=VALUE (an integer) before the scene starts")
         ->allow_extra_args(false);  // one KEY=VALUE per --pref, so a script path is never taken for one
     command.add_flag("--signed-in", options.signedIn, "Start signed in to the game services");

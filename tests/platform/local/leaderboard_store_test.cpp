@@ -137,8 +137,20 @@ TEST_F(LeaderboardStoreTest, AStoreThatCannotBeOpenedKeepsTheSessionInMemory) {
 
 TEST(LeaderboardPath, BesideTheSettings) {
     EXPECT_EQ(local::LeaderboardPathBeside("/data/sneakypuff/settings.db"), "/data/sneakypuff/leaderboard.db");
-    EXPECT_EQ(local::LeaderboardPathBeside("settings.db"), "leaderboard.db");
     EXPECT_EQ(local::LeaderboardPathBeside(""), "");
+    // Beside a settings file in a folder of other things, whose they are shows in the name.
+    struct Case { const char* settings; const char* name; const char* beside; };
+    const Case cases[] = {
+        {"/home/ann/.local/share/sneakypuff/settings.db", "pictures", "/home/ann/.local/share/sneakypuff/pictures"},
+        {"sneakypuff/settings.db", "leaderboard.db", "sneakypuff/leaderboard.db"},
+        {"/home/ann/my-settings.db", "leaderboard.db", "/home/ann/my-settings-leaderboard.db"},
+        {"/home/ann/my-settings.db", "pictures", "/home/ann/my-settings-pictures"},
+        {"/home/ann/settings.db", "pictures", "/home/ann/settings-pictures"},
+        {"/tmp/run/prefs", "leaderboard.db", "/tmp/run/prefs-leaderboard.db"},
+        {"settings.db", "leaderboard.db", "settings-leaderboard.db"},
+        {"/settings.db", "pictures", "/settings-pictures"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::BesideSettings(c.settings, c.name), c.beside) << c.settings;
 }
 
 } // namespace

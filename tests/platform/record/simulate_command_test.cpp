@@ -164,6 +164,9 @@ TEST_F(SimulateCommand, ExitStatusOfOptionsAndScripts) {
         {{"simulate", "no-such-script.txt"}, "", 2, "cannot open the script no-such-script.txt"},
         {{"simulate", "-"}, "0.5 dump\n0.25 dump\n", 2, "script line 2"},
         {{"simulate", "--pref", "a=1", "--pref", "b=2", "-"}, "0 dump\n", 0, ""},
+        // A folder for the settings file is refused before anything is written beside it.
+        {{"simulate", "--prefs", ".", "-"}, "", 2, ". is a folder; name the settings file itself, such as ./settings.db"},
+        {{"play", "--prefs", "/"}, "", 2, "/ is a folder; name the settings file itself, such as /settings.db"},
     };
     for (const Case& c : cases) {
         Child child(Args(c.args));
