@@ -5,7 +5,6 @@
 // hands tests the game's state as simulate's `dump` prints it.
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <iostream>
@@ -70,36 +69,12 @@ private:
     }};
 };
 
-// Whether the files in the stores' folder changed since the last look (a committed write).
-class StoreWatch {
-public:
-    bool Changed() {
-        std::string now;
-        for (const char* name : {"settings.db", "settings.db-journal", "leaderboard.db", "leaderboard.db-journal"}) {
-            struct stat st {};
-            const std::string path = std::string(kStoreDir) + "/" + name;
-            if (stat(path.c_str(), &st) == 0)
-                now += std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + ":" +
-                       std::to_string(st.st_mtim.tv_nsec) + ";";
-            else
-                now += "-;";
-        }
-        if (now == seen) return false;
-        seen = now;
-        return true;
-    }
-
-private:
-    std::string seen;
-};
-
 struct Page {
     ConsoleLogSink log;
     WebShare share;
     std::unique_ptr<sdl::DesktopServices> services;
     sdl::GameWindow game;
     std::unique_ptr<sdl::RealTimeLoop> loop;
-    StoreWatch stores;
     bool hidden = false;
     bool persistent = true;
     std::string state;  // the last state handed out
@@ -135,7 +110,8 @@ void Frame() {
     if (!page) return;
     const double began = emscripten_get_now();
     page->loop->Frame(began / 1000.0);
-    if (page->stores.Changed()) SyncStores();
+    // A committed write changes a store's files: the folder then goes to IndexedDB.
+    if (page->persistent) EM_ASM({ Module.spWatchStores(); });
     if (page->frameMs.size() < 100000) page->frameMs.push_back(static_cast<float>(emscripten_get_now() - began));
 }
 
@@ -170,7 +146,6 @@ EMSCRIPTEN_KEEPALIVE int sp_web_start(int persistent, int scene) {
     page->loop = std::make_unique<sdl::RealTimeLoop>(page->game);
     // The moment the page shows its first picture, on the page's own clock.
     page->game.onFirstPresent = [] { EM_ASM({ window.spFirstFrame = performance.now(); }); };
-    page->stores.Changed();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, VisibilityChanged);
     emscripten_set_main_loop(Frame, 0, 0);
     return 0;
@@ -200,6 +175,22 @@ EMSCRIPTEN_KEEPALIVE const char* sp_web_where(const char* name) {
     if (w <= 0 || h <= 0) return "";
     page->state = std::to_string(static_cast<double>(x) / w) + "," + std::to_string(static_cast<double>(y) / h);
     return page->state.c_str();
+}
+
+// A finger on the canvas: 0 down, 1 moved, 2 up, 3 cancelled; x and y are fractions of the canvas
+// element. The page hands every finger over itself (index.html says why).
+EMSCRIPTEN_KEEPALIVE void sp_web_finger(int what, int finger, double x, double y) {
+    if (!page) return;
+    SDL_Event e{};
+    e.type = what == 0 ? SDL_FINGERDOWN : what == 1 ? SDL_FINGERMOTION : SDL_FINGERUP;
+    e.tfinger.timestamp = SDL_GetTicks();
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = static_cast<float>(x);
+    e.tfinger.y = static_cast<float>(y);
+    e.tfinger.pressure = what >= 2 ? 0.0f : 1.0f;
+    e.tfinger.windowID = page->game.WindowId();
+    SDL_PushEvent(&e);
 }
 
 // The browser's Back: as Escape on the desktop (the level pauses; a panel goes back).
@@ -235,6 +226,9 @@ EMSCRIPTEN_KEEPALIVE const char* sp_web_frame_times() {
     page->frameMs.clear();
     return page->state.c_str();
 }
+
+// How many pointers (fingers, the mouse, keys) hold a control down.
+EMSCRIPTEN_KEEPALIVE int sp_web_pointers() { return page ? page->game.input().PointersDown() : 0; }
 
 // Whether the game's sound is muted (the stored "Muted").
 EMSCRIPTEN_KEEPALIVE int sp_web_muted() { return sdl::SoundOutput::Muted() ? 1 : 0; }

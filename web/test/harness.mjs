@@ -48,7 +48,10 @@ export async function openGame(browser, url, { query = '' } = {}) {
   await page.emulate(phone);
   const errors = [];
   const logs = [];
-  page.on('console', (m) => { logs.push(m.text()); if (m.type() === 'error') errors.push(m.text()); });
+  page.on('console', (m) => {
+    logs.push(m.text());
+    if (m.type() === 'error') errors.push(m.text());
+  });
   page.on('pageerror', (e) => errors.push(String(e)));
   await page.goto(url + query, { waitUntil: 'load' });
   await waitFor(page, () => window.sneakyPuff && window.sneakyPuff.started && window.spFirstFrame > 0, 30000);
@@ -75,4 +78,18 @@ export async function touch(page, type, points) {
 export async function tap(page, p) {
   await touch(page, 'touchStart', [p]);
   await touch(page, 'touchEnd', []);
+}
+
+// A touch event made in the page itself, for what the protocol's touch screen cannot send: one
+// finger lifted while another stays down (it holds that release back until the last finger
+// lifts). `changed` are the fingers that went down or up; `down` all those on the glass after.
+export async function fingerEvent(page, type, changed, down) {
+  await page.evaluate((type, changed, down) => {
+    const canvas = document.getElementById('canvas');
+    const make = (p) => new Touch({ identifier: p.id, target: canvas, clientX: p.x, clientY: p.y, radiusX: 4, radiusY: 4, force: 1 });
+    canvas.dispatchEvent(new TouchEvent(type, {
+      bubbles: true, cancelable: true, composed: true,
+      changedTouches: changed.map(make), touches: down.map(make), targetTouches: down.map(make),
+    }));
+  }, type, changed, down);
 }

@@ -1,0 +1,87 @@
+// The page's figures, in the machine's headless Chromium as a phone (scripts/web-figures):
+// - download: every byte the page fetches, gzip-compressed as a web host sends it;
+// - first frame: from the start of the page's loading to its first presented picture, against a
+//   bare SDL2 page (clear and present) loaded the same way in the same run, medians of RUNS each;
+// - frame time in every level while it is played: the page's own work per frame and the time
+//   between animation frames, median and 99th percentile.
+// Figures only: nothing is asserted here.
+import { serve, launch, phone, waitFor, where, touch } from './test/harness.mjs';
+
+const runs = parseInt(process.env.RUNS || '5', 10);
+const playSeconds = parseFloat(process.env.PLAY_SECONDS || '20');
+const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.floor(s.length / 2)]; };
+const pct = (a, p) => { const s = [...a].sort((x, y) => x - y); return s[Math.min(s.length - 1, Math.floor(s.length * p))]; };
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+const server = await serve();
+const browser = await launch();
+
+async function fresh(url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.emulate(phone);
+  await page.goto(url, { waitUntil: 'load' });
+  return { page, context };
+}
+
+try {
+  // Download: one load of the game's page from nothing.
+  server.stats.bytes = 0;
+  server.stats.files = {};
+  {
+    const { page, context } = await fresh(server.url);
+    await waitFor(page, () => window.spFirstFrame > 0, 60000);
+    await context.close();
+  }
+  const files = Object.entries(server.stats.files).map(([f, b]) => `${f} ${(b / 1e6).toFixed(3)} MB`);
+  console.log(`download (gzip): ${(server.stats.bytes / 1e6).toFixed(3)} MB  [${files.join(', ')}]`);
+
+  // First frame, alternating the two pages so the machine's load falls on both alike.
+  const game = [], bare = [];
+  for (let i = 0; i < runs; ++i) {
+    for (const [url, into] of [[server.url, game], [server.url + 'bare/', bare]]) {
+      const { page, context } = await fresh(url);
+      await waitFor(page, () => window.spFirstFrame > 0, 60000);
+      into.push(await page.evaluate(() => window.spFirstFrame));
+      await context.close();
+    }
+  }
+  const g = median(game), b = median(bare);
+  console.log(`first frame: game median ${g.toFixed(0)} ms [${game.map((x) => x.toFixed(0)).join(' ')}], ` +
+              `bare SDL2 page median ${b.toFixed(0)} ms [${bare.map((x) => x.toFixed(0)).join(' ')}], ratio ${(g / b).toFixed(2)}`);
+
+  // Frame time in each level, played: Push held and let go, Hold tapped, as a player does.
+  for (const scene of [1, 2, 3, 4]) {
+    const { page, context } = await fresh(`${server.url}?scene=${scene}`);
+    await waitFor(page, () => window.sneakyPuff && window.sneakyPuff.started && window.spFirstFrame > 0, 60000);
+    await waitFor(page, () => window.sneakyPuff.where('PushBtn') && window.sneakyPuff.where('HoldBtn'), 30000);
+    await sleep(2000);  // past the scene's first pictures
+    await page.evaluate(() => {
+      window.sneakyPuff.frameTimes();  // from here on
+      window.spIntervals = [];
+      let last = 0;
+      const tick = (t) => { if (last) window.spIntervals.push(t - last); last = t; requestAnimationFrame(tick); };
+      requestAnimationFrame(tick);
+    });
+    const push = await where(page, 'PushBtn'), hold = await where(page, 'HoldBtn');
+    const end = Date.now() + playSeconds * 1000;
+    let n = 0;
+    while (Date.now() < end) {
+      const p = ++n % 3 === 0 ? hold : push;
+      await touch(page, 'touchStart', [{ ...p, id: 1 }]);
+      await sleep(p === push ? 900 : 120);
+      await touch(page, 'touchEnd', []);
+      await sleep(400);
+    }
+    const work = await page.evaluate(() => window.sneakyPuff.frameTimes());
+    const gaps = await page.evaluate(() => window.spIntervals);
+    const name = await page.evaluate(() => window.sneakyPuff.state().state.scene);
+    console.log(`level ${scene} (${name}), ${work.length} frames: page work median ${median(work).toFixed(2)} ms ` +
+                `p99 ${pct(work, 0.99).toFixed(2)} ms; between frames median ${median(gaps).toFixed(1)} ms ` +
+                `p99 ${pct(gaps, 0.99).toFixed(1)} ms (${(1000 / median(gaps)).toFixed(0)} frames a second)`);
+    await context.close();
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}

@@ -1,0 +1,169 @@
+// The page as a phone plays it: taps, thumbs held on Push and Hold, the page hidden, a reload.
+// The game's state is read through the page's hook (the same JSON as simulate's dump), never
+// guessed from pixels; only "the menu draws" looks at the picture.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { serve, launch, openGame, waitFor, state, where, touch, tap, fingerEvent } from './harness.mjs';
+
+let server, browser;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// A check on a fresh page of the game; no error may reach the page's console meanwhile.
+function pageTest(name, body) {
+  test(name, async () => {
+    const { page, errors } = await openGame(browser, server.url);
+    try {
+      await body(page);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+}
+
+// Counts the colours of a screenshot on a grid, decoded by the browser itself.
+async function distinctColours(png) {
+  const p = await browser.newPage();
+  try {
+    return await p.evaluate(async (b64) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + b64;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      const seen = new Set();
+      for (let y = 0; y < c.height; y += 17)
+        for (let x = 0; x < c.width; x += 17) seen.add(g.getImageData(x, y, 1, 1).data.join(','));
+      return seen.size;
+    }, Buffer.from(png).toString('base64'));
+  } finally {
+    await p.close();
+  }
+}
+
+// From the menu into level 1 with a tap on Start; returns when its controls are on screen.
+async function startLevel(page) {
+  await waitFor(page, () => window.sneakyPuff.where('StartBtn') !== null);
+  await tap(page, await where(page, 'StartBtn'));
+  await waitFor(page, () => window.sneakyPuff.state().state.scene === 'Level1', 20000);
+  await waitFor(page, () => window.sneakyPuff.where('PushBtn') && window.sneakyPuff.where('HoldBtn'), 20000);
+}
+
+// Waits until the level's time has reached `t` seconds (its own clock, read from the hook).
+async function untilLevelTime(page, t) {
+  await waitFor(page, (t) => window.sneakyPuff.state().state.scaledTime >= t, 20000, t);
+}
+
+pageTest('the menu draws and a tap on Start loads level 1', async (page) => {
+  const s = await state(page);
+  assert.equal(s.state.scene, 'Menu');
+  const shot = await page.screenshot({ type: 'png' });
+  assert.ok((await distinctColours(shot)) > 20, 'the menu screenshot is all one colour');
+  await startLevel(page);
+});
+
+pageTest('a touch held on Push for 1.5 s and released scores', async (page) => {
+  await startLevel(page);
+  await untilLevelTime(page, 1.5);
+  const push = await where(page, 'PushBtn');
+  const before = (await state(page)).state;
+  await touch(page, 'touchStart', [{ ...push, id: 1 }]);
+  await waitFor(page, () => window.sneakyPuff.state().state.playerFarting === true);
+  const downAt = (await state(page)).state.scaledTime;
+  await waitFor(page, (t) => window.sneakyPuff.state().state.scaledTime >= t, 10000, downAt + 1.5);
+  await touch(page, 'touchEnd', []);
+  await waitFor(page, () => window.sneakyPuff.state().state.playerFarting === false);
+  await waitFor(page, (s0) => window.sneakyPuff.state().state.score > s0, 10000, before.score);
+});
+
+pageTest('Push and Hold held by two thumbs at once', async (page) => {
+  await startLevel(page);
+  await untilLevelTime(page, 1.5);  // the bar has started filling: Hold has something to hold
+  const push = { ...(await where(page, 'PushBtn')), id: 1 };
+  const hold = { ...(await where(page, 'HoldBtn')), id: 2 };
+  await fingerEvent(page, 'touchstart', [push], [push]);
+  await fingerEvent(page, 'touchstart', [hold], [push, hold]);
+  await waitFor(page, () => window.sneakyPuff.pointers() === 2 && window.sneakyPuff.state().state.playerFarting === true);
+  // Lifting Push while Hold stays down ends the push, not the hold.
+  await fingerEvent(page, 'touchend', [push], [hold]);
+  await waitFor(page, () => window.sneakyPuff.pointers() === 1);
+  await waitFor(page, () => window.sneakyPuff.state().state.playerFarting === false);
+  assert.equal((await state(page)).state.holdFartStarted, false);
+  // Released over Hold: the click that starts the hold period.
+  await fingerEvent(page, 'touchend', [hold], []);
+  await waitFor(page, () => window.sneakyPuff.state().state.holdFartStarted === true);
+  assert.equal(await page.evaluate(() => window.sneakyPuff.pointers()), 0);
+});
+
+pageTest('hiding the page pauses the level, and it stays paused on return', async (page) => {
+  await startLevel(page);
+  await untilLevelTime(page, 1);
+  assert.equal((await state(page)).state.timeScale, 1);
+  // Another tab in front: this one is hidden, as with the phone's app switcher.
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await waitFor(page, () => document.hidden);
+  await other.close();
+  await page.bringToFront();
+  await waitFor(page, () => !document.hidden);
+  await sleep(300);
+  assert.equal((await state(page)).state.timeScale, 0);
+});
+
+pageTest('a setting written, then the page reloaded, reads back', async (page) => {
+  assert.equal((await state(page)).state.prefs.Muted ?? 0, 0);
+  // M mutes, and the stored "Muted" follows it; the folder reaches IndexedDB soon after.
+  await page.keyboard.press('m');
+  await waitFor(page, () => window.sneakyPuff.state().state.prefs.Muted === 1);
+  await waitFor(page, () => window.sneakyPuff.synced && window.sneakyPuff.syncs > 0);
+  await page.reload({ waitUntil: 'load' });
+  await waitFor(page, () => window.sneakyPuff && window.sneakyPuff.started, 30000);
+  assert.equal((await state(page)).state.prefs.Muted, 1);
+  assert.equal(await page.evaluate(() => window.sneakyPuff.muted()), true);
+  // And back, so the next page starts with sound.
+  await page.keyboard.press('m');
+  await waitFor(page, () => window.sneakyPuff.state().state.prefs.Muted === 0);
+  await waitFor(page, () => window.sneakyPuff.synced);
+});
+
+pageTest('a minute of scripted play leaves no error in the console', async (page) => {
+  await startLevel(page);
+  const push = await where(page, 'PushBtn');
+  const hold = await where(page, 'HoldBtn');
+  let seed = 7;
+  const next = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+  const end = Date.now() + 60000;
+  const scenes = new Set();
+  while (Date.now() < end) {
+    const s = (await state(page)).state;
+    scenes.add(s.scene);
+    const r = next();
+    if (s.scene === 'Menu') {
+      const start = await where(page, 'StartBtn');
+      if (start) await tap(page, start);
+    } else if (r < 0.5) {
+      await touch(page, 'touchStart', [{ ...push, id: 1 }]);
+      await sleep(200 + next() * 1500);
+      await touch(page, 'touchEnd', []);
+    } else if (r < 0.8) {
+      await tap(page, hold);
+    } else {
+      // Whatever button is up (a panel's, an advert's close): a tap somewhere on the canvas.
+      await tap(page, { x: 40 + next() * 835, y: 30 + next() * 350 });
+    }
+    await sleep(100 + next() * 400);
+  }
+  assert.ok(scenes.size >= 1);
+});
