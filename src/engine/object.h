@@ -109,6 +109,8 @@ public:
     void StartCoroutine(std::string_view name, Routine routine);
     void StopCoroutine(RoutineHandle handle);
     void StopCoroutine(std::string_view name);
+    void StartCoroutine(RoutineName name, Routine routine) { StartCoroutine(name.name, std::move(routine)); }
+    void StopCoroutine(RoutineName name) { StopCoroutine(name.name); }
     void StopAllCoroutines();
 
     // Timed invocations of a method by name, on scaled time.

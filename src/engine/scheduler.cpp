@@ -31,6 +31,9 @@ RoutineHandle Scheduler::Start(Component* owner, std::string_view name, bool byN
     s.byName = byName;
     s.running = false;
     s.stopped = false;
+    s.kind = WaitKind::None;
+    s.awaited = {};
+    s.awaitsChild = false;
     ++liveRoutines;
     RoutineHandle handle{index, s.generation};
     Resume(index);
@@ -52,25 +55,53 @@ void Scheduler::Resume(uint32_t index) {
 }
 
 void Scheduler::Enqueue(uint32_t index) {
-    Slot& s = slots[index];
-    auto& promise = s.handle.promise();
-    s.waitFrame = clock.frame;
-    Entry e{index, s.generation};
-    switch (promise.wait) {
+    Slot* s = &slots[index];
+    auto* promise = &s->handle.promise();
+    s->waitFrame = clock.frame;
+    s->kind = promise->wait;
+    s->awaitsChild = false;
+    const Entry e{index, s->generation};
+    switch (promise->wait) {
     case WaitKind::EndOfFrame:
         endOfFrame.push_back(e);
         break;
     case WaitKind::Seconds:
-        s.wakeTime = clock.scaledTime + promise.seconds;
+        s->wakeTime = clock.scaledTime + promise->seconds;
         waiting.push_back(e);
         break;
+    case WaitKind::Routine:
+        s->awaited = promise->awaited;
+        if (Routine::Handle child = promise->child) {
+            // The child starts now, with the same owner, after the parent has suspended.
+            promise->child = {};
+            const RoutineHandle started = Start(s->owner, {}, false, Routine(child));
+            s = &slots[index];  // starting may have grown the slots
+            promise = &s->handle.promise();
+            s->awaited = started;
+            s->awaitsChild = true;
+        }
+        promise->awaited = {};
+        s->wakeTime = 0;
+        waiting.push_back(e);
+        break;
+    case WaitKind::Until:
     case WaitKind::NextFrame:
     case WaitKind::None:
-        s.wakeTime = 0;
+        s->wakeTime = 0;
         waiting.push_back(e);
         break;
     }
-    promise.wait = WaitKind::None;
+    promise->wait = WaitKind::None;
+}
+
+// Whether a waiting routine resumes at this routine step (never in the frame it began to wait).
+bool Scheduler::Due(const Slot& s) const {
+    if (s.waitFrame >= clock.frame) return false;
+    switch (s.kind) {
+    case WaitKind::Until: return s.handle.promise().until.Holds();
+    case WaitKind::Routine: return !IsRunning(s.awaited);
+    default: return clock.scaledTime + kEpsilon >= s.wakeTime;
+    }
 }
 
 bool Scheduler::Valid(const Entry& e) const {
@@ -87,11 +118,12 @@ void Scheduler::RunQueue(std::vector<Entry>& queue, bool endOfFrameQueue) {
     for (const Entry& e : scratchQueue) {
         if (!Valid(e)) continue;
         const Slot& s = slots[e.slot];
-        bool due;
-        if (endOfFrameQueue)
-            due = s.waitFrame <= clock.frame;
-        else
-            due = s.waitFrame < clock.frame && clock.scaledTime + kEpsilon >= s.wakeTime;
+        // A routine whose cancel condition holds ends here, waiting for whatever it was.
+        if (const Condition& cancel = s.handle.promise().cancel; cancel && cancel.Holds()) {
+            MarkStopped(e.slot);
+            continue;
+        }
+        const bool due = endOfFrameQueue ? s.waitFrame <= clock.frame : Due(s);
         if (due)
             scratchDue.push_back(e);
         else
@@ -118,10 +150,19 @@ void Scheduler::MarkStopped(uint32_t index) {
     s.stopped = true;
     s.name.clear();
     toSweep.push_back(index);
+    // A routine's child goes with it.
+    if (s.awaitsChild && IsRunning(s.awaited)) MarkStopped(s.awaited.slot);
 }
 
 void Scheduler::Free(uint32_t index) {
     Routine::Handle h = slots[index].handle;
+    // A child handed over but never started (the parent was stopped as it suspended).
+    if (h && h.promise().child) {
+        h.promise().child.destroy();
+        h.promise().child = {};
+    }
+    if (slots[index].awaitsChild && IsRunning(slots[index].awaited)) MarkStopped(slots[index].awaited.slot);
+    slots[index].awaitsChild = false;
     slots[index].handle = {};
     slots[index].inUse = false;
     slots[index].owner = nullptr;

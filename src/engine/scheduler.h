@@ -74,6 +74,9 @@ private:
         bool stopped = false;
         uint64_t waitFrame = 0;
         double wakeTime = 0;
+        WaitKind kind = WaitKind::None;  // what it waits for now
+        RoutineHandle awaited;           // WaitKind::Routine: the routine it waits for
+        bool awaitsChild = false;        // ...which is its child: stopping it stops the child
     };
     struct Entry {
         uint32_t slot;
@@ -96,6 +99,7 @@ private:
     void MarkStopped(uint32_t index);
     void Free(uint32_t index);
     bool Valid(const Entry& e) const;
+    bool Due(const Slot& s) const;
     void RunQueue(std::vector<Entry>& queue, bool endOfFrame);
 
     const SchedulerClock& clock;

@@ -18,7 +18,7 @@ bool LevelController::MoveTowards(Transform& t, Vector3 target, float speed) {
 
 void LevelController::Update() {
     const LevelRules& r = rules();
-    if (r.birdKeyShortcut && Input::GetKeyDown("c")) StartCoroutine("ShowBird", ShowBird());
+    if (r.birdKeyShortcut && Input::GetKeyDown("c")) StartCoroutine(kShowBird, ShowBird());
     if (r.mover == MoverKind::Waitress) {
         MoveWaitress();
         GameObject& meter = waitress.meter->gameObject();
@@ -59,7 +59,7 @@ void LevelController::MoveWaitress() {
         else
             waitress.meter->gameObject().SetActive(false);
         waitress.animator->SetBool("Wait", true);
-        StartCoroutine("StartMoveWithDelay", StartMoveWithDelay());
+        StartCoroutine(kStartMoveWithDelay, StartMoveWithDelay());
     }
 }
 

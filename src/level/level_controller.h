@@ -26,6 +26,12 @@ public:
     using RoutineHandle = engine::RoutineHandle;
     using Vector3 = engine::Vector3;
 
+    // The routines that are started and stopped by name, each name written once.
+    static constexpr engine::RoutineName kShowBird{"ShowBird"};
+    static constexpr engine::RoutineName kShowFood{"ShowFood"};
+    static constexpr engine::RoutineName kReActiveFillingFartBar{"ReActiveFillingFartBar"};
+    static constexpr engine::RoutineName kStartMoveWithDelay{"StartMoveWithDelay"};
+
     // ---- Identity ------------------------------------------------------------------------
     int32_t level = 1;
     bool gameOver = false;

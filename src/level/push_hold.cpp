@@ -38,7 +38,7 @@ LevelController::Routine LevelController::PushPressed() {
     fartBar.aboutToBlow->SetActive(false);
     fartBar.aboutToBlowAudioSource->Stop();
     fartBar.holdFartAudioSource->Stop();
-    StopCoroutine("ReActiveFillingFartBar");  // ends a hold period without refilling
+    StopCoroutine(kReActiveFillingFartBar);  // ends a hold period without refilling
     if (r.liftsLeg) {
         SetImagesOnHold(true);
         playerAnimController->enabled = false;
@@ -163,5 +163,5 @@ void LevelController::HoldButtonClicked() {
     CancelInvoke("FillIncomingFartBar");
     StopCoroutine(fartBar.fillIncomingBarCoroutine);
     StartCoroutine("DecreaseFartBar", DecreaseFartBar());
-    StartCoroutine("ReActiveFillingFartBar", ReActiveFillingFartBar());
+    StartCoroutine(kReActiveFillingFartBar, ReActiveFillingFartBar());
 }

@@ -48,8 +48,8 @@ void CharacterCaption::Play(Vector2 position, CharacterCaptionType characterType
             currentText = (*lines)[static_cast<size_t>(soundIndex)];
     }
     // A new line always starts from nothing, even over a bubble still growing or showing.
-    StopCoroutine("PopIn");
-    StartCoroutine("PopIn", PopIn());
+    StopCoroutine(kPopIn);
+    StartCoroutine(kPopIn, PopIn());
 }
 
 Routine CharacterCaption::PopIn() {

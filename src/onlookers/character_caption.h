@@ -39,6 +39,7 @@ public:
     void Play(engine::Vector2 position, CharacterCaptionType characterType, CharacterState state,
               int32_t soundIndex);
     engine::Routine PopIn();
+    static constexpr engine::RoutineName kPopIn{"PopIn"};  // started and stopped by name
 
     const char* TypeName() const override { return "CharacterCaption"; }
 

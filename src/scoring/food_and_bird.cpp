@@ -53,11 +53,11 @@ void LevelController::CloseTutorial(const char* key) {
 
 // ---- Food ------------------------------------------------------------------------------
 
-void LevelController::ShowFoodAfterDelay() { StartCoroutine("ShowFood", ShowFood()); }
+void LevelController::ShowFoodAfterDelay() { StartCoroutine(kShowFood, ShowFood()); }
 
 void LevelController::RestartShowFood() {
-    StopCoroutine("ShowFood");
-    StartCoroutine("ShowFood", ShowFood());
+    StopCoroutine(kShowFood);
+    StartCoroutine(kShowFood, ShowFood());
 }
 
 LevelController::Routine LevelController::ShowFood() {
@@ -139,11 +139,11 @@ void LevelController::RemoveRawFoodFromScreen() {
 
 // ---- Bird ------------------------------------------------------------------------------
 
-void LevelController::ShowBirdAfterDelay() { StartCoroutine("ShowBird", ShowBird()); }
+void LevelController::ShowBirdAfterDelay() { StartCoroutine(kShowBird, ShowBird()); }
 
 void LevelController::RestartShowBird() {
-    StopCoroutine("ShowBird");
-    StartCoroutine("ShowBird", ShowBird());
+    StopCoroutine(kShowBird);
+    StartCoroutine(kShowBird, ShowBird());
 }
 
 bool LevelController::AnyMeterAboveZero() const {
@@ -207,7 +207,7 @@ void LevelController::ActivateBirdPressed() {
     bird.startMove = false;
     bird.objectToMove->transform().localPosition = bird.defaultPos;
     SetAllPlayerBools(false);
-    StopCoroutine("ReActiveFillingFartBar");
+    StopCoroutine(kReActiveFillingFartBar);
     StopCoroutine(moveRandomHeadCoroutine);
     StopTheWatcher();
     FreezeForSpecial();
@@ -228,7 +228,7 @@ void LevelController::Set() {
             return;
         }
     }
-    StopCoroutine("ShowFood");
+    StopCoroutine(kShowFood);
     CancelInvoke("ShowFoodAfterDelay");
     // Levels 3 and 4 only stop the food, for the rest of the scene.
     if (low && high)

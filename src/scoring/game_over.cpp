@@ -69,7 +69,7 @@ void LevelController::Reset() {
     playerAnimController->SetTrigger("GetCaught");
     if (r.hasWaitress) {
         waitress.moveWaitress = false;
-        StopCoroutine("StartMoveWithDelay");
+        StopCoroutine(kStartMoveWithDelay);
     }
     StopCoroutine(moveRandomHeadCoroutine);
     if (r.hasToiletCharacters) {

@@ -69,10 +69,10 @@ void LevelController::ActivateUltraFartMove() {
         waitress.animator->enabled = false;
         waitress.moveWaitress = false;
     }
-    StopCoroutine("ReActiveFillingFartBar");
+    StopCoroutine(kReActiveFillingFartBar);
     StopCoroutine(moveRandomHeadCoroutine);
     StopTheWatcher();
-    if (rules().hasWaitress) StopCoroutine("StartMoveWithDelay");
+    if (rules().hasWaitress) StopCoroutine(kStartMoveWithDelay);
 
     playerAnimController->SetBool("UltimateFartStart", true);
     ultrafartStarted = true;
