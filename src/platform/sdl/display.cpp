@@ -2,6 +2,8 @@
 #include "platform/sdl/display.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -73,6 +75,30 @@ bool StartVideo(std::string& error, bool& headless) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     }
     return true;
+}
+
+bool WindowSizeOnScreen(SDL_Window* window, int& width, int& height) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    // SDL has loaded the X library already; we only borrow one call from it.
+    using GetAttributes = int (*)(Display*, Window, XWindowAttributes*);
+    static const GetAttributes get = [] {
+        void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        return x11 ? reinterpret_cast<GetAttributes>(dlsym(x11, "XGetWindowAttributes")) : nullptr;
+    }();
+    XWindowAttributes attributes{};
+    if (!get || !get(info.info.x11.display, info.info.x11.window, &attributes)) return false;
+    width = attributes.width;
+    height = attributes.height;
+    return width > 0 && height > 0;
+#else
+    (void)window;
+    (void)width;
+    (void)height;
+    return false;
+#endif
 }
 
 } // namespace sdl

@@ -228,6 +228,25 @@ void GameWindow::ToggleFullscreen() {
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     forceRedraw = true;
+    // A window manager takes a moment to carry the change out: look again once it has had it.
+    modeCheckAt = engine_->frameCount + kModeSettleFrames;
+}
+
+// After a change of mode, the window's size is the one it really has. Without a window manager
+// the change never happens while SDL reports the desktop's size, so the game would draw for a
+// window it is not in: SDL is told the real size (and the window stays as it is).
+void GameWindow::TakeTheSizeTheWindowHas() {
+    int w = 0, h = 0, onScreenW = 0, onScreenH = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (!WindowSizeOnScreen(window_, onScreenW, onScreenH) || (onScreenW == w && onScreenH == h)) return;
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) {
+        engine::Log::Info("Fullscreen did not happen (no window manager?): the window stays " +
+                          std::to_string(onScreenW) + " x " + std::to_string(onScreenH));
+        SDL_SetWindowFullscreen(window_, 0);
+    }
+    SDL_SetWindowSize(window_, onScreenW, onScreenH);
+    FollowWindowShape();
+    forceRedraw = true;
 }
 
 void GameWindow::Frame(double dt) {
@@ -260,6 +279,10 @@ void GameWindow::Frame(double dt) {
         LifeCycle(event);
     }
     if (terminating) return;  // the system is ending the app: no more play
+    if (modeCheckAt != 0 && engine_->frameCount >= modeCheckAt) {
+        modeCheckAt = 0;
+        TakeTheSizeTheWindowHas();
+    }
     if (script) {
         std::string error;
         if (!script->QueueDue(*engine_, engine_->unscaledTime + dt, error)) {

@@ -108,6 +108,9 @@ public:
 private:
     void RenderFrame();
     void ToggleFullscreen();
+    void TakeTheSizeTheWindowHas();
+    static constexpr uint64_t kModeSettleFrames = 30;
+    uint64_t modeCheckAt = 0;  // the frame to look at the window's size again, 0 for none
     // The phone's life cycle, as SDL reports it.
     void LifeCycle(const SDL_Event& event);
     void StoresToDisk();
