@@ -30,6 +30,8 @@ SoundOutput::SoundOutput(std::string dir) : assetDir(dir.empty() ? FindAssetDir(
 SoundOutput::~SoundOutput() {
     if (open) {
         Mix_HaltChannel(-1);  // no time for fades: the chunks go now
+        // Nothing fades any more, so FreeChunks frees what was kept for a fade-out too.
+        std::fill(dying.begin(), dying.end(), false);
         Mix_SetPostMix(nullptr, nullptr);
         StopAll();
         FreeChunks();
