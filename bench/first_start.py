@@ -31,32 +31,38 @@ def timed(command):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--binary", default="build/release/sneakypuff")
+    parser.add_argument("--binary", action="append", help="the game; several compare builds, run in turn")
     parser.add_argument("--bare", default="build/release/bench/sp_bare_start")
     parser.add_argument("--scene", type=int, default=0)
     parser.add_argument("--rounds", type=int, default=9)
     parser.add_argument("--window", default="1920x1080")
     args = parser.parse_args()
+    binaries = args.binary or ["build/release/sneakypuff"]
     w, h = args.window.split("x")
     for cores in (None, "0,1"):
         pin = ["taskset", "-c", cores] if cores else []
-        figures = {"first": [], "later": [], "bare": []}
+        figures = {"bare": []}
+        for b in binaries:
+            figures[(b, "first")], figures[(b, "later")] = [], []
         for _ in range(args.rounds):
-            folder = tempfile.mkdtemp()
-            try:
-                game = pin + [args.binary, "play", "--scene", str(args.scene), "--bench-frames", "60", "--window",
-                              args.window, "--prefs", os.path.join(folder, "prefs.db")]
-                figures["first"].append(timed(game))
-                figures["bare"].append(timed(pin + [args.bare, w, h]))
-                figures["later"].append(timed(game))
-            finally:
-                shutil.rmtree(folder, ignore_errors=True)
+            for b in binaries:
+                folder = tempfile.mkdtemp()
+                try:
+                    game = pin + [b, "play", "--scene", str(args.scene), "--bench-frames", "60", "--window",
+                                  args.window, "--prefs", os.path.join(folder, "prefs.db")]
+                    figures[(b, "first")].append(timed(game))
+                    figures["bare"].append(timed(pin + [args.bare, w, h]))
+                    figures[(b, "later")].append(timed(game))
+                finally:
+                    shutil.rmtree(folder, ignore_errors=True)
         bare = statistics.median(figures["bare"])
         label = f"taskset -c {cores}" if cores else "all cores"
         print(f"{label}: medians of {args.rounds} rounds, scene {args.scene}, {args.window}")
-        for key in ("bare", "first", "later"):
-            m = statistics.median(figures[key])
-            print(f"  {key:6s} {m:7.1f} ms  ({m / bare:.1f} x bare)")
+        print(f"  bare SDL program {bare:7.1f} ms")
+        for b in binaries:
+            for key in ("first", "later"):
+                m = statistics.median(figures[(b, key)])
+                print(f"  {b} {key:6s} {m:7.1f} ms  ({m / bare:.1f} x bare)")
 
 
 if __name__ == "__main__":

@@ -33,7 +33,7 @@ constexpr float kReuseBelow = 0.9f, kReuseAbove = 1.5f;
 // Over the picture budget a picture is made at a smaller scale, down to this much of its size.
 constexpr double kSmallestShrink = 0.5;
 // A quick first draft of a picture is made at this much of its size.
-constexpr double kDraftScale = 0.5;
+constexpr double kDraftScale = 0.25;
 constexpr long long kRasterBatchPixels = 1'000'000;  // a big picture alone, or several small ones
 
 // The colour of a surface whose every pixel is the same, else nothing.
@@ -187,7 +187,8 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
     constexpr int kMaxSide = 4096;
     shrinkBy = std::min({shrinkBy, static_cast<double>(kMaxSide) / part.w, static_cast<double>(kMaxSide) / part.h});
     // A scene's first frame, what a start waits for, makes the pictures not kept on disk as
-    // quick drafts: a quarter of the pixels, drawn enlarged, then made in full in the next frames.
+    // quick drafts, a sixteenth of the pixels drawn enlarged (mostly under the curtain a first
+    // scene opens with), then made in full in the next frames.
     bool keptOpaque = false;
     const bool kept = frame <= sceneFirstFrame &&
                       cache.Has(PictureKey(file.hash, width, height, part.x, part.y, part.w, part.h), keptOpaque);

@@ -174,7 +174,7 @@ TEST(PictureCache, ASecondStartReadsItsFirstPicturesBackAndLooksTheSame) {
         for (int x = 0; x < a.surface->w; ++x) ASSERT_EQ(a.At(x, y), b.At(x, y)) << x << ", " << y;
 }
 
-// The very first start has nothing kept: its first frame is quick drafts (a quarter of the
+// The very first start has nothing kept: its first frame is quick drafts (a sixteenth of the
 // pixels), made in full in the next frames and kept, so the next start reads them back whole.
 TEST(PictureCache, AFirstStartDrawsDraftsFirstThenMakesAndKeepsThemInFull) {
     test_shot::UseHeadlessDrivers();
