@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # Makes PNG files smaller without changing a pixel: each row re-filtered with the filter that
 # compresses best, the whole recompressed at zlib's highest level. Standard library only; used
-# on the screenshots in docs/.   scripts/squeeze_png.py FILE...
+# on the screenshots in docs/. With --half each side is halved first (each pixel the mean of
+# four), for pictures a page shows smaller anyway.   scripts/squeeze_png.py [--half] FILE...
 import struct
 import sys
 import zlib
@@ -40,6 +41,21 @@ def unfilter(raw, width, bpp, height):
     return rows
 
 
+def halve(rows, width, bpp):
+    """Rows of half the width, half as many: each pixel the rounded mean of a 2 x 2 block."""
+    w2 = width // 2
+    out = []
+    for y in range(0, len(rows) - 1, 2):
+        a, b = rows[y], rows[y + 1]
+        line = bytearray(w2 * bpp)
+        for x in range(w2):
+            i = 2 * x * bpp
+            for k in range(bpp):
+                line[x * bpp + k] = (a[i + k] + a[i + bpp + k] + b[i + k] + b[i + bpp + k] + 2) >> 2
+        out.append(bytes(line))
+    return out
+
+
 def refilter(rows, bpp):
     out, prev = bytearray(), bytes(len(rows[0]))
     for line in rows:
@@ -64,7 +80,7 @@ def refilter(rows, bpp):
     return bytes(out)
 
 
-def squeeze(path):
+def squeeze(path, half=False):
     data = open(path, "rb").read()
     parts = list(chunks(data))
     ihdr = next(d for k, d in parts if k == b"IHDR")
@@ -73,15 +89,22 @@ def squeeze(path):
     if depth != 8 or interlace or bpp is None:
         return
     raw = zlib.decompress(b"".join(d for k, d in parts if k == b"IDAT"))
-    body = zlib.compress(refilter(unfilter(raw, width, bpp, height), bpp), 9)
+    rows = unfilter(raw, width, bpp, height)
+    if half:
+        rows = halve(rows, width, bpp)
+        ihdr = struct.pack(">II", width // 2, height // 2) + ihdr[8:]
+    body = zlib.compress(refilter(rows, bpp), 9)
 
     def chunk(kind, d):
         return struct.pack(">I", len(d)) + kind + d + struct.pack(">I", zlib.crc32(kind + d) & 0xFFFFFFFF)
     out = data[:8] + chunk(b"IHDR", ihdr) + chunk(b"IDAT", body) + chunk(b"IEND", b"")
-    if len(out) < len(data):
+    if len(out) < len(data) or half:
         open(path, "wb").write(out)
     print(f"{path}: {len(data) // 1024} KB -> {min(len(out), len(data)) // 1024} KB")
 
 
-for p in sys.argv[1:]:
-    squeeze(p)
+args = sys.argv[1:]
+halved = "--half" in args
+for p in args:
+    if p != "--half":
+        squeeze(p, halved)

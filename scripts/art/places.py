@@ -78,7 +78,8 @@ def kitchen(frame):
     for y in range(60, h - 10, 50):
         s.line([(10, y), (w - 10, y)], "#d4bd98", 3)
     s.rect(0, 0, w, 40, "#9c5a34", OUT)
-    s.text("KITCHEN", 170, 20, 30, "#fff3e0", outline=None)
+    # Its sign's word right of the middle: the pause button sits over the board's left end.
+    s.text("KITCHEN", 330, 20, 30, "#fff3e0", outline=None)
     # The swinging door with a round window.
     s.rect(430, 70, 240, h - 70, "#c98a4b", OUT)
     s.line([(550, 70), (550, h)], OUT, 6)

@@ -48,7 +48,7 @@ const State kStates[] = {
     {"zoo_hud", 3, 1.0, ""},
     {"office_hud", 4, 1.0, ""},
     {"caption", 1, 4.0, "2.9 down PushBtn\n"},
-    {"close_in", 4, 2.2, "1.0 down PushBtn\n"},
+    {"close_in", 4, 2.6, "1.0 down PushBtn\n"},
     {"busted_panel", 4, 7.0, "1.0 down PushBtn\n"},
     {"verdict", 1, 4.6, "2.9 down PushBtn\n"},
     {"advert", 1, 8.0, "2.9 down PushBtn\n"},
