@@ -59,6 +59,7 @@ void SoakPlayer::SceneStarted(const std::string& name, int buildIndex, float tim
     sceneFrames = 0;
     rules.SceneStarted(name, buildIndex, timeScale);
     rate = kRates[Next() % std::size(kRates)];
+    firstFrameAhead = true;
 }
 
 void SoakPlayer::Write(engine::Severity severity, std::string_view line) { rules.LogLine(severity, line); }
@@ -115,8 +116,10 @@ bool SoakPlayer::PickControl(float& x, float& y) {
     return true;
 }
 
-void SoakPlayer::Act(double now) {
-    const double roll = Unit();
+void SoakPlayer::Act(double now, bool firstFrame) {
+    // In a scene's first frame nothing of it has been drawn yet, so a finger lands anywhere;
+    // the keys reach its controls by name, before its components have started.
+    const double roll = firstFrame ? 0.62 + Unit() * 0.31 : Unit();
     if (roll < 0.70) {
         // A finger on a control (or, now and then, anywhere): a tap, or a hold of up to 3 s.
         if (static_cast<int>(fingersDown.size()) >= kFingers) return;
@@ -176,9 +179,16 @@ void SoakPlayer::BeforeFrame() {
             PushKey(false, r.key);
         }
     }
-    // A minimised window takes no input.
-    if (focusBackAt < 0 || !minimized)
-        while (Unit() < rate) Act(now);
+    // A minimised window takes no input. A scene's first frame always gets some.
+    if (focusBackAt < 0 || !minimized) {
+        if (firstFrameAhead) {
+            const int count = 1 + static_cast<int>(Next() % 3);
+            for (int i = 0; i < count; ++i) Act(now, true);
+            firstFrameActions += count;
+        }
+        while (Unit() < rate) Act(now, false);
+    }
+    firstFrameAhead = false;
 }
 
 void SoakPlayer::SampleMemory(double now) {
@@ -219,6 +229,7 @@ void SoakPlayer::Report(std::ostream& out) const {
                   Seconds() - started, static_cast<long long>(frames), engine.unscaledTime, w, h);
     out << line << "soak: actions:";
     for (const auto& [name, count] : actions) out << ' ' << name << ' ' << count << ',';
+    out << " " << firstFrameActions << " of them in a scene's first frame";
     out << "\nsoak: scenes started:";
     for (const auto& [name, count] : sceneStarts) out << ' ' << name << ' ' << count;
     std::snprintf(line, sizeof line,

@@ -50,7 +50,7 @@ private:
     void PushFinger(bool down, int64_t finger, float x, float y);
     void PushKey(bool down, int key);
     void PushWindow(uint8_t event);
-    void Act(double now);
+    void Act(double now, bool firstFrame);
     bool PickControl(float& x, float& y);
     void SampleMemory(double now);
 
@@ -64,10 +64,12 @@ private:
     std::vector<int64_t> fingersDown;
     double focusBackAt = -1;  // when the window gets its focus back (or comes back from minimised)
     bool minimized = false;
+    bool firstFrameAhead = true;  // the next frame is a scene's first
     PlayRules rules;
 
     // What it did and saw.
     std::map<std::string, int64_t> actions;
+    int64_t firstFrameActions = 0;
     std::map<std::string, int> sceneStarts;
     std::vector<float> frameWorkMs;
     int64_t lateFrames = 0;      // began more than 25 ms after the one before (not minimised)

@@ -35,6 +35,11 @@ TEST(Soak, ASyntheticPlayerPlaysTheWindowAndEveryRuleHolds) {
     // It left the menu for a level through the window's own input.
     EXPECT_NE(text.str().find("Level"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("hold a control"), std::string::npos) << text.str();
+    // Every scene's first frame took input (keys reach its controls before they have started).
+    const size_t firsts = text.str().find(" of them in a scene's first frame");
+    ASSERT_NE(firsts, std::string::npos) << text.str();
+    const size_t number = text.str().find_last_of(' ', firsts - 1) + 1;
+    EXPECT_GT(std::stoi(text.str().substr(number, firsts - number)), 1) << text.str();
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
