@@ -132,6 +132,8 @@ EMSCRIPTEN_KEEPALIVE int sp_web_start(int persistent, int scene) {
     options.scene = scene;
     options.prefsPath = kSettingsPath;
     options.leaveMenuBehind = scenes::LeaveMenuServicesBehind;
+    // A browser without the full-screen API (an iPhone's) gets no full-screen button.
+    options.fullScreenButton = EM_ASM_INT({ return document.fullscreenEnabled ? 1 : 0; }) != 0;
     std::string error;
     int width = 0, height = 0;
     double cssW = 0, cssH = 0;

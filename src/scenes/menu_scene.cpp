@@ -6,6 +6,7 @@
 #include "level/level_catalog.h"
 #include "menu/start_menu.h"
 #include "scenes/scene_kit.h"
+#include "scenes/sound_screen_buttons.h"
 #include "scenes/scenes.h"
 #include "services/ads_manager.h"
 #include "services/firebase_manager.h"
@@ -111,6 +112,9 @@ void BuildMenu(Scene& scene) {
     Button* review = PressButton(page, "ReviewBtn", "btn_review", {530, -400}, {110, 110});
     WireMenu(review, menu, &StartMenu::LeaveReview);
     menu->buttons.push_back(review);
+
+    // Sound and full screen, beside the page corner: a phone has no keys for them.
+    AddSoundAndScreenButtons(page, {560, 430}, {250, 430});
 
     // The page corner: how-to-play on the menu page, back on the rules page.
     Button* htp = PressButton(page, "HowToPlayBtn", "btn_help", {770, 420}, {110, 110});

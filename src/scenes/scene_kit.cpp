@@ -1,6 +1,7 @@
 // The scene builders shared by every scene: small pieces first, then the structure the four
 // levels have in common (stage, sounds, fart effects, food, bird, overlay and panels).
 #include "scenes/scene_kit.h"
+#include "scenes/sound_screen_buttons.h"
 
 #include "level/level_catalog.h"
 
@@ -380,6 +381,7 @@ void BuildPausePanel(GameObject* overlay, LevelController& c) {
               &LevelController::RestartGame);
     WireClick(PressButton(panel, "MainMenuBtn", "btn_wide", {0, -160}, {420, 120}, "Menu"), &c,
               &LevelController::GoBackToMainMenu);
+    AddSoundAndScreenButtons(panel, {-300, -300}, {20, -300});
     Button* howToPlay = PressButton(panel, "HowToPlayBtn", "btn_help", {400, -300}, {120, 120});
     WireClick(howToPlay, &c, &LevelController::HTPCPressed);
     // The how-to-play page is the panel's own; the game stays paused while it shows.

@@ -10,7 +10,9 @@
 #include "engine/engine.h"
 #include "engine/settings_store.h"
 #include "menu/start_menu.h"
+#include "engine/prefs.h"
 #include "scenes/scenes.h"
+#include "scenes/sound_screen_buttons.h"
 #include "services/firebase_manager.h"
 
 using namespace engine;
@@ -95,8 +97,40 @@ TEST_F(MenuScene, EveryButtonIsWired) {
             ++count;
             EXPECT_TRUE(!button->persistentListeners.empty() || button->ListenerCount() > 0) << c->gameObject().name;
         }
-    EXPECT_EQ(count, 12);  // four levels, levels, start, two modes, share, review, how-to-play, back
+    // Four levels, levels, start, two modes, share, review, how-to-play, back, sound (and full
+    // screen only where the front end can: not here).
+    EXPECT_EQ(count, 13);
     for (Button* b : menu->buttons) EXPECT_NE(&b->gameObject(), menu->menuBtn);
+}
+
+// A phone has no M or F11 key: the menu's buttons turn the stored "Muted" over (the label says
+// which, whoever changed it) and ask the front end for full screen, where it has said it can.
+TEST_F(MenuScene, SoundAndFullScreenButtonsWorkWithoutKeys) {
+    ASSERT_NE(menu, nullptr);
+    engine.Step(1.0 / 60);
+    GameObject* sound = engine.ActiveScene()->FindAnywhere("SoundBtn");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(engine.ActiveScene()->FindAnywhere("FullScreenBtn"), nullptr);
+    auto label = [&] { return sound->Find("Label")->GetComponent<Text>()->text; };
+    EXPECT_EQ(label(), "Sound on");
+    for (const auto& click : sound->GetComponent<Button>()->persistentListeners) click();
+    EXPECT_EQ(PlayerPrefs::GetInt("Muted", 0), 1);
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(label(), "Sound off");
+    scenes::ToggleMuted();  // the M key's way
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(PlayerPrefs::GetInt("Muted", 0), 0);
+    EXPECT_EQ(label(), "Sound on");
+
+    int toggled = 0;
+    scenes::SetFullScreenToggle([&toggled] { ++toggled; });
+    engine.LoadScene(0);
+    engine.Step(1.0 / 60);
+    GameObject* screen = engine.ActiveScene()->FindAnywhere("FullScreenBtn");
+    ASSERT_NE(screen, nullptr);
+    for (const auto& click : screen->GetComponent<Button>()->persistentListeners) click();
+    scenes::SetFullScreenToggle(nullptr);
+    EXPECT_EQ(toggled, 1);
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 // builds and runs where it is absent, and the handler set here is the one SDL's copy uses.
 #include "platform/sdl/quiet_alsa.h"
 
+#if defined(__EMSCRIPTEN__)
+// A page has no ALSA, nor a dynamic loader to look for it with.
+void sdl::QuietAlsa() {}
+#else
 #include <dlfcn.h>
 
 namespace sdl {
@@ -25,3 +29,4 @@ void QuietAlsa() {
 }
 
 } // namespace sdl
+#endif

@@ -32,6 +32,7 @@
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/script_player.h"
 #include "platform/sdl/soak.h"
+#include "scenes/sound_screen_buttons.h"
 #if defined(__ANDROID__)
 #include <jni.h>
 
@@ -80,6 +81,7 @@ void PickWindowSize(bool headless, int& w, int& h) {
 GameWindow::GameWindow() = default;
 
 GameWindow::~GameWindow() {
+    scenes::SetFullScreenToggle(nullptr);
     // The engine goes first (its scene may write settings as it unloads), then what drew it.
     if (engine_) {
         engine_->onRender = nullptr;
@@ -195,7 +197,10 @@ int GameWindow::Open(const WindowOptions& options, const RegisterScenesFn& regis
 
     input_ = std::make_unique<InputRouter>(
         *engine_, *renderer_,
-        InputRouter::Hooks{[this] { ToggleFullscreen(); }, [] { SoundOutput::ToggleMute(); }});
+        InputRouter::Hooks{[this] { ToggleFullscreen(); }, [] { scenes::ToggleMuted(); }});
+    // The menu's and the pause panel's full-screen button, where the front end can.
+    scenes::SetFullScreenToggle(options.fullScreenButton ? std::function<void()>([this] { ToggleFullscreen(); })
+                                                         : std::function<void()>());
     engine_->onRender = [this] { RenderFrame(); };
     engine_->onSceneStarted = [this](const engine::Scene& scene) {
         renderer_->SceneChanged();

@@ -34,6 +34,7 @@ struct WindowOptions {
     uint64_t seed = 0;           // 0: from the clock (or 1 when the run is fixed-step)
     std::string ads = "ok";      // house adverts: ok, fail-load or fail-open
     double soakSeconds = 0;      // > 0: a synthetic player plays this long (sdl::SoakPlayer)
+    bool fullScreenButton = true;  // the menu and pause panel offer full screen (not where it cannot be had)
     int windowWidth = 0, windowHeight = 0;  // the window's size; 0: picked to fit the screen
     // What the menu leaves behind for the levels, made before a session that starts in a level
     // loads it (the game's: scenes::LeaveMenuServicesBehind).

@@ -1,0 +1,24 @@
+// The sound on/off button and the full-screen button of the menu and of the pause panel: a phone
+// has no M or F11 key. Sound follows the stored "Muted", which the front end's sound reads every
+// frame. Full screen is the front end's to do: its button is there only while the front end has
+// said it can (SetFullScreenToggle), so a browser without full screen shows none.
+#pragma once
+#include <functional>
+
+#include "engine/math.h"
+#include "engine/object.h"
+
+namespace scenes {
+
+// The front end's way to full screen and back; empty (the default): none, no button.
+void SetFullScreenToggle(std::function<void()> toggle);
+bool CanToggleFullScreen();
+
+// Turns the stored "Muted" over and says so in the log (the button, the M key).
+void ToggleMuted();
+
+// "SoundBtn" (its label says "Sound on" or "Sound off") and, where the front end can,
+// "FullScreenBtn", under `parent`.
+void AddSoundAndScreenButtons(engine::GameObject* parent, engine::Vector2 soundAt, engine::Vector2 screenAt);
+
+} // namespace scenes
