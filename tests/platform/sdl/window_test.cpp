@@ -520,6 +520,30 @@ TEST(SdlFrontEnd, SpaceHoldsPushAndHPressesHold) {
     EXPECT_TRUE(s.Level().fartBar.holdFartStarted);
 }
 
+// The keys are the game's to hand over: given another set, the window follows it and Space
+// works nothing.
+TEST(SdlFrontEnd, TheWindowTakesItsControlKeysFromTheGame) {
+    TempDir dir;
+    const auto withOtherKeys = [](engine::Engine& e) {
+        RegisterGameScenes(e);
+        engine::GameFrontEnd().controlKeys = {{"p", "pushBtn", "PushBtn", true}};
+    };
+    Session s(Session::At(1, dir.File("prefs.db")), 480, 270, withOtherKeys);
+    ASSERT_EQ(s.status, 0) << s.error;
+    s.RunUntil(1.5);
+    s.Key(SDL_KEYDOWN, SDLK_SPACE);
+    s.Frames(20);
+    EXPECT_FALSE(s.Level().playerFarting);
+    s.Key(SDL_KEYUP, SDLK_SPACE);
+    s.Key(SDL_KEYDOWN, SDLK_p);
+    s.Frames(20);
+    EXPECT_TRUE(s.Level().playerFarting);
+    s.Key(SDL_KEYUP, SDLK_p);
+    s.Frames(1);
+    EXPECT_FALSE(s.Level().playerFarting);
+    engine::GameFrontEnd() = scenes::FrontEndHints();
+}
+
 TEST(SdlFrontEnd, LosingFocusPausesALevel) {
     TempDir dir;
     Session s(Session::At(1, dir.File("prefs.db")));
