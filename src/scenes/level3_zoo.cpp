@@ -12,6 +12,7 @@ using namespace engine;
 void BuildZoo(Scene& scene) {
     Stage stage = BuildStage(scene, "GameManagerLevel3");
     auto* gm = stage.content->AddComponent<GameManagerLevel3>();
+    gm->level = scene.buildIndex;  // the catalogue may place this scene at any number
     GameObject* place = stage.content;
 
     GameObject* background = &Picture(place, "Background", "zoo_bg", {}, kCanvasSize)->gameObject();

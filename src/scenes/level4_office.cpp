@@ -12,6 +12,7 @@ using namespace engine;
 void BuildOffice(Scene& scene) {
     Stage stage = BuildStage(scene, "GameManagerLevel4");
     auto* gm = stage.content->AddComponent<GameManagerLevel4>();
+    gm->level = scene.buildIndex;  // the catalogue may place this scene at any number
     GameObject* place = stage.content;
 
     GameObject* background = &Picture(place, "Background", "office_bg", {}, kCanvasSize)->gameObject();
