@@ -19,6 +19,10 @@
 #include "platform/sdl/window_app.h"
 #include "scenes/scenes.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -84,6 +88,11 @@ TEST(Fullscreen, WithoutAWindowManagerTheGameDrawsForTheSizeTheWindowReallyHas) 
     const fs::path dir = fs::temp_directory_path() / ("sp_fullscreen_test_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     {
+#if defined(__SANITIZE_ADDRESS__)
+        // A real X display brings in libdbus and libraries SDL loads and unloads itself; they
+        // keep allocations to the process's end that the leak checker cannot tell from ours.
+        __lsan::ScopedDisabler systemLibrariesKeepTheirs;
+#endif
         engine::CaptureLogSink log;
         Global::currentLevel = 0;
         sdl::GameWindow game;
