@@ -442,8 +442,9 @@ void Renderer::DrawTapHands() {
     for (const TapTarget& t : tapTargets) {
         if (anyLabelled && !t.labelled) continue;
         const float cx = (t.box.minX + t.box.maxX) / 2;
-        // Above it, pointing down; below it, pointing up, where the top of the screen is too near.
-        const bool above = t.box.maxY + kHand.y + 40 < CanvasH() / 2;
+        // Above it, pointing down, when it is low on the screen; below it, pointing up, when it is
+        // high (a tutorial's words are across the top) or the top is too near.
+        const bool above = (t.box.minY + t.box.maxY) / 2 < 100 && t.box.maxY + kHand.y + 40 < CanvasH() / 2;
         const float cy = above ? t.box.maxY + kHand.y / 2 + 6 + bob : t.box.minY - kHand.y / 2 - 6 - bob;
         Affine at = Affine::Translation(cx, cy);
         if (!above) at = at * Affine{1, 0, 0, -1, 0, 0};
