@@ -488,7 +488,10 @@ int RunWindow(const WindowOptions& options, const RegisterScenesFn& registerScen
     // Pictures are big blocks, made and freed as scenes change and the camera zooms. glibc's
     // rising threshold would soon move them from mappings of their own (returned when freed)
     // into the heap, which keeps what is freed: about 15 MB more at the peak. The raster
-    // workers share two arenas instead of one each.
+    // workers share two arenas instead of one each. (Its cost, page faults on a fresh mapping
+    // for each scaled copy's temporary surface, went with the scaled copies: with pictures made
+    // at the window's scale a frame costs the same either way, and the soak's peak is 57.7 MiB
+    // with it against 65.8 without.)
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     mallopt(M_ARENA_MAX, 2);
 #endif
