@@ -1,9 +1,6 @@
-// The scene builders shared by every scene: small pieces first, then the structure the four
+// The scene builders shared by every scene: small pieces first, then the structure the
 // levels have in common (stage, sounds, fart effects, food, bird, overlay and panels).
 #include "scenes/scene_kit.h"
-#include "scenes/sound_screen_buttons.h"
-
-#include "level/level_catalog.h"
 
 #include <algorithm>
 
@@ -11,7 +8,10 @@
 #include "audio/voice_lines.h"
 #include "engine/camera.h"
 #include "level/button_pressed.h"
+#include "level/level_catalog.h"
+#include "level/level_controller.h"
 #include "menu/scene_widgets.h"
+#include "scenes/sound_screen_buttons.h"
 #include "scoring/move_up_and_fade.h"
 #include "services/firebase_manager.h"
 

@@ -14,7 +14,8 @@
 #include "engine/particles.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
-#include "level/level_controller.h"
+
+class LevelController;
 
 namespace scenes {
 

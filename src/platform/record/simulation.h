@@ -17,7 +17,7 @@
 
 // What a simulation runs. The defaults are those of the command line.
 struct SimulationOptions {
-    int scene = 1;                                  // build index: 0 the menu, 1-4 the levels
+    int scene = 1;                                  // build index: 0 the menu, then the levels of the catalogue
     uint64_t seed = 1;                              // for engine::Random::Seed
     double fps = 60;                                // frame time is exactly 1/fps
     std::optional<std::string> prefsPath;           // settings store file; none: fresh, in memory

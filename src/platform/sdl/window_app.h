@@ -25,7 +25,7 @@ class ScriptPlayer;
 } // namespace sdl
 
 struct WindowOptions {
-    int scene = 0;               // build index: 0 the menu, 1-4 the levels
+    int scene = 0;               // build index: 0 the menu, then the levels of the catalogue
     std::string prefsPath;       // empty: the player's settings store (engine::DefaultSettingsPath)
     std::string scriptPath;      // a simulate script to play
     std::string screenshotPath;  // a PNG of frame `frames` (1 when frames is 0), then exit
