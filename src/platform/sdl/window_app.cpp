@@ -47,6 +47,10 @@ namespace {
 
 constexpr double kFramePeriod = sdl::FramePacer::kPeriod;
 
+// The sound output left open at the process's end (see ~GameWindow), kept reachable so that a
+// leak checker does not report what was left on purpose.
+SoundOutput* soundLeftToTheProcessEnd = nullptr;
+
 // Taken while the program starts up, before main: the reference for "time to the first frame"
 // where the process's own start cannot be read.
 const auto kStartedAt = std::chrono::steady_clock::now();
@@ -93,10 +97,11 @@ GameWindow::~GameWindow() {
     // Closing the sound device is most of the time quitting took (50-130 ms after the last
     // frame): SDL waits for the audio thread's current buffer, and its ALSA driver sleeps two
     // more buffers before closing. Silenced already, it is left to the process's end.
-    if (leavingProcess)
-        (void)sound_.release();
-    else
+    if (leavingProcess) {
+        soundLeftToTheProcessEnd = sound_.release();
+    } else {
         sound_.reset();
+    }
     renderer_.reset();
     if (canvasTarget) SDL_DestroyTexture(canvasTarget);
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
