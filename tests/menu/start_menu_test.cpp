@@ -327,6 +327,33 @@ TEST(StartMenuModes, OnlineModeHoldsTheButtonsUntilTheSignInHasAnOutcome) {
     }
 }
 
+// Online mode before the menu has started (a tap in its very first frame, or a call before it):
+// the sign-in component and the client it signs in with come with start-up, so the sign-in
+// waits for it, then goes ahead once, with the buttons held until its outcome.
+TEST(StartMenuModes, OnlineModeBeforeStartUpSignsInOnceTheClientIsActive) {
+    for (const bool tapped : {true, false}) {
+        SCOPED_TRACE(tapped ? "tapped in the first frame" : "called before start");
+        MenuFixture f;
+        f.menuServices.signIn.holdAnswers = true;
+        StartMenu& m = f.menu();
+        if (tapped) {
+            f.Click("OnlineModeBtn");  // the scene's first frame
+        } else {
+            m.OnlineModeClicked();
+            EXPECT_EQ(f.menuServices.signIn.authentications, 0) << "no client to ask yet";
+            f.Frames(1);
+        }
+        EXPECT_EQ(f.menuServices.signIn.activations, 1);
+        EXPECT_EQ(f.menuServices.signIn.authentications, 1);
+        EXPECT_TRUE(m.onlineModeBtnBG->enabled);
+        EXPECT_FALSE(ButtonsInteractable(m));
+        f.Frames(5);
+        EXPECT_EQ(f.menuServices.signIn.authentications, 1) << "once";
+        ASSERT_TRUE(f.menuServices.signIn.Answer(SignInStatus::Canceled));
+        EXPECT_TRUE(ButtonsInteractable(m));
+    }
+}
+
 TEST(StartMenuModes, OnlineModeWhenSignedInOpensTheLeaderboardsAtOnce) {
     MenuFixture f;
     f.Frames(1);
