@@ -363,12 +363,13 @@ void BuildLevelCompletePanel(GameObject* overlay, LevelController& c, int level)
     AddPicture(score, "score_panel_wide");
     RichLabel(score, "Text", "500", {}, {480, 120}, 80);
     Hidden(&Picture(panel, "ImpressiveImgText", "text_impressive", {0, -50}, {640, 130})->gameObject());
+    // As on the Busted panel: the way on big and green, sharing quieter under it.
     if (!RulesFor(level).hasNextLevel) {
-        Hidden(&PressButton(panel, "MenuBtn", "btn_wide", {-220, -250}, {360, 130}, "Menu")->gameObject());
-        Hidden(&PressButton(panel, "ShareBtn", "btn_wide", {220, -250}, {360, 130}, "Share")->gameObject());
+        Hidden(&PressButton(panel, "MenuBtn", "btn_main", {0, -200}, {460, 140}, "Menu")->gameObject());
+        Hidden(&PressButton(panel, "ShareBtn", "btn_quiet", {0, -320}, {300, 90}, "Share")->gameObject());
     } else {
-        Hidden(&PressButton(panel, "ShareBtn", "btn_wide", {-220, -250}, {360, 130}, "Share")->gameObject());
-        Hidden(&PressButton(panel, "NextLevel", "btn_wide", {220, -250}, {360, 130}, "Next level")->gameObject());
+        Hidden(&PressButton(panel, "ShareBtn", "btn_quiet", {0, -320}, {300, 90}, "Share")->gameObject());
+        Hidden(&PressButton(panel, "NextLevel", "btn_main", {0, -200}, {460, 140}, "Next level")->gameObject());
     }
     c.levelCompletePanel = panel;
 }
