@@ -1,6 +1,6 @@
 // Writes the game's clips as WAV files, each at the level the mix plays it at, and a list of
-// them (name, kind, frames): what scripts/measure-sound compares with each other and looks up
-// in a recording.
+// them (name, kind, frames, and a hash of the samples as made, by which a chunk the mixer
+// played is known again): what scripts/measure-sound compares and looks up in a recording.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -47,13 +47,19 @@ int main(int argc, char** argv) {
     for (const std::string& name : audio::ClipNames()) {
         const audio::Kind kind = audio::KindOf(name);
         std::vector<int16_t> pcm = audio::Synthesize(name);
+        // FNV-1a over the little-endian bytes, as the script computes it.
+        uint64_t hash = 14695981039346656037ull;
+        for (int16_t v : pcm)
+            for (int b = 0; b < 2; ++b) hash = (hash ^ ((static_cast<uint16_t>(v) >> (8 * b)) & 0xff)) * 1099511628211ull;
         const float gain = audio::GainOf(kind);
         for (int16_t& v : pcm) v = static_cast<int16_t>(static_cast<float>(v) * gain);
         if (!WriteWav(dir + "/" + name + ".wav", pcm)) {
             std::fprintf(stderr, "cannot write %s\n", (dir + "/" + name + ".wav").c_str());
             return 1;
         }
-        list << name << '\t' << audio::NameOf(kind) << '\t' << pcm.size() << '\n';
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+        list << name << '\t' << audio::NameOf(kind) << '\t' << pcm.size() << '\t' << hex << '\n';
     }
     return 0;
 }

@@ -15,17 +15,18 @@ Kind KindOf(std::string_view name) {
     return Kind::Interface;
 }
 
-// Measured through ffmpeg's ebur128 on each clip alone: a default fart about -15.5 LUFS, the
-// huge one -13.8, the danger sting -15.1, voices about -15, the jingle -13.5 (at least as loud
-// as a fart: it is the reward) and the places' loops 13 to 15 LU under the effects.
+// Measured through ffmpeg's ebur128 on each clip alone: a default fart about -14 LUFS, the
+// huge one -12, the danger sting -13.5, voices about -13.5, the jingle -12 (at least as loud as
+// a fart: it is the reward) and the places' loops 13 to 15 LU under the effects. A level's
+// play, busy with farts and remarks, comes out about -15 LUFS; the limiter takes the peaks.
 float GainOf(Kind kind) {
     switch (kind) {
-    case Kind::Fart: return 1.0f;
-    case Kind::Voice: return 1.25f;
-    case Kind::Sting: return 1.2f;
-    case Kind::Jingle: return 1.15f;
-    case Kind::Loop: return 1.2f;
-    case Kind::Interface: return 0.9f;
+    case Kind::Fart: return 1.2f;
+    case Kind::Voice: return 1.5f;
+    case Kind::Sting: return 1.45f;
+    case Kind::Jingle: return 1.4f;
+    case Kind::Loop: return 1.45f;
+    case Kind::Interface: return 1.0f;
     }
     return 1.0f;
 }

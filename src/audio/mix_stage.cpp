@@ -48,6 +48,27 @@ void ChannelShape::Process(int16_t* samples, size_t frames, int channels, int ra
     silent.store(to == 0 && env == 0);
 }
 
+Leveller::Leveller(int rate, int ch)
+    : channels(std::max(1, ch)), towardPower(1 - std::exp(-1.0f / (0.4f * static_cast<float>(rate)))),
+      towardGain(1 - std::exp(-1.0f / (1.5f * static_cast<float>(rate)))) {}
+
+void Leveller::Process(float* x, size_t frames) {
+    const size_t width = static_cast<size_t>(channels);
+    constexpr float kQuiet = 0.0056f;  // -45 dBFS: below this, nothing but a loop's tail
+    for (size_t i = 0; i < frames; ++i) {
+        float* frame = x + i * width;
+        float energy = 0;
+        for (size_t c = 0; c < width; ++c) energy += frame[c] * frame[c];
+        power += towardPower * (energy / static_cast<float>(width) - power);
+        const float rms = std::sqrt(power);
+        if (rms > kQuiet) {
+            const float wanted = std::clamp(kLevelTarget / rms, kLevelCut, lift.load() ? kLevelLift : 1.0f);
+            gain += towardGain * (wanted - gain);
+        }
+        for (size_t c = 0; c < width; ++c) frame[c] *= gain;
+    }
+}
+
 Limiter::Limiter(int rate, int ch, float makeupGain, float ceilingLevel)
     : channels(std::max(1, ch)), makeup(makeupGain), ceiling(ceilingLevel),
       release(1 - std::exp(-1.0f / (0.08f * static_cast<float>(rate)))),
@@ -83,6 +104,12 @@ float Limiter::Peak(size_t c) const {
 
 void Limiter::Process(float* x, size_t frames) {
     const size_t width = static_cast<size_t>(channels);
+    if (level) {
+        // The leveller works on the made-up sum; the limiter's makeup is then already in.
+        for (size_t i = 0; i < frames * width; ++i) x[i] *= makeup;
+        level->Process(x, frames);
+        for (size_t i = 0; i < frames * width; ++i) x[i] /= makeup;
+    }
     for (size_t i = 0; i < frames; ++i) {
         float* frame = x + i * width;
         // The frame goes through a short history first, so that the peaks after it are known.

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace audio {
@@ -48,12 +49,36 @@ private:
     float env = 0, gain = 0, duck = 1;
 };
 
+// A slow leveller before the limiter: a busy stretch of play (farts on remarks on stings) is
+// brought down and a sparse one up, by up to 6 dB either way, so that plays of very different
+// density come out about equally loud. It lifts only where it is told to (where there is play
+// to level: a quiet scene such as the menu stays quiet), and waits over silence.
+inline constexpr float kLevelCut = 0.5f;
+inline constexpr float kLevelLift = 2.0f;
+inline constexpr float kLevelTarget = 0.171f;   // RMS of the sum after the makeup, -15.3 dBFS
+
+class Leveller {
+public:
+    Leveller(int rate, int channels);
+    void Process(float* samples, size_t frames);  // full scale 1
+    float Gain() const { return gain; }
+    void AllowLift(bool allow) { lift.store(allow); }  // from any thread
+
+private:
+    std::atomic<bool> lift{true};
+    int channels;
+    float power = 0, gain = 1, towardPower, towardGain;
+};
+
 // A look-ahead true-peak limiter: a sample, or a peak between samples (estimated at three
 // points between each two), over the ceiling is brought under it by a gain that has already
 // fallen smoothly by the time the sample comes out; the gain recovers slowly.
 class Limiter {
 public:
     Limiter(int rate, int channels, float makeup = 1 / kMixHeadroom, float ceiling = kCeiling);
+    // With a leveller between the makeup and the limiting.
+    void Level(std::unique_ptr<Leveller> leveller) { level = std::move(leveller); }
+    Leveller* leveller() const { return level.get(); }
     void Process(int16_t* samples, size_t frames);
     void Process(float* samples, size_t frames);  // full scale 1
     size_t Latency() const { return window - 1 + kTaps / 2; }
@@ -73,6 +98,7 @@ private:
     std::vector<float> needed;  // the gain each frame in the window asks for
     std::vector<float> smooth;  // the released gains, for the moving average
     std::vector<float> scratch;
+    std::unique_ptr<Leveller> level;
     float released = 1;
     double sum = 0;
 };

@@ -104,6 +104,33 @@ TEST(Limiter, KeepsEverySumUnderTheCeilingAndLeavesAQuietOneAlone) {
     }
 }
 
+// Busy play is brought down, sparse play up a little, silence is left alone: each within its
+// bounds and without a step (the gain moves over seconds).
+TEST(Leveller, BringsDenseAndSparsePlayTowardsOneLoudnessWithinItsBounds) {
+    struct Case {
+        const char* name;
+        float level;  // of a steady tone, full scale 1
+        float lowest, highest;  // the gain it may settle at
+    };
+    for (const Case& k : {Case{"dense", 0.7f, audio::kLevelCut, 0.52f}, Case{"sparse", 0.05f, 1.2f, audio::kLevelLift},
+                          Case{"on target", audio::kLevelTarget * 1.4142f, 0.95f, 1.05f},
+                          Case{"silence", 0.001f, 1.0f, 1.0f}}) {
+        SCOPED_TRACE(k.name);
+        audio::Leveller leveller(kRate, 1);
+        std::vector<float> x(kRate * 8);
+        for (size_t i = 0; i < x.size(); ++i) x[i] = k.level * std::sin(static_cast<float>(i) * 0.05f);
+        float steepest = 0, before = 1;
+        for (size_t at = 0; at < x.size(); at += 512) {
+            leveller.Process(x.data() + at, std::min<size_t>(512, x.size() - at));
+            steepest = std::max(steepest, std::fabs(leveller.Gain() - before));
+            before = leveller.Gain();
+        }
+        EXPECT_GE(leveller.Gain(), k.lowest);
+        EXPECT_LE(leveller.Gain(), k.highest);
+        EXPECT_LT(steepest, 0.02f) << "over a buffer, the gain hardly moves";
+    }
+}
+
 // A quarter of the rate, sampled 45 degrees off its crests: every sample is at 0.71 of the
 // wave's true peak. The samples alone are under the ceiling; the wave between them is not.
 TEST(Limiter, WatchesThePeaksBetweenTheSamples) {

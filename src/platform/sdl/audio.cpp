@@ -69,6 +69,8 @@ bool SoundOutput::Open() {
     Grown();
     shapes = std::make_unique<audio::ChannelShape[]>(kMaxChannels);
     limiter = std::make_unique<audio::Limiter>(frequency, channels);
+    limiter->Level(std::make_unique<audio::Leveller>(frequency, channels));
+    limiter->leveller()->AllowLift(false);
     Mix_SetPostMix(LimitOutput, this);
     return true;
 }
@@ -242,6 +244,7 @@ void SoundOutput::FreeChunks() {
 
 void SoundOutput::SceneChanged() {
     if (!open) return;
+    limiter->leveller()->AllowLift(false);  // until the new scene's play begins
     StopAll();
     FreeChunks();
 }
@@ -322,6 +325,9 @@ void SoundOutput::Sync(engine::Engine& engine) {
             ++it;
         }
     }
+    // Play has begun once a fart sounds: from then on the leveller may lift its quiet stretches.
+    for (size_t c = 0; c < owned.size(); ++c)
+        if (owned[c] && kindOf[c] == audio::Kind::Fart) limiter->leveller()->AllowLift(true);
     // Farts give way while anyone speaks or a sting sounds.
     bool speaking = false;
     for (size_t c = 0; c < owned.size() && !speaking; ++c)
