@@ -64,7 +64,7 @@ public:
     int32_t customerIndex = 0;
     bool customerCheck = false;
     float requiredHoldTime = 1.5f;
-    // The level's cast in customerIndex order, and the waitress of levels 1-2. The design's
+    // The level's cast in customerIndex order, and the waitress of levels 1-2. The
     // per-onlooker fields (`leftCharacterSlider`, `pointerDownTimerLeftCharacter`,
     // `maleSounds`, ...) are their parts: OnlookerNamed finds the one a name belongs to.
     std::vector<Onlooker> onlookers;
@@ -74,10 +74,10 @@ public:
     int32_t customerbustedRandomAnimNo = 0;
     int32_t randomCustomerAudioIndex = 0;
     float audioLength = 0;
-    // The onlooker whose part a design field name is in this level (see OnlookerNameTable),
+    // The onlooker whose part a field name is in this level (see OnlookerNameTable),
     // or nullptr when no onlooker of this level has it.
-    Onlooker* OnlookerNamed(std::string_view designName);
-    const Onlooker* OnlookerNamed(std::string_view designName) const;
+    Onlooker* OnlookerNamed(std::string_view fieldName);
+    const Onlooker* OnlookerNamed(std::string_view fieldName) const;
 
     // ---- Characters and the player -------------------------------------------------------
     std::vector<engine::Transform*> characters;

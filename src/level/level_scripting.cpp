@@ -80,7 +80,7 @@ void LevelController::WriteState(JsonWriter& out) const {
     out.Field("ultrafartStarted", ultrafartStarted);
     if (r.hasBird) out.Field("decreaseSusBarStarted", decreaseSusBarStarted);
 
-    // Each onlooker's meter under the design's names of its parts: the cast, then the waitress.
+    // Each onlooker's meter under the field names of its parts: the cast, then the waitress.
     struct MeterField {
         const char* timerName;
         const char* sliderName;

@@ -1,4 +1,4 @@
-// The casts: who each onlooker of each kind of watch is, and the design's names of his parts.
+// The casts: who each onlooker of each kind of watch is, and the field names of his parts.
 #include "onlookers/onlooker.h"
 
 #include "engine/random.h"
@@ -94,11 +94,11 @@ const std::vector<OnlookerNames>& OnlookerNameTable() {
     return table;
 }
 
-const OnlookerNames* FindOnlookerNames(WatchKind cast, std::string_view designName) {
+const OnlookerNames* FindOnlookerNames(WatchKind cast, std::string_view fieldName) {
     for (const OnlookerNames& row : OnlookerNameTable()) {
         if (row.cast != cast && row.slot != kWaitressSlot) continue;
         for (const char* name : {row.animator, row.meter, row.watchTimer, row.clips, row.remarkPool, row.verdictPool})
-            if (name && designName == name) return &row;
+            if (name && fieldName == name) return &row;
     }
     return nullptr;
 }

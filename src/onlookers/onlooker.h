@@ -60,7 +60,7 @@ std::vector<Onlooker> CastOf(WatchKind watch);
 // The waitress of levels 1-2, as an onlooker.
 Onlooker WaitressOnlooker();
 
-// Which of the design's per-onlooker field names is which part of which onlooker: every
+// Which of the per-onlooker field names is which part of which onlooker: every
 // onlooker of every cast, and the waitress (slot kWaitressSlot).
 inline constexpr int kWaitressSlot = -1;
 struct OnlookerNames {
@@ -74,6 +74,6 @@ struct OnlookerNames {
     const char* verdictPool;
 };
 const std::vector<OnlookerNames>& OnlookerNameTable();
-// The row that has `designName` in one of its columns for `cast` (the waitress's row for any
+// The row that has `fieldName` in one of its columns for `cast` (the waitress's row for any
 // cast), or nullptr.
-const OnlookerNames* FindOnlookerNames(WatchKind cast, std::string_view designName);
+const OnlookerNames* FindOnlookerNames(WatchKind cast, std::string_view fieldName);

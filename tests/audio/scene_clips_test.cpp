@@ -86,7 +86,7 @@ TEST(SceneClips, VoiceLinesOfLevelsOneAndTwoSayTheirCaptions) {
     using Lines = CharacterCaption::Lines;
     struct Speaker {
         const char* field;
-        const char* clips;  // the design name of an onlooker's lines
+        const char* clips;  // the field name of an onlooker's lines
         Lines CharacterCaption::*remarks;
         Lines CharacterCaption::*verdicts;
     };
@@ -119,7 +119,7 @@ TEST(SceneClips, EveryVoiceLineHasItsClipAndNoClipLacksALine) {
     SceneHarness scenes;
     struct List {
         int level;
-        const char* clips;  // the design name of an onlooker's lines
+        const char* clips;  // the field name of an onlooker's lines
     };
     const List lists[] = {{1, "maleSounds"},          {1, "femaleSounds"},
                           {1, "waitressSounds"},      {3, "leftCustomerSounds"},

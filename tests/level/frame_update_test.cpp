@@ -9,7 +9,7 @@ void Quiet(LevelFixture& f) { f.Quiet(); }
 struct BustCase {
     int level;
     int index;  // customerIndex; -1 for the supervisor
-    const char* timer;  // the design name of the watcher's timer
+    const char* timer;  // the field name of the watcher's timer
     float seconds;
 };
 

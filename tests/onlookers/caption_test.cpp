@@ -119,11 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
 struct PoolCase {
     const char* name;
     int32_t (LC::*draw)();
-    const char* pool;  // the design name of the pool
+    const char* pool;  // the field name of the pool
     int first;
 };
 
-// The pool a design name stands for: a speaker's remarks or his verdicts.
+// The pool a field name stands for: a speaker's remarks or his verdicts.
 std::vector<int32_t>& PoolNamed(LC& c, const char* name) {
     Onlooker* who = c.OnlookerNamed(name);
     return std::string_view(name).ends_with("Busted") ? who->verdictPool : who->remarkPool;

@@ -29,7 +29,7 @@ void Watch(LevelFixture& f, int index) {
 struct RemarkCase {
     int level;
     int index;  // customerIndex; -1: the supervisor
-    const char* clips;     // design names of the onlooker's parts
+    const char* clips;     // field names of the onlooker's parts
     const char* animator;
     const char* face;
     int lo, hi;  // the first remark's line lies in [lo, hi)
@@ -146,7 +146,7 @@ TEST(Remarks, LevelsOneAndTwoDrawTheSixRemarksOfASpeakerBeforeRepeatingOne) {
 struct BustCase {
     int level;
     int index;
-    const char* timer;     // design names of the onlooker's parts
+    const char* timer;     // field names of the onlooker's parts
     const char* animator;
     const char* clips;
     const char* meter;

@@ -35,7 +35,7 @@ bool Resumed(LevelFixture& f) {
 
 struct DrainCase {
     int level;
-    const char* timer;    // design names of the onlooker's parts
+    const char* timer;    // field names of the onlooker's parts
     const char* display;
 };
 

@@ -57,7 +57,7 @@ FieldCheck Check(const char* name, M LevelController::*member) {
     return {name, [member](const LevelController& c) { return IsSet(c.*member); }};
 }
 #define FIELD(member) Check(#member, &LevelController::member)
-// A design field that is a part of an onlooker (onlooker.h): its animator, meter or lines.
+// A field that is a part of an onlooker (onlooker.h): its animator, meter or lines.
 FieldCheck OnlookerPart(const char* name) {
     return {name, [name](const LevelController& c) {
                 const Onlooker* who = c.OnlookerNamed(name);
@@ -69,7 +69,7 @@ FieldCheck OnlookerPart(const char* name) {
             }};
 }
 #define ONLOOKER(member) OnlookerPart(#member)
-// A design field that lives in a part of the level: a mover (movers.h) or the fart bar.
+// A field that lives in a part of the level: a mover (movers.h) or the fart bar.
 #define PART(part, member) FieldCheck{#member, [](const LevelController& c) { return IsSet(c.part.member); }}
 
 const std::vector<FieldCheck> kEveryLevel = {
@@ -380,7 +380,7 @@ TEST_P(LevelScene, EachAnimatorDeclaresWhatTheGameSetsOnIt) {
 TEST_P(LevelScene, VoiceLinesAndClipsHaveTheirCountsAndLengths) {
     struct Lines {
         const char* name;
-        const char* member;  // the design name of an onlooker's lines
+        const char* member;  // the field name of an onlooker's lines
         size_t count;
     };
     std::vector<Lines> lines;
