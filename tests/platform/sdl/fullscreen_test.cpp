@@ -81,11 +81,6 @@ struct XServer {
 };
 
 TEST(Fullscreen, WithoutAWindowManagerTheGameDrawsForTheSizeTheWindowReallyHas) {
-#if defined(__SANITIZE_ADDRESS__)
-    // SDL's X11 driver leaves the D-Bus library's allocations behind at SDL_Quit, which the leak
-    // checker would report against this test; the release suite runs it.
-    GTEST_SKIP() << "not under the address sanitizer";
-#endif
     const std::optional<std::string> xvfb = Find("Xvfb");
     if (!xvfb) GTEST_SKIP() << "Xvfb is not installed";
     XServer server(*xvfb);
