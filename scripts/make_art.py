@@ -21,7 +21,9 @@ import svg  # noqa: E402
 
 # Flat full-screen tints (fades, the dim behind panels and tutorials) are tiny bitmaps that
 # the scene colours: an SVG would cost a full-screen rasterisation for one colour.
-SWATCHES = {"fade_black": (0, 0, 0), "panel_backdrop": (0, 0, 0), "tutorial_backdrop": (0, 0, 0)}
+# The menu's desk round the book fills a screen of any shape the same way.
+SWATCHES = {"fade_black": (0, 0, 0), "panel_backdrop": (0, 0, 0), "tutorial_backdrop": (0, 0, 0),
+            "menu_desk": (0x7a, 0x4a, 0x2a)}
 
 
 def png(rgb, size=4):

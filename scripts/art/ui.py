@@ -344,7 +344,7 @@ def book(s):
 
 
 def book_menu_page():
-    s = Svg(1920, 1080, bleed=(360, 270))
+    s = Svg(1920, 1080)
     book(s)
     # A plate under the title (its words are the scene's), a puff escaping behind it, and a
     # little hero at the right page's foot.
@@ -363,7 +363,7 @@ def htp_step(s, x, y, title, line, color):
     s.text(line, x, y + 52, 30, "#5d4037", outline=None, anchor="start")
 
 
-def book_how_to_play_page(bleed=(360, 270)):
+def book_how_to_play_page(bleed=(0, 0)):
     s = Svg(1920, 1080, bleed=bleed)
     book(s)
     s.text("HOW TO PLAY", 520, 110, 70, GOLD, ow=7)
@@ -403,7 +403,7 @@ def how_to_play():
     s = Svg(w, h)
     s.rect(6, 6, w - 12, h - 12, "#6d4c41", OUT, 8, r=40)
     k = (w - 60) / 1920
-    embed(s, book_how_to_play_page(bleed=(0, 0)), 30, (h - 1080 * k) / 2, k)
+    embed(s, book_how_to_play_page(), 30, (h - 1080 * k) / 2, k)
     return s
 
 

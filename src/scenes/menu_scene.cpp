@@ -72,7 +72,9 @@ void BuildMenu(Scene& scene) {
     menu->pageTurnAudioClip = Clip("page_turn");
     scene.CreateObject("FirebaseManager")->AddComponent<FirebaseManager>();
 
-    // The book; its page shows the menu or the rules.
+    // The desk, over the whole screen whatever its shape (a flat tint: no picture to make), and
+    // the book on it; its page shows the menu or the rules.
+    Picture(canvas, "Desk", "menu_desk", {}, kCanvasSize);
     Image* book = Picture(canvas, "Book", "book_menu_page", {}, kCanvasSize);
     menu->windlogImg = book;
     menu->htpSprite = "book_how_to_play_page";
