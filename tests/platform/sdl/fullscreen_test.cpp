@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -58,12 +59,19 @@ struct XServer {
             ::_exit(127);
         }
         ::close(fds[1]);
-        char buf[16] = {};
-        const ssize_t n = pid > 0 ? ::read(fds[0], buf, sizeof buf - 1) : -1;
+        // The server writes the number, then a newline: read up to it. Closing the pipe after
+        // only the number (a busy machine splits the two writes) kills the server with SIGPIPE.
+        std::string number;
+        char c = 0;
+        while (pid > 0 && number.size() < 16) {
+            const ssize_t n = ::read(fds[0], &c, 1);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0 || c == '\n') break;
+            number += c;
+        }
         ::close(fds[0]);
-        if (n <= 0) return;
-        display = ":" + std::string(buf, static_cast<size_t>(n));
-        while (!display.empty() && (display.back() == '\n')) display.pop_back();
+        if (c != '\n' || number.empty()) return;
+        display = ":" + number;
         if (const char* d = std::getenv("DISPLAY")) savedDisplay = d;
         if (const char* v = std::getenv("SDL_VIDEODRIVER")) savedDriver = v;
         setenv("DISPLAY", display.c_str(), 1);
