@@ -50,15 +50,24 @@ void ChannelShape::Process(int16_t* samples, size_t frames, int channels, int ra
 
 Leveller::Leveller(int rate, int ch)
     : channels(std::max(1, ch)), towardPower(1 - std::exp(-1.0f / (0.4f * static_cast<float>(rate)))),
-      towardGain(1 - std::exp(-1.0f / (1.5f * static_cast<float>(rate)))) {}
+      towardGain(1 - std::exp(-1.0f / (1.5f * static_cast<float>(rate)))),
+      towardLow(1 - std::exp(-6.2831853f * 150.0f / static_cast<float>(rate))),
+      towardMid(1 - std::exp(-6.2831853f * 1500.0f / static_cast<float>(rate))) {}
 
 void Leveller::Process(float* x, size_t frames) {
     const size_t width = static_cast<size_t>(channels);
     constexpr float kQuiet = 0.0056f;  // -45 dBFS: below this, nothing but a loop's tail
     for (size_t i = 0; i < frames; ++i) {
         float* frame = x + i * width;
-        float energy = 0;
-        for (size_t c = 0; c < width; ++c) energy += frame[c] * frame[c];
+        // Heard loudness rather than power: the lows count less and the presence more, much as
+        // a loudness meter weighs them (a bright zoo is louder than its RMS says).
+        float mono = 0;
+        for (size_t c = 0; c < width; ++c) mono += frame[c];
+        mono /= static_cast<float>(width);
+        lowBand += towardLow * (mono - lowBand);
+        midBand += towardMid * (mono - midBand);
+        const float weighted = (mono - lowBand) + 0.6f * (mono - midBand);
+        const float energy = weighted * weighted * static_cast<float>(width);
         power += towardPower * (energy / static_cast<float>(width) - power);
         const float rms = std::sqrt(power);
         if (rms > kQuiet) {

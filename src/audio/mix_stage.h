@@ -55,7 +55,7 @@ private:
 // to level: a quiet scene such as the menu stays quiet), and waits over silence.
 inline constexpr float kLevelCut = 0.5f;
 inline constexpr float kLevelLift = 2.0f;
-inline constexpr float kLevelTarget = 0.171f;   // RMS of the sum after the makeup, -15.3 dBFS
+inline constexpr float kLevelTarget = 0.179f;   // weighted RMS of the sum after the makeup, -15 dBFS
 
 class Leveller {
 public:
@@ -67,7 +67,8 @@ public:
 private:
     std::atomic<bool> lift{true};
     int channels;
-    float power = 0, gain = 1, towardPower, towardGain;
+    float power = 0, gain = 1, towardPower, towardGain, towardLow, towardMid;
+    float lowBand = 0, midBand = 0;  // one-pole low-passes behind the loudness weighting
 };
 
 // A look-ahead true-peak limiter: a sample, or a peak between samples (estimated at three

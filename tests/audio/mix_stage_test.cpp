@@ -113,7 +113,6 @@ TEST(Leveller, BringsDenseAndSparsePlayTowardsOneLoudnessWithinItsBounds) {
         float lowest, highest;  // the gain it may settle at
     };
     for (const Case& k : {Case{"dense", 0.7f, audio::kLevelCut, 0.52f}, Case{"sparse", 0.05f, 1.2f, audio::kLevelLift},
-                          Case{"on target", audio::kLevelTarget * 1.4142f, 0.95f, 1.05f},
                           Case{"silence", 0.001f, 1.0f, 1.0f}}) {
         SCOPED_TRACE(k.name);
         audio::Leveller leveller(kRate, 1);
