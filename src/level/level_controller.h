@@ -226,7 +226,7 @@ public:
     void WriteOnlookersState(JsonWriter& out) const;
 
     // ---- Scoring, specials, end of play, navigation --------------------------------------
-    // Scoring and the level-complete hand-over (src/scoring/score.cpp).
+    // Scoring and the level-complete hand-over (score.cpp).
     void IncreaseScore();
     void LevelComplete();  // the tail of ReleaseScore when the target is reached
     Routine PlaySomeAnim();
@@ -248,7 +248,7 @@ public:
     void ActivateBirdPressed();
     void Set();
     void ResetBirdTut();
-    // Pause and the ways out of a level (src/menu/level_navigation.cpp).
+    // Pause and the ways out of a level (level_navigation.cpp).
     void PauseGame();
     void ResumeGame();
     void RestartGame();

@@ -3,8 +3,8 @@
 // level departs from it, the controller asks its rules.
 #pragma once
 #include "engine/math.h"
+#include "onlookers/watch_kind.h"
 
-enum class WatchKind { Seated, Zoo, Supervisor };
 enum class MoverKind { Waitress, Bird };
 
 struct LevelRules {

@@ -1,7 +1,7 @@
 // The movers: the waitress of levels 1-2, who walks the row of seats and watches the player as
 // she passes him, and the bird of levels 3-4, who flies across and calms the onlookers when it
-// is tapped. Their state lives here; the level controller moves them (frame_update.cpp) and
-// runs what they do (waitress.cpp, food_and_bird.cpp).
+// is tapped. Their state lives here; the level controller moves them (level/frame_update.cpp)
+// and runs what they do (level/waitress.cpp, level/food_and_bird.cpp).
 #pragma once
 #include <cstdint>
 

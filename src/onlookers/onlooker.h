@@ -12,8 +12,8 @@
 #include "engine/audio.h"
 #include "engine/math.h"
 #include "engine/ui.h"
-#include "level/level_rules.h"
 #include "onlookers/character_caption.h"
+#include "onlookers/watch_kind.h"
 
 // How an onlooker picks a line (a clip index into his lines).
 struct LineDraw {
