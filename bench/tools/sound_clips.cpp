@@ -3,6 +3,7 @@
 // played is known again): what scripts/measure-sound compares and looks up in a recording.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -16,22 +17,27 @@ void PutLe(std::ofstream& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xff));
 }
 
-bool WriteWav(const std::string& path, const std::vector<int16_t>& pcm) {
+// 32-bit float: a clip at its gain may pass full scale on its own (the mix has the headroom).
+bool WriteWav(const std::string& path, const std::vector<float>& samples) {
     std::ofstream out(path, std::ios::binary);
-    const uint32_t data = static_cast<uint32_t>(pcm.size() * 2);
+    const uint32_t data = static_cast<uint32_t>(samples.size() * 4);
     out.write("RIFF", 4);
     PutLe(out, 36 + data, 4);
     out.write("WAVEfmt ", 8);
     PutLe(out, 16, 4);
-    PutLe(out, 1, 2);
+    PutLe(out, 3, 2);  // IEEE float
     PutLe(out, 1, 2);
     PutLe(out, audio::kSampleRate, 4);
-    PutLe(out, audio::kSampleRate * 2, 4);
-    PutLe(out, 2, 2);
-    PutLe(out, 16, 2);
+    PutLe(out, audio::kSampleRate * 4, 4);
+    PutLe(out, 4, 2);
+    PutLe(out, 32, 2);
     out.write("data", 4);
     PutLe(out, data, 4);
-    out.write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(data));
+    for (float v : samples) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        PutLe(out, bits, 4);
+    }
     return static_cast<bool>(out);
 }
 
@@ -52,8 +58,9 @@ int main(int argc, char** argv) {
         for (int16_t v : pcm)
             for (int b = 0; b < 2; ++b) hash = (hash ^ ((static_cast<uint16_t>(v) >> (8 * b)) & 0xff)) * 1099511628211ull;
         const float gain = audio::GainOf(kind);
-        for (int16_t& v : pcm) v = static_cast<int16_t>(static_cast<float>(v) * gain);
-        if (!WriteWav(dir + "/" + name + ".wav", pcm)) {
+        std::vector<float> heard(pcm.size());
+        for (size_t i = 0; i < pcm.size(); ++i) heard[i] = static_cast<float>(pcm[i]) / 32768.0f * gain;
+        if (!WriteWav(dir + "/" + name + ".wav", heard)) {
             std::fprintf(stderr, "cannot write %s\n", (dir + "/" + name + ".wav").c_str());
             return 1;
         }
