@@ -601,12 +601,12 @@ void ToiletNoise3(std::vector<float>& out, Rng& rng) { ToiletNoise(out, rng, 3);
 // clang-format off
 const Recipe kEffects[] = {
     // The push's farts loop, and grow louder as they grow longer.
-    {"fart_default",    4.0,  0.7f,  true,  DefaultFart},
-    {"fart_medium",     3.2,  0.8f,  true,  MediumFart},
+    {"fart_default",    4.0,  0.6f,  true,  DefaultFart},
+    {"fart_medium",     3.2,  0.75f, true,  MediumFart},
     {"fart_huge",       4.0,  0.92f, true,  HugeFart},
     {"fart_blow_out",   3.45, 0.92f, false, BlowOut},
-    {"ultra_fart",      4.5,  0.9f,  false, UltraFart},
-    {"hold_strain",     3.0,  0.6f,  false, HoldStrain},
+    {"ultra_fart",      4.5,  0.6f,  false, UltraFart},
+    {"hold_strain",     3.0,  0.4f,  false, HoldStrain},
     {"about_to_blow",   1.2,  0.5f,  false, AboutToBlow},
     {"danger_sting",    0.6,  0.6f,  false, DangerSting},
     {"level_complete",  2.5,  0.7f,  false, LevelComplete},

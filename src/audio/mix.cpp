@@ -16,12 +16,12 @@ Kind KindOf(std::string_view name) {
 }
 
 // Measured through ffmpeg's ebur128 on each clip alone: a default fart about -14 LUFS, the
-// huge one -12, the danger sting -13.5, voices about -13.5, the jingle -12 (at least as loud as
+// medium one -12, the huge one -11, the danger sting -13.5, voices about -13.5, the jingle -12 (at least as loud as
 // a fart: it is the reward) and the places' loops 13 to 15 LU under the effects. A level's
 // play, busy with farts and remarks, comes out about -15 LUFS; the limiter takes the peaks.
 float GainOf(Kind kind) {
     switch (kind) {
-    case Kind::Fart: return 1.2f;
+    case Kind::Fart: return 1.4f;
     case Kind::Voice: return 1.5f;
     case Kind::Sting: return 1.45f;
     case Kind::Jingle: return 1.4f;
