@@ -86,6 +86,7 @@ GameWindow::GameWindow() = default;
 
 GameWindow::~GameWindow() {
     scenes::SetFullScreenToggle(nullptr);
+    screenCanvas = {};  // the next window, or a renderer without one, starts from the scenes' canvas
     // The engine goes first (its scene may write settings as it unloads), then what drew it.
     if (engine_) {
         engine_->onRender = nullptr;
