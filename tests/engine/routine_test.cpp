@@ -301,17 +301,21 @@ TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
         engine.RegisterScene(0, "A", [](Scene& s) { s.CreateObject("P")->AddComponent<PhaseProbe>(); });
         engine.onRender = [] { Note("render"); };
         engine.LoadScene(0);
+        engine.QueueAction([] { Note("input"); });
         engine.Step(kDt);
+        engine.QueueAction([] { Note("input"); });
         engine.Step(kDt);
         engine.Step(kDt);
     }
     journal = nullptr;
     std::vector<std::string> expected = {
         "awake",
-        // frame 1: start (which schedules and starts), update, late, render
-        "start", "routine:first part", "update", "late", "render",
-        // frame 2: the invocation scheduled in frame 1 fires, then the routine; end of frame after render
-        "update", "invoke", "routine:next frame", "late", "render", "routine:end of frame",
+        // frame 1, the scene's first: start (which schedules and starts), then the input that was
+        // waiting (it never reaches a component before its Start), update, late, render
+        "start", "routine:first part", "input", "update", "late", "render",
+        // frame 2: input first; the invocation scheduled in frame 1 fires, then the routine; end
+        // of frame after render
+        "input", "update", "invoke", "routine:next frame", "late", "render", "routine:end of frame",
         // frame 3
         "update", "routine:next frame", "late", "render", "routine:end of frame",
     };
