@@ -596,7 +596,7 @@ std::vector<float> SpeakLine(const Timbre& timbre, std::string_view line, uint32
             const float v = voiceLevel(t.voice);
             const float source = tilt(buzz) * v + noise * v * timbre.breath * 0.6f;
             // The second and third formants strong: they carry the vowels above a fart's band.
-            float y = r1(source) + 1.1f * r2(source) + 0.7f * r3(source);
+            float y = 0.8f * r1(source) + 1.8f * r2(source) + 1.3f * r3(source);
             if (timbre.nasal > 0) y += timbre.nasal * nose(source) * 1.5f;
             if (hissing) y += noiseLevel(t.noise) * noiseBand(noise).band;
             out[i] = y;
