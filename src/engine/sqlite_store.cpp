@@ -253,6 +253,13 @@ Attempt TryOpen(const std::string& path, const StoreKind& kind) {
     if (attempt.readOnly) {
         if (fresh) return Fail(Verdict::Unusable, "the file is read-only");
     } else {
+        // A fresh file holds nothing of the player's yet, so making it need not wait for the
+        // disk (seven syncs, tens of milliseconds before the first frame on a slow disk): a crash
+        // now leaves an empty or half-made file that the next start judges like any other, and
+        // the first write of the session makes the file itself durable before it commits
+        // (StepWrite). Everything after the fresh tables is synchronous=FULL.
+        if (fresh && (code = sqlite3_exec(db.get(), "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return Fail(db.get(), code);
         std::string mode;
         // Switching to WAL takes the file for itself, and SQLite's busy handler does not wait
         // for that: another copy of the game opening it at the same moment is waited for here.
@@ -262,8 +269,6 @@ Attempt TryOpen(const std::string& path, const StoreKind& kind) {
             sqlite3_sleep(5);
         if (code != SQLITE_OK) return Fail(db.get(), code);
         if (mode != "wal") Log::Info(kind.label + " " + path + " keeps journal mode " + mode + " (WAL unavailable)");
-        if ((code = sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
-            return Fail(db.get(), code);
         if (fresh) {
             // Tables and version together, so a crash never leaves an unmarked half-made store.
             // Another copy of the game started at the same moment may have made them since we
@@ -282,6 +287,8 @@ Attempt TryOpen(const std::string& path, const StoreKind& kind) {
             if ((code = sqlite3_exec(db.get(), init.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK)
                 return RolledBack(db.get(), Fail(db.get(), code));
         }
+        if ((code = sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return Fail(db.get(), code);
         if (kind.prepare && (code = kind.prepare(db.get())) != SQLITE_OK) return Fail(db.get(), code);
     }
     // The file is ours: from here on, a clean close folds the WAL back into it.
@@ -295,6 +302,17 @@ Attempt TryOpen(const std::string& path, const StoreKind& kind) {
 } // namespace
 
 int StepWrite(sqlite3* db, sqlite3_stmt* stmt) {
+    // A commit syncs the log, not the database file beside it, and a log whose file never
+    // reached the disk is thrown away when the store is next opened. The file may have been made
+    // without a sync, by this copy of the game or by another, so the first change of a session
+    // makes it durable first (a file already on disk costs almost nothing to sync).
+    if (sqlite3_total_changes64(db) == 0) {
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file && file->pMethods) {
+            const int synced = file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
+            if (synced != SQLITE_OK) return synced;
+        }
+    }
     int code = sqlite3_step(stmt);
     if ((code & 0xff) != SQLITE_BUSY) return code;
     sqlite3_reset(stmt);  // the bindings stay
@@ -305,7 +323,8 @@ int StepWrite(sqlite3* db, sqlite3_stmt* stmt) {
 }
 
 std::string Cause(sqlite3* db, int code) {
-    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    // A code that did not come from a statement of db (a sync of its file) has no message there.
+    std::string text = db && sqlite3_extended_errcode(db) == code ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     text += " (SQLite code " + std::to_string(code);
     // The system's errno is only fresh after a failed call into the file system.
     const int primary = code & 0xff;

@@ -27,7 +27,8 @@ std::string Cause(sqlite3* db, int code);
 StmtPtr Prepare(sqlite3* db, const char* sql, int& code);
 // Steps a bound write once. Another copy of the game holding the lock past the short wait of
 // play is waited for longer rather than costing the write (and, as a failed write stops the
-// store, every write after it).
+// store, every write after it). The first write of a session syncs the database file before it
+// commits: a fresh file is made without waiting for the disk.
 int StepWrite(sqlite3* db, sqlite3_stmt* stmt);
 // A text column as bytes (embedded NULs kept); empty for NULL.
 std::string ColumnString(sqlite3_stmt* stmt, int column);

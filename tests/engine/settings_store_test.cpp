@@ -19,6 +19,7 @@
 #include <random>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,6 +152,107 @@ TEST_F(SettingsStoreTest, ValuesSurviveAProcessThatDiesRightAfterWriting) {
         ASSERT_EQ(store->All().size(), 20u);
         for (int i = 0; i < 20; ++i) EXPECT_EQ(store->GetInt("k" + std::to_string(i), -1), i * 7);
     }
+}
+
+// The default file system of SQLite with every sync of a file noted ("db", "wal", "journal"), as
+// long as it is alive. What a power cut keeps is what was synced: a sync is the promise.
+class SyncRecorder {
+public:
+    SyncRecorder() {
+        real = sqlite3_vfs_find(nullptr);
+        vfs = *real;
+        vfs.zName = "sync-recorder";
+        vfs.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
+        vfs.pAppData = this;
+        vfs.xOpen = &Open;
+        EXPECT_EQ(sqlite3_vfs_register(&vfs, 1), SQLITE_OK);
+    }
+    ~SyncRecorder() {
+        sqlite3_vfs_unregister(&vfs);
+        sqlite3_vfs_register(real, 1);
+    }
+    SyncRecorder(const SyncRecorder&) = delete;
+    SyncRecorder& operator=(const SyncRecorder&) = delete;
+    std::vector<std::string> TakeSyncs() { return std::exchange(syncs, {}); }
+
+private:
+    struct File {
+        sqlite3_file base;
+        SyncRecorder* recorder;
+        const char* kind;
+        sqlite3_io_methods methods;
+        sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+    };
+    static File* Of(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
+    static sqlite3_file* R(sqlite3_file* f) { return Of(f)->Real(); }
+    static const sqlite3_io_methods* M(sqlite3_file* f) { return R(f)->pMethods; }
+
+    static int Open(sqlite3_vfs* v, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+        auto* self = static_cast<SyncRecorder*>(v->pAppData);
+        File* file = Of(f);
+        file->base.pMethods = nullptr;
+        const int code = self->real->xOpen(self->real, name, file->Real(), flags, outFlags);
+        if (file->Real()->pMethods == nullptr) return code;
+        file->recorder = self;
+        file->kind = flags & SQLITE_OPEN_MAIN_DB ? "db" : flags & SQLITE_OPEN_WAL ? "wal" : "journal";
+        file->methods = *file->Real()->pMethods;
+        sqlite3_io_methods& m = file->methods;
+        m.xClose = [](sqlite3_file* f) { return M(f)->xClose(R(f)); };
+        m.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return M(f)->xRead(R(f), b, n, o); };
+        m.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return M(f)->xWrite(R(f), b, n, o); };
+        m.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) { return M(f)->xTruncate(R(f), size); };
+        m.xSync = [](sqlite3_file* f, int flags) {
+            Of(f)->recorder->syncs.push_back(Of(f)->kind);
+            return M(f)->xSync(R(f), flags);
+        };
+        m.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) { return M(f)->xFileSize(R(f), size); };
+        m.xLock = [](sqlite3_file* f, int l) { return M(f)->xLock(R(f), l); };
+        m.xUnlock = [](sqlite3_file* f, int l) { return M(f)->xUnlock(R(f), l); };
+        m.xCheckReservedLock = [](sqlite3_file* f, int* out) { return M(f)->xCheckReservedLock(R(f), out); };
+        m.xFileControl = [](sqlite3_file* f, int op, void* arg) { return M(f)->xFileControl(R(f), op, arg); };
+        m.xSectorSize = [](sqlite3_file* f) { return M(f)->xSectorSize(R(f)); };
+        m.xDeviceCharacteristics = [](sqlite3_file* f) { return M(f)->xDeviceCharacteristics(R(f)); };
+        if (m.iVersion >= 2) {
+            m.xShmMap = [](sqlite3_file* f, int i, int n, int w, void volatile** p) { return M(f)->xShmMap(R(f), i, n, w, p); };
+            m.xShmLock = [](sqlite3_file* f, int o, int n, int flags) { return M(f)->xShmLock(R(f), o, n, flags); };
+            m.xShmBarrier = [](sqlite3_file* f) { M(f)->xShmBarrier(R(f)); };
+            m.xShmUnmap = [](sqlite3_file* f, int d) { return M(f)->xShmUnmap(R(f), d); };
+        }
+        if (m.iVersion >= 3) {
+            m.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return M(f)->xFetch(R(f), o, n, p); };
+            m.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) { return M(f)->xUnfetch(R(f), o, p); };
+        }
+        file->base.pMethods = &file->methods;
+        return code;
+    }
+
+    sqlite3_vfs* real = nullptr;
+    sqlite3_vfs vfs{};
+    std::vector<std::string> syncs;
+};
+
+// Making a fresh store waits for no disk (it holds nothing yet, and it stands before the first
+// frame), so the first write of every session must make the file itself durable before its
+// commit: a log whose database file never reached the disk is thrown away at the next start.
+TEST_F(SettingsStoreTest, TheFirstWriteOfASessionSyncsTheFileBeforeItsCommit) {
+    using Syncs = std::vector<std::string>;
+    SyncRecorder recorder;
+    for (const bool fresh : {true, false}) {
+        SCOPED_TRACE(fresh ? "first start" : "later start");
+        auto store = SettingsStore::Open(path);
+        ASSERT_TRUE(store->Persistent());
+        EXPECT_EQ(recorder.TakeSyncs(), Syncs{}) << "opening waited for the disk";
+        store->SetInt("LastPlayedLevel", fresh ? 3 : 4);
+        const Syncs first = recorder.TakeSyncs();
+        ASSERT_FALSE(first.empty());
+        EXPECT_EQ(first.front(), "db");
+        EXPECT_EQ(first.back(), "wal") << "the commit itself is synced";
+        store->SetInt("Muted", fresh ? 1 : 0);
+        EXPECT_EQ(recorder.TakeSyncs(), Syncs{"wal"});
+        store.reset();
+        recorder.TakeSyncs();  // the closing checkpoint
+    }
+    EXPECT_EQ(SettingsStore::Open(path)->All(), (Settings{{"LastPlayedLevel", 4}, {"Muted", 0}}));
 }
 
 // Two copies of the game started at once (a double click) both find no store: the second to
