@@ -421,10 +421,11 @@ void Renderer::DrawDangerGlow() {
     const float throb = watchedMost >= engine::GameFrontEnd().dangerFraction ? 0.75f + 0.25f * std::sin(clock * 2 * 3.14159f * 2.5f) : 1.0f;
     const float w = CanvasW(), h = CanvasH();
     const float depth = 40 + 90 * k;
-    constexpr int kBands = 6;
+    constexpr int kBands = 12;
     for (int i = 0; i < kBands; ++i) {
         const float outer = depth * static_cast<float>(i) / kBands, band = depth / kBands;
-        const float a = 0.55f * k * throb * (1 - static_cast<float>(i) / kBands);
+        const float fall = 1 - static_cast<float>(i) / kBands;
+        const float a = 0.6f * k * throb * fall * fall;
         const SDL_FRect rects[4] = {{outer, outer, w - 2 * outer, band},
                                     {outer, h - outer - band, w - 2 * outer, band},
                                     {outer, outer + band, band, h - 2 * outer - 2 * band},
