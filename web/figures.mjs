@@ -46,6 +46,21 @@ try {
       await context.close();
     }
   }
+  // A second visit: the same browser profile, the pictures made on the first kept in IndexedDB.
+  const warm = [];
+  for (let i = 0; i < runs; ++i) {
+    const { page, context } = await fresh(server.url);
+    await waitFor(page, () => window.spFirstFrame > 0, 60000);
+    await sleep(3000);  // the first visit's pictures reach IndexedDB
+    const again = await context.newPage();
+    await again.emulate(phone);
+    await page.close();
+    await again.goto(server.url, { waitUntil: 'load' });
+    await waitFor(again, () => window.spFirstFrame > 0, 60000);
+    warm.push(await again.evaluate(() => window.spFirstFrame));
+    await context.close();
+  }
+  console.log(`first frame on a second visit: median ${median(warm).toFixed(0)} ms [${warm.map((x) => x.toFixed(0)).join(' ')}]`);
   const g = median(game), b = median(bare);
   console.log(`first frame: game median ${g.toFixed(0)} ms [${game.map((x) => x.toFixed(0)).join(' ')}], ` +
               `bare SDL2 page median ${b.toFixed(0)} ms [${bare.map((x) => x.toFixed(0)).join(' ')}], ratio ${(g / b).toFixed(2)}`);
@@ -55,7 +70,14 @@ try {
     const { page, context } = await fresh(`${server.url}?scene=${scene}`);
     await waitFor(page, () => window.sneakyPuff && window.sneakyPuff.started && window.spFirstFrame > 0, 60000);
     await waitFor(page, () => window.sneakyPuff.where('PushBtn') && window.sneakyPuff.where('HoldBtn'), 30000);
-    await sleep(2000);  // past the scene's first pictures
+    // Past the scene's first pictures, and the page's choice of how many pixels to draw.
+    let ratio = 0, steady = 0;
+    for (let waited = 0; waited < 40000 && steady < 2; waited += 4000) {
+      await sleep(4000);
+      const now = await page.evaluate(() => window.sneakyPuff.pixelRatio());
+      steady = now === ratio ? steady + 1 : 0;
+      ratio = now;
+    }
     await page.evaluate(() => {
       window.sneakyPuff.frameTimes();  // from here on
       window.spIntervals = [];
@@ -63,20 +85,21 @@ try {
       const tick = (t) => { if (last) window.spIntervals.push(t - last); last = t; requestAnimationFrame(tick); };
       requestAnimationFrame(tick);
     });
-    const push = await where(page, 'PushBtn'), hold = await where(page, 'HoldBtn');
     const end = Date.now() + playSeconds * 1000;
     let n = 0;
     while (Date.now() < end) {
-      const p = ++n % 3 === 0 ? hold : push;
+      const isPush = ++n % 3 !== 0;
+      const p = await where(page, isPush ? 'PushBtn' : 'HoldBtn');  // away under a panel or a tutorial
+      if (!p) { await sleep(400); continue; }
       await touch(page, 'touchStart', [{ ...p, id: 1 }]);
-      await sleep(p === push ? 900 : 120);
+      await sleep(isPush ? 900 : 120);
       await touch(page, 'touchEnd', []);
       await sleep(400);
     }
     const work = await page.evaluate(() => window.sneakyPuff.frameTimes());
     const gaps = await page.evaluate(() => window.spIntervals);
     const name = await page.evaluate(() => window.sneakyPuff.state().state.scene);
-    console.log(`level ${scene} (${name}), ${work.length} frames: page work median ${median(work).toFixed(2)} ms ` +
+    console.log(`level ${scene} (${name}), drawn at ${ratio} device pixels to a CSS pixel, ${work.length} frames: page work median ${median(work).toFixed(2)} ms ` +
                 `p99 ${pct(work, 0.99).toFixed(2)} ms; between frames median ${median(gaps).toFixed(1)} ms ` +
                 `p99 ${pct(gaps, 0.99).toFixed(1)} ms (${(1000 / median(gaps)).toFixed(0)} frames a second)`);
     await context.close();
