@@ -42,9 +42,12 @@ export const phone = {
   userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36',
 };
 
-// A phone's page on the game; errors in its console are kept in `errors`.
+// A phone's page on the game; errors in its console are kept in `errors`. Close it with
+// closeGame.
+// Each in a browser context of its own: its stores (IndexedDB) start empty, whatever ran before.
 export async function openGame(browser, url, { query = '' } = {}) {
-  const page = await browser.newPage();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   await page.emulate(phone);
   const errors = [];
   const logs = [];
@@ -92,4 +95,10 @@ export async function fingerEvent(page, type, changed, down) {
       changedTouches: changed.map(make), touches: down.map(make), targetTouches: down.map(make),
     }));
   }, type, changed, down);
+}
+
+export async function closeGame(page) {
+  const context = page.browserContext();
+  await page.close();
+  await context.close();
 }

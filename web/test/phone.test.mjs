@@ -3,7 +3,7 @@
 // guessed from pixels; only "the menu draws" looks at the picture.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, openGame, waitFor, state, where, touch, tap, fingerEvent } from './harness.mjs';
+import { serve, launch, openGame, closeGame, waitFor, state, where, touch, tap, fingerEvent } from './harness.mjs';
 
 let server, browser;
 before(async () => {
@@ -25,7 +25,7 @@ function pageTest(name, body) {
       await body(page);
       assert.deepEqual(errors, []);
     } finally {
-      await page.close();
+      await closeGame(page);
     }
   });
 }
@@ -88,6 +88,31 @@ pageTest('a touch held on Push for 1.5 s and released scores', async (page) => {
   await waitFor(page, (s0) => window.sneakyPuff.state().state.score > s0, 10000, before.score);
 });
 
+// Every level plays with touch: opened straight at it, a push held 1.5 s and let go either scores
+// or, where someone was watching, ends the play.
+for (const level of [2, 3, 4]) {
+  test(`level ${level} plays with touch`, async () => {
+    const { page, errors } = await openGame(browser, server.url, { query: `?scene=${level}` });
+    try {
+      await waitFor(page, (l) => window.sneakyPuff.state().state.scene === `Level${l}`, 20000, level);
+      await waitFor(page, () => window.sneakyPuff.where('PushBtn'), 20000);
+      await untilLevelTime(page, 1.5);
+      const before = (await state(page)).state.score;
+      await touch(page, 'touchStart', [{ ...(await where(page, 'PushBtn')), id: 1 }]);
+      await waitFor(page, () => window.sneakyPuff.state().state.playerFarting === true);
+      const downAt = (await state(page)).state.scaledTime;
+      await waitFor(page, (t) => window.sneakyPuff.state().state.scaledTime >= t, 10000, downAt + 1.5);
+      await touch(page, 'touchEnd', []);
+      await waitFor(page, () => window.sneakyPuff.state().state.playerFarting === false);
+      await waitFor(page, (s0) => { const s = window.sneakyPuff.state().state; return s.score > s0 || s.gameOver; },
+                    10000, before);
+      assert.deepEqual(errors, []);
+    } finally {
+      await closeGame(page);
+    }
+  });
+}
+
 pageTest('Push and Hold held by two thumbs at once', async (page) => {
   await startLevel(page);
   await untilLevelTime(page, 1.5);  // the bar has started filling: Hold has something to hold
@@ -112,7 +137,7 @@ pageTest('hiding the page pauses the level, and it stays paused on return', asyn
   await untilLevelTime(page, 1);
   assert.equal((await state(page)).state.timeScale, 1);
   // Another tab in front: this one is hidden, as with the phone's app switcher.
-  const other = await browser.newPage();
+  const other = await page.browserContext().newPage();
   await other.bringToFront();
   await waitFor(page, () => document.hidden);
   await other.close();
