@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#endif
 
 #include "platform/sdl/svg_cull.h"
 
@@ -119,6 +122,15 @@ SDL_Surface* RasterizeText(const std::string& text, int width, int height, std::
 }
 
 } // namespace
+
+int UsableCores() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+#endif
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 bool ReadViewBox(const std::string& svg, float box[4]) {
     RootTag root = ParseRoot(svg);
@@ -228,7 +240,7 @@ std::vector<RasterResult> RasterizeAll(const std::vector<RasterRequest>& request
             opaque[b] = seamsOnly;
         }
     };
-    int threads = maxThreads > 0 ? maxThreads : static_cast<int>(std::thread::hardware_concurrency());
+    int threads = maxThreads > 0 ? maxThreads : UsableCores();
     threads = std::clamp(threads, 1, kMaxThreads);
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     threads = 1;  // a page built without threads: the bands are made one after another

@@ -35,6 +35,11 @@ struct RasterResult {
 // that it may run while nothing else touches the requests.
 std::vector<RasterResult> RasterizeAll(const std::vector<RasterRequest>& requests, int maxThreads = 0);
 
+// The cores the calling thread may run on: a process kept to two of many cores (a phone's big
+// cores, `taskset`) that started a worker for each of the machine's cores made its first frame
+// wait on eight threads sharing two cores, each with an allocator arena of its own to fault in.
+int UsableCores();
+
 // The root tag's viewBox of an SVG text: false when it has none that can be read.
 bool ReadViewBox(const std::string& svg, float box[4]);
 
