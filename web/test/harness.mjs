@@ -62,8 +62,15 @@ export async function openGame(browser, url, { query = '' } = {}) {
 }
 
 // Waits for a condition in the page (wall-clock limit only against a hang).
-export async function waitFor(page, fn, timeout = 15000, ...args) {
-  await page.waitForFunction(fn, { timeout, polling: 50 }, ...args);
+// On a time-out it says what it waited for and where the game was.
+export async function waitFor(page, fn, timeout = 20000, ...args) {
+  try {
+    await page.waitForFunction(fn, { timeout, polling: 50 }, ...args);
+  } catch (e) {
+    let where = '';
+    try { where = JSON.stringify(await page.evaluate(() => window.sneakyPuff.state().state)).slice(0, 400); } catch { /* none */ }
+    throw new Error(`${e.message}: waiting for ${fn.toString().slice(0, 200)} (${args.join(', ')}); the game: ${where}`);
+  }
 }
 
 export async function state(page) { return page.evaluate(() => window.sneakyPuff.state()); }

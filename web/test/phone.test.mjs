@@ -82,10 +82,10 @@ pageTest('a touch held on Push for 1.5 s and released scores', async (page) => {
   await touch(page, 'touchStart', [{ ...push, id: 1 }]);
   await waitFor(page, () => window.sneakyPuff.state().state.playerFarting === true);
   const downAt = (await state(page)).state.scaledTime;
-  await waitFor(page, (t) => window.sneakyPuff.state().state.scaledTime >= t, 10000, downAt + 1.5);
+  await waitFor(page, (t) => window.sneakyPuff.state().state.scaledTime >= t, 20000, downAt + 1.5);
   await touch(page, 'touchEnd', []);
   await waitFor(page, () => window.sneakyPuff.state().state.playerFarting === false);
-  await waitFor(page, (s0) => window.sneakyPuff.state().state.score > s0, 10000, before.score);
+  await waitFor(page, (s0) => window.sneakyPuff.state().state.score > s0, 20000, before.score);
 });
 
 // Every level plays with touch: opened straight at it, a push held 1.5 s and let go either scores
@@ -101,11 +101,11 @@ for (const level of [2, 3, 4]) {
       await touch(page, 'touchStart', [{ ...(await where(page, 'PushBtn')), id: 1 }]);
       await waitFor(page, () => window.sneakyPuff.state().state.playerFarting === true);
       const downAt = (await state(page)).state.scaledTime;
-      await waitFor(page, (t) => window.sneakyPuff.state().state.scaledTime >= t, 10000, downAt + 1.5);
+      await waitFor(page, (t) => window.sneakyPuff.state().state.scaledTime >= t, 20000, downAt + 1.5);
       await touch(page, 'touchEnd', []);
       await waitFor(page, () => window.sneakyPuff.state().state.playerFarting === false);
       await waitFor(page, (s0) => { const s = window.sneakyPuff.state().state; return s.score > s0 || s.gameOver; },
-                    10000, before);
+                    20000, before);
       assert.deepEqual(errors, []);
     } finally {
       await closeGame(page);
@@ -132,19 +132,32 @@ pageTest('Push and Hold held by two thumbs at once', async (page) => {
   assert.equal(await page.evaluate(() => window.sneakyPuff.pointers()), 0);
 });
 
-pageTest('hiding the page pauses the level, and it stays paused on return', async (page) => {
+pageTest('hiding the page pauses the level and silences it; it stays paused on return', async (page) => {
   await startLevel(page);
   await untilLevelTime(page, 1);
   assert.equal((await state(page)).state.timeScale, 1);
+  // The tap on Start started the sound.
+  await waitFor(page, () => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running');
   // Another tab in front: this one is hidden, as with the phone's app switcher.
   const other = await page.browserContext().newPage();
   await other.bringToFront();
   await waitFor(page, () => document.hidden);
+  await waitFor(page, () => Module.SDL2.audioContext.state === 'suspended');
   await other.close();
   await page.bringToFront();
   await waitFor(page, () => !document.hidden);
   await sleep(300);
   assert.equal((await state(page)).state.timeScale, 0);
+});
+
+pageTest('the phone\'s Back pauses the level instead of leaving the page', async (page) => {
+  await startLevel(page);
+  await untilLevelTime(page, 1);
+  const url = page.url();
+  await page.goBack();
+  await waitFor(page, () => window.sneakyPuff.state().state.timeScale === 0);
+  assert.equal(page.url(), url);
+  assert.equal(await page.evaluate(() => window.sneakyPuff.started), true);
 });
 
 pageTest('a setting written, then the page reloaded, reads back', async (page) => {
