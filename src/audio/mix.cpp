@@ -31,6 +31,13 @@ float GainOf(Kind kind) {
     return 1.0f;
 }
 
+// Farts are what the player holds down for seconds; voices and stings are short and carry the
+// news (someone looks, someone remarks), so the farts make room for them.
+bool DucksUnder(Kind kind) { return kind == Kind::Fart; }
+bool Ducks(Kind kind) { return kind == Kind::Voice || kind == Kind::Sting; }
+// The first push: before it, only the scene's own loop and the interface sound.
+bool BeginsPlay(Kind kind) { return kind == Kind::Fart; }
+
 const char* NameOf(Kind kind) {
     switch (kind) {
     case Kind::Fart: return "fart";

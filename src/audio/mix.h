@@ -13,5 +13,12 @@ Kind KindOf(std::string_view clipName);
 // The gain a clip of this kind is played at (1 is the clip as made).
 float GainOf(Kind kind);
 const char* NameOf(Kind kind);
+// Whether a sound of this kind gives way (is ducked) while one that Ducks others plays.
+bool DucksUnder(Kind kind);
+// Whether a sound of this kind makes those that duck under it give way.
+bool Ducks(Kind kind);
+// Whether a sound of this kind means the player's play has begun (until then a scene, such as
+// the menu, is left as quiet as it is made).
+bool BeginsPlay(Kind kind);
 
 } // namespace audio

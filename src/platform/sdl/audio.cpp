@@ -125,7 +125,7 @@ void SoundOutput::Start(int channel, const engine::AudioClip& clip, Mix_Chunk* c
     kindOf[c] = audio::KindOf(clip.name);
     // A finished channel has lost its effects; ours goes on before the first buffer is mixed.
     Mix_UnregisterAllEffects(channel);
-    shapes[c].Start(gain * audio::GainOf(kindOf[c]), kindOf[c] == audio::Kind::Fart);
+    shapes[c].Start(gain * audio::GainOf(kindOf[c]), audio::DucksUnder(kindOf[c]));
     Mix_RegisterEffect(channel, ShapeChannel, nullptr, this);
     Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
     pausedChannel[c] = false;
@@ -325,15 +325,14 @@ void SoundOutput::Sync(engine::Engine& engine) {
             ++it;
         }
     }
-    // Play has begun once a fart sounds: from then on the leveller may lift its quiet stretches.
+    // Once play has begun, the leveller may lift its quiet stretches.
     for (size_t c = 0; c < owned.size(); ++c)
-        if (owned[c] && kindOf[c] == audio::Kind::Fart) limiter->leveller()->AllowLift(true);
-    // Farts give way while anyone speaks or a sting sounds.
-    bool speaking = false;
-    for (size_t c = 0; c < owned.size() && !speaking; ++c)
-        speaking = owned[c] && !pausedChannel[c] && (kindOf[c] == audio::Kind::Voice || kindOf[c] == audio::Kind::Sting) &&
-                   Mix_Playing(static_cast<int>(c));
-    duckTarget.store(speaking ? audio::kDuckGain : 1.0f);
+        if (owned[c] && audio::BeginsPlay(kindOf[c])) limiter->leveller()->AllowLift(true);
+    // What ducks under others gives way while one of those sounds.
+    bool ducking = false;
+    for (size_t c = 0; c < owned.size() && !ducking; ++c)
+        ducking = owned[c] && !pausedChannel[c] && audio::Ducks(kindOf[c]) && Mix_Playing(static_cast<int>(c));
+    duckTarget.store(ducking ? audio::kDuckGain : 1.0f);
 }
 
 void SoundOutput::Follow(engine::AudioSource& source, SourceState& state, int volume, float gain) {
