@@ -52,7 +52,8 @@ Leveller::Leveller(int rate, int ch)
     : channels(std::max(1, ch)), towardPower(1 - std::exp(-1.0f / (0.4f * static_cast<float>(rate)))),
       towardGain(1 - std::exp(-1.0f / (1.5f * static_cast<float>(rate)))),
       towardLow(1 - std::exp(-6.2831853f * 150.0f / static_cast<float>(rate))),
-      towardMid(1 - std::exp(-6.2831853f * 1500.0f / static_cast<float>(rate))) {}
+      towardMid(1 - std::exp(-6.2831853f * 1500.0f / static_cast<float>(rate))),
+      riseLimit(kLevelRise / static_cast<float>(rate)) {}
 
 void Leveller::Process(float* x, size_t frames) {
     const size_t width = static_cast<size_t>(channels);
@@ -72,7 +73,9 @@ void Leveller::Process(float* x, size_t frames) {
         const float rms = std::sqrt(power);
         if (rms > kQuiet) {
             const float wanted = std::clamp(kLevelTarget / rms, kLevelCut, lift.load() ? kLevelLift : 1.0f);
-            gain += towardGain * (wanted - gain);
+            // A lift creeps up at a bounded rate: only a long sparse stretch is lifted far, so a
+            // fart that starts after a short lull is not met by a gain already risen high.
+            gain += std::min(towardGain * (wanted - gain), riseLimit);
         }
         for (size_t c = 0; c < width; ++c) frame[c] *= gain;
     }

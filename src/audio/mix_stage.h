@@ -50,12 +50,16 @@ private:
 };
 
 // A slow leveller before the limiter: a busy stretch of play (farts on remarks on stings) is
-// brought down and a sparse one up, by up to 6 dB either way, so that plays of very different
-// density come out about equally loud. It lifts only where it is told to (where there is play
-// to level: a quiet scene such as the menu stays quiet), and waits over silence.
+// brought down by up to 6 dB and a sparse one up by up to 12 dB, so that plays of very different
+// density come out about equally loud (a level with few remarks and no food, such as the pools,
+// would otherwise sit 2 LU under the others). It applies one gain to the whole sum, so what
+// plays together keeps its balance: a loop stays as far under a fart as it is made. It lifts
+// only where it is told to (where there is play to level: a quiet scene such as the menu stays
+// quiet), and waits over silence.
 inline constexpr float kLevelCut = 0.5f;
-inline constexpr float kLevelLift = 2.0f;
-inline constexpr float kLevelTarget = 0.179f;   // weighted RMS of the sum after the makeup, -15 dBFS
+inline constexpr float kLevelLift = 4.0f;
+inline constexpr float kLevelTarget = 0.163f;   // weighted RMS of the sum after the makeup, -15.8 dBFS
+inline constexpr float kLevelRise = 0.6f;       // the most the gain rises in a second
 
 class Leveller {
 public:
@@ -67,7 +71,7 @@ public:
 private:
     std::atomic<bool> lift{true};
     int channels;
-    float power = 0, gain = 1, towardPower, towardGain, towardLow, towardMid;
+    float power = 0, gain = 1, towardPower, towardGain, towardLow, towardMid, riseLimit;
     float lowBand = 0, midBand = 0;  // one-pole low-passes behind the loudness weighting
 };
 
