@@ -45,10 +45,12 @@ export const phone = {
 // A phone's page on the game; errors in its console are kept in `errors`. Close it with
 // closeGame.
 // Each in a browser context of its own: its stores (IndexedDB) start empty, whatever ran before.
-export async function openGame(browser, url, { query = '' } = {}) {
+// `before`: a function run in the page before any of its own scripts.
+export async function openGame(browser, url, { query = '', before = null } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.emulate(phone);
+  if (before) await page.evaluateOnNewDocument(before);
   const errors = [];
   const logs = [];
   page.on('console', (m) => {
@@ -107,5 +109,6 @@ export async function fingerEvent(page, type, changed, down) {
 export async function closeGame(page) {
   const context = page.browserContext();
   await page.close();
-  await context.close();
+  // Closing its last page may have taken the context with it already.
+  await context.close().catch(() => {});
 }

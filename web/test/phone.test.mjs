@@ -176,6 +176,23 @@ pageTest('a setting written, then the page reloaded, reads back', async (page) =
   await waitFor(page, () => window.sneakyPuff.synced);
 });
 
+test('a browser that refuses storage plays on with the settings in memory, and says so once', async () => {
+  // As a private window that has no IndexedDB.
+  const { page, errors, logs } = await openGame(browser, server.url, {
+    before: () => Object.defineProperty(window, 'indexedDB', { value: undefined }),
+  });
+  try {
+    await page.keyboard.press('m');
+    await waitFor(page, () => window.sneakyPuff.state().state.prefs.Muted === 1);
+    assert.equal(await page.evaluate(() => window.sneakyPuff.persistent), false);
+    assert.equal(logs.filter((l) => /settings last until the page closes/.test(l)).length, 1);
+    await startLevel(page);
+    assert.deepEqual(errors, []);
+  } finally {
+    await closeGame(page);
+  }
+});
+
 pageTest('a minute of scripted play leaves no error in the console', async (page) => {
   await startLevel(page);
   const push = await where(page, 'PushBtn');
