@@ -146,7 +146,7 @@ TEST(LeaderboardPath, BesideTheSettings) {
         {"/home/ann/my-settings.db", "leaderboard.db", "/home/ann/my-settings-leaderboard.db"},
         {"/home/ann/my-settings.db", "pictures", "/home/ann/my-settings-pictures"},
         {"/home/ann/settings.db", "pictures", "/home/ann/settings-pictures"},
-        {"/tmp/run/prefs", "leaderboard.db", "/tmp/run/prefs-leaderboard.db"},
+        {"run/prefs", "leaderboard.db", "run/prefs-leaderboard.db"},
         {"settings.db", "leaderboard.db", "settings-leaderboard.db"},
         {"/settings.db", "pictures", "/settings-pictures"},
     };
