@@ -12,15 +12,11 @@
 #include <vector>
 
 namespace sdl {
-namespace {
-
-double ThreadMs() {
+double ThreadSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
-
-} // namespace
 
 double MonotonicSeconds() {
     timespec ts{};
@@ -114,12 +110,12 @@ double BareCopiesMs(SDL_Renderer* renderer, SDL_Window* window, const DrawList& 
                          pictures.front().dst.y + pictures.front().dst.h >= outH;
     std::vector<double> ms;
     for (int i = 0; i < frames; ++i) {
-        const double t0 = ThreadMs();
+        const double t0 = ThreadSeconds();
         SDL_SetRenderDrawColor(renderer, 24, 24, 30, 255);
         if (!covered) SDL_RenderClear(renderer);
         for (const Picture& p : pictures) SDL_RenderCopy(renderer, p.texture, nullptr, &p.dst);
         SDL_RenderPresent(renderer);
-        ms.push_back(ThreadMs() - t0);
+        ms.push_back((ThreadSeconds() - t0) * 1000);
     }
     for (const Picture& p : pictures) SDL_DestroyTexture(p.texture);
     if (logicalW > 0 && logicalH > 0) SDL_RenderSetLogicalSize(renderer, logicalW, logicalH);

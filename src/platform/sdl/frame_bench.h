@@ -12,6 +12,8 @@ namespace sdl {
 double MsSinceProcessStart();
 // Seconds on CLOCK_MONOTONIC, the clock a program that launched this one can compare with.
 double MonotonicSeconds();
+// Seconds of CPU this thread has used: a frame's own work, whatever else the machine runs.
+double ThreadSeconds();
 
 // The median milliseconds of a bare SDL frame that clears the target and copies the pictures
 // `list` copies, each from a texture already at its size on the target (in the target's own

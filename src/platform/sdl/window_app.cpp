@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <iostream>
 #if defined(__GLIBC__)
@@ -54,12 +53,6 @@ SoundOutput* soundLeftToTheProcessEnd = nullptr;
 // Taken while the program starts up, before main: the reference for "time to the first frame"
 // where the process's own start cannot be read.
 const auto kStartedAt = std::chrono::steady_clock::now();
-
-double ThreadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 // The largest 16:9 window that fits well on the screen.
 void PickWindowSize(bool headless, int& w, int& h) {
