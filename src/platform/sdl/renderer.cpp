@@ -268,12 +268,8 @@ void Renderer::Build(engine::Engine& engine, const PressedFn& pressed) {
     auto visitScene = [&](engine::Scene& scene) {
         for (auto& root : scene.roots()) {
             if (!root->activeSelf()) continue;
-            if (HasCanvasBelow(*root))
-                finder.Visit(*root);
-            else {
-                finder.Visit(*root);  // cameras and lights
-                layers.push_back({root.get(), false, true, 0});
-            }
+            finder.Visit(*root);  // its canvases, or else only its cameras and lights
+            if (!HasCanvasBelow(*root)) layers.push_back({root.get(), false, true, 0});
         }
     };
     if (engine::Scene* scene = engine.ActiveScene()) visitScene(*scene);
