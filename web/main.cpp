@@ -75,7 +75,6 @@ struct Page {
     std::unique_ptr<sdl::DesktopServices> services;
     sdl::GameWindow game;
     std::unique_ptr<sdl::RealTimeLoop> loop;
-    bool hidden = false;
     bool persistent = true;
     std::string state;  // the last state handed out
     std::vector<float> frameMs;  // the work of each frame since the page last asked
@@ -89,7 +88,6 @@ void SyncStores() {
 
 EM_BOOL VisibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     if (!page) return EM_FALSE;
-    page->hidden = e->hidden;
     if (e->hidden) {
         // As a phone's app switcher: the level pauses and waits for the player's return.
         SDL_Event lost{};

@@ -26,7 +26,7 @@ class ScriptPlayer;
 
 struct WindowOptions {
     int scene = 0;               // build index: 0 the menu, then the levels of the catalogue
-    std::string prefsPath;       // empty: the player's settings store (engine::DefaultSettingsPath)
+    std::string prefsPath;       // empty: the player's settings store (sdl::PlayerSettingsPath)
     std::string scriptPath;      // a simulate script to play
     std::string screenshotPath;  // a PNG of frame `frames` (1 when frames is 0), then exit
     int frames = 0;              // run this many frames of exactly 1/60 s, as fast as possible, then exit
