@@ -163,12 +163,12 @@ LevelController::Routine LevelController::ShowBird() {
     bird.birdFlapAudioSource->Play();
     Transform& flyer = bird.objectToMove->transform();
     if (Random::Range(0, 100) <= 50) {
-        flyer.localPosition = bird.defaultPos;
-        bird.targetPosToMoveObj = bird.targetPos;
+        flyer.localPosition = rules().birdDefaultPos;
+        bird.targetPosToMoveObj = rules().birdTargetPos;
         flyer.localScale = {1, 1, 1};
     } else {
-        flyer.localPosition = bird.targetPos;
-        bird.targetPosToMoveObj = bird.defaultPos;
+        flyer.localPosition = rules().birdTargetPos;
+        bird.targetPosToMoveObj = rules().birdDefaultPos;
         flyer.localScale = {-1, 1, 1};  // faces the other way
     }
     bird.objectToMove->SetActive(true);
@@ -205,7 +205,7 @@ void LevelController::ActivateBirdPressed() {
         bird.firstTimeBirdAppear = false;
     }
     bird.startMove = false;
-    bird.objectToMove->transform().localPosition = bird.defaultPos;
+    bird.objectToMove->transform().localPosition = rules().birdDefaultPos;
     SetAllPlayerBools(false);
     StopCoroutine(kReActiveFillingFartBar);
     StopCoroutine(moveRandomHeadCoroutine);

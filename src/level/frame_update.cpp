@@ -69,7 +69,7 @@ void LevelController::MoveBird() {
     if (MoveTowards(flyer, bird.targetPosToMoveObj, rules().moverSpeed)) {
         bird.startMove = false;
         bird.birdFlapAudioSource->Stop();
-        flyer.localPosition = bird.defaultPos;
+        flyer.localPosition = rules().birdDefaultPos;
     }
 }
 

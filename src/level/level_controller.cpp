@@ -14,10 +14,6 @@ LevelController::LevelController(const LevelRules& rules)
     static_cast<Onlooker&>(waitress) = WaitressOnlooker();
     fartBar.someValue = rules.someValue;
     requiredHoldTime = rules.requiredHoldTime;
-    if (rules.hasBird) {
-        bird.targetPos = rules.birdTargetPos;
-        bird.defaultPos = rules.birdDefaultPos;
-    }
 }
 
 void GameManager::Register() {

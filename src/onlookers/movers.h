@@ -28,8 +28,7 @@ struct Waitress : Onlooker {
 struct Bird {
     engine::GameObject* objectToMove = nullptr;
     bool startMove = false;
-    engine::Vector3 defaultPos;          // the left end of its path
-    engine::Vector3 targetPos;           // the right end
+    // The ends of its path are its level's rules (birdDefaultPos on the left, birdTargetPos).
     engine::Vector3 targetPosToMoveObj;  // where this flight goes
     bool firstTimeBirdAppear = false;    // its tutorial is still to come
     engine::AudioSource* birdFlapAudioSource = nullptr;

@@ -151,7 +151,7 @@ TEST(Bird, FliesAtItsSpeedAndReturnsToItsPlaceWhenItArrives) {
         LevelFixture f(level);
         Quiet(f);
         LevelController& c = f.c();
-        c.bird.targetPosToMoveObj = c.bird.targetPos;
+        c.bird.targetPosToMoveObj = c.rules().birdTargetPos;
         c.bird.startMove = true;
         c.bird.birdFlapAudioSource->Play();
         const float speed = level == 3 ? 830 : 750;
@@ -160,7 +160,7 @@ TEST(Bird, FliesAtItsSpeedAndReturnsToItsPlaceWhenItArrives) {
         EXPECT_NEAR(engine::Vector3::Distance(from, c.bird.objectToMove->transform().localPosition), speed, 1) << level;
         f.RunFor(3);
         EXPECT_FALSE(c.bird.startMove);
-        EXPECT_EQ(c.bird.objectToMove->transform().localPosition, c.bird.defaultPos);
+        EXPECT_EQ(c.bird.objectToMove->transform().localPosition, c.rules().birdDefaultPos);
         EXPECT_FALSE(c.bird.birdFlapAudioSource->isPlaying());
     }
 }

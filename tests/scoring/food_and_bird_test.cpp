@@ -165,8 +165,8 @@ TEST(Bird, ComesOnlyToSomeoneSuspiciousAndNeverOverFoodOrTheUltraFart) {
             EXPECT_EQ(c.bird.birdFlapAudioSource->isPlaying(), flies) << level << " " << s;
             if (flies) {
                 const bool fromLeft = c.bird.objectToMove->transform().localScale.x > 0;
-                EXPECT_EQ(c.bird.objectToMove->transform().localPosition, fromLeft ? c.bird.defaultPos : c.bird.targetPos);
-                EXPECT_EQ(c.bird.targetPosToMoveObj, fromLeft ? c.bird.targetPos : c.bird.defaultPos);
+                EXPECT_EQ(c.bird.objectToMove->transform().localPosition, fromLeft ? c.rules().birdDefaultPos : c.rules().birdTargetPos);
+                EXPECT_EQ(c.bird.targetPosToMoveObj, fromLeft ? c.rules().birdTargetPos : c.rules().birdDefaultPos);
             }
             f.RunFor(12);
             EXPECT_EQ(RunningNamed(f, "ShowBird"), 1) << "it looks again later";
@@ -204,7 +204,7 @@ TEST(BirdPress, CalmsEveryoneDownWhileTheControlsRest) {
     f.RunFor(0.3);
     f.Click("Bird");
     EXPECT_FALSE(c.bird.startMove);
-    EXPECT_EQ(c.bird.objectToMove->transform().localPosition, c.bird.defaultPos);
+    EXPECT_EQ(c.bird.objectToMove->transform().localPosition, c.rules().birdDefaultPos);
     EXPECT_FALSE(c.bird.birdFlapAudioSource->isPlaying());
     EXPECT_EQ(c._audio->activeOneShots().back().clip, c.bird.birdClickedAudioClip);
     EXPECT_TRUE(c.decreaseSusBarStarted);
