@@ -1,6 +1,7 @@
 // What a level shows to `simulate` and to tests: its controls by field name, its public
 // operations by name, and its state under the design's field names.
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "core/operation_table.h"
@@ -87,15 +88,14 @@ void LevelController::WriteState(JsonWriter& out) const {
         const Onlooker* who;
     };
     std::vector<MeterField> fields;
+    const OnlookerNames* waitressNames = nullptr;
     for (const OnlookerNames& names : OnlookerNameTable()) {
-        if (names.slot == kWaitressSlot || names.cast != r.watch) continue;
-        if (names.slot < static_cast<int>(onlookers.size()))
+        if (names.slot == kWaitressSlot)
+            waitressNames = &names;
+        else if (names.cast == r.watch && names.slot < static_cast<int>(onlookers.size()))
             fields.push_back({names.watchTimer, names.meter, &onlookers[static_cast<size_t>(names.slot)]});
     }
-    if (r.hasWaitress) {
-        const OnlookerNames& names = *FindOnlookerNames(r.watch, "waitressAnimController");
-        fields.push_back({names.watchTimer, names.meter, &waitress});
-    }
+    if (r.hasWaitress && waitressNames) fields.push_back({waitressNames->watchTimer, waitressNames->meter, &waitress});
     out.Key("meters").BeginObject();
     for (auto& f : fields) out.Field(f.timerName, f.who->watchTimer);
     out.EndObject();
@@ -121,8 +121,7 @@ void LevelController::WriteState(JsonWriter& out) const {
         if (Slider* s = f.who->meter) shown(f.sliderName, &s->gameObject());
     for (size_t i = 0; i < sittingCharacter.size(); ++i)
         if (Transform* t = sittingCharacter[i]->Find("Slider"))
-            shown(i == 0 ? "sittingCharacter0/Slider" : i == 1 ? "sittingCharacter1/Slider" : i == 2 ? "sittingCharacter2/Slider" : "sittingCharacter3/Slider",
-                  &t->gameObject());
+            shown(("sittingCharacter" + std::to_string(i) + "/Slider").c_str(), &t->gameObject());
     out.EndObject();
 
     out.Key("interactable").BeginObject();
