@@ -350,7 +350,7 @@ std::string Monkey::NextBatch() {
     firstFrameAhead = false;
     int count = 0;
     while (count < 4 && result.events < budget &&
-           (firstFrame && count == 0 ? true : random.Chance(count == 0 ? mood.eventsPerFrame : 0.3))) {
+           ((firstFrame && count == 0) || random.Chance(count == 0 ? mood.eventsPerFrame : 0.3))) {
         std::string line = Event(end, firstFrame);
         if (line.empty()) break;
         add(line);
