@@ -8,7 +8,6 @@ using namespace engine;
 
 namespace {
 constexpr float kFillAnimationTime = 0.9f;
-
 constexpr float kHoldDuration = 5;
 } // namespace
 
