@@ -84,9 +84,6 @@ public:
 
     // A new scene: drops the pictures, texts and effects of the old one.
     void SceneChanged();
-    // Short of memory (the system asks): drops every picture and text not drawn in the last
-    // frame, and the poses to be made ahead; each is made again when next drawn.
-    void DropUnseenPictures();
     // The next frames are drawn to a target of the canvas's own size (a screenshot), not the window.
     void SetDrawnAtCanvasSize(bool canvas) { atCanvasSize = canvas; }
     // Keeps every text texture alive (the benchmark replays old frames).

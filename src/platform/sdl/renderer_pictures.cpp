@@ -421,21 +421,4 @@ void Renderer::Settle(const PendingRaster& p, bool opaque) {
     if (opaque) MarkOpaque(texture);
 }
 
-void Renderer::DropUnseenPictures() {
-    FinishPictures();
-    prefetch.clear();
-    for (auto& [sprite, sizes] : rasters)
-        std::erase_if(sizes, [&](const Raster& r) {
-            if (r.lastUsed >= frame) return false;
-            SDL_DestroyTexture(r.texture);
-            return true;
-        });
-    std::erase_if(texts, [&](const auto& entry) {
-        if (entry.second.lastUsed >= frame) return false;
-        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
-        return true;
-    });
-    std::erase_if(newestKeyOf, [&](const auto& entry) { return !texts.contains(entry.second); });
-}
-
 } // namespace sdl

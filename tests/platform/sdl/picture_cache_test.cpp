@@ -232,7 +232,7 @@ TEST(PictureCache, DroppingTheUnseenPicturesKeepsWhatIsOnScreen) {
     for (int i = 0; i < 40; ++i) game.Frame(1.0 / 60);
     const size_t before = game.renderer().Pictures().size();
     const size_t drawn = game.renderer().List().size();
-    game.renderer().DropUnseenPictures();
+    game.renderer().DropPicturesOffScreen();
     const size_t after = game.renderer().Pictures().size();
     EXPECT_LT(after, before) << "the poses made ahead are not on screen";
     EXPECT_GT(after, 0u);
