@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "level/level_catalog.h"
 #include "level/level_controller.h"
 #include "menu/start_menu.h"
-#include "platform/record/simulation.h"
+#include "platform/record/game_run.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -46,23 +45,11 @@ LevelEntry LateShift() {
     return entry;
 }
 
-struct SimulatedRun {
-    int status = 0;
-    std::string out;
-    bool Has(const std::string& piece) const { return out.find(piece) != std::string::npos; }
-};
-
-SimulatedRun Simulate(int scene, const std::string& script) {
+GameRun Simulate(int scene, const std::string& script) {
     SimulationOptions options;
     options.scene = scene;
     options.prefs = {{"FirstTimeLoaded", 1}, {"FirstTimeRawFoodLoaded", 1}, {"FirstTimeBirdLoaded", 1}};
-    options.leaveMenuBehind = scenes::LeaveMenuServicesBehind;
-    std::istringstream in(script);
-    std::ostringstream out, err;
-    SimulatedRun run;
-    run.status = RunSimulation(options, &in, out, err, RegisterGameScenes);
-    run.out = out.str();
-    return run;
+    return RunGame(options, script);
 }
 
 TEST(LevelCatalog, AFifthLevelIsOneEntryAndPlaysLikeTheOthers) {
@@ -71,7 +58,7 @@ TEST(LevelCatalog, AFifthLevelIsOneEntryAndPlaysLikeTheOthers) {
     EXPECT_TRUE(IsLevel(5));
 
     // Held down for the whole minute, the push is seen and the play ends in a bust.
-    const SimulatedRun play = Simulate(5, "0.5 down PushBtn\n1 dump\n59 dump\n60 end\n");
+    const GameRun play = Simulate(5, "0.5 down PushBtn\n1 dump\n59 dump\n60 end\n");
     ASSERT_EQ(play.status, 0) << play.out;
     EXPECT_TRUE(play.Has(R"("scene":"Level5","index":5)")) << play.out.substr(0, 400);
     EXPECT_TRUE(play.Has(R"("level":5)"));
@@ -80,7 +67,7 @@ TEST(LevelCatalog, AFifthLevelIsOneEntryAndPlaysLikeTheOthers) {
     EXPECT_TRUE(play.Has(R"("gameOver":true)"));
 
     // The menu's book lists it after the four, under its name, and starts it.
-    const SimulatedRun menu = Simulate(0, "1 call SelectLevel 4\n2 dump\n3 click StartBtn\n8 dump\n9 end\n");
+    const GameRun menu = Simulate(0, "1 call SelectLevel 4\n2 dump\n3 click StartBtn\n8 dump\n9 end\n");
     ASSERT_EQ(menu.status, 0) << menu.out;
     EXPECT_TRUE(menu.Has(R"("selectedLevelIndex":4)")) << menu.out.substr(0, 600);
     EXPECT_TRUE(menu.Has(R"("scene":"Level5","index":5)")) << "Start loads the fifth level";

@@ -14,6 +14,7 @@
 
 #include "core/scriptable.h"
 #include "engine/engine.h"
+#include "platform/record/game_run.h"
 #include "platform/record/play_rules.h"
 #include "platform/record/recording_services.h"
 #include "platform/record/simulation.h"
@@ -23,23 +24,11 @@ namespace {
 
 constexpr double kFps = 60;
 
-struct Outcome {
-    int status = 0;
-    std::string out, err;
-};
-
-Outcome Simulate(int scene, const std::string& script) {
+GameRun Simulate(int scene, const std::string& script) {
     SimulationOptions options;
     options.scene = scene;
     options.fps = kFps;
-    options.leaveMenuBehind = scenes::LeaveMenuServicesBehind;
-    std::istringstream in(script);
-    std::ostringstream out, err;
-    Outcome run;
-    run.status = RunSimulation(options, &in, out, err, RegisterGameScenes);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
+    return RunGame(options, script);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -64,7 +53,7 @@ std::vector<std::string> UnexpectedErrors(const std::string& out) {
 // The first frame of the scene that `script` loads first after its start: the frame after the
 // one whose end loaded it, as a script time that falls in it.
 std::string FirstFrameAfterLoad(int scene, const std::string& script) {
-    const Outcome run = Simulate(scene, script);
+    const GameRun run = Simulate(scene, script);
     int scenes = 0;
     for (const std::string& line : Lines(run.out)) {
         if (line.find("\"index\":") == std::string::npos || ++scenes < 2) continue;
@@ -128,7 +117,7 @@ TEST(FirstFrame, EveryOperationAndControlInAScenesFirstFrameEndsCleanly) {
         const std::string at = m.before.empty() ? "0" : FirstFrameAfterLoad(m.scene, m.before + "4 end\n");
         for (const std::string& input : EveryInput(m.target)) {
             SCOPED_TRACE(std::string(m.name) + " of scene " + std::to_string(m.target) + ": " + at + " " + input);
-            const Outcome run = Simulate(m.scene, m.before + at + ' ' + input + "\n" + at + " dump\n3 dump\n3.1 end\n");
+            const GameRun run = Simulate(m.scene, m.before + at + ' ' + input + "\n" + at + " dump\n3 dump\n3.1 end\n");
             ++runs;
             ASSERT_EQ(run.status, 0) << run.err;
             EXPECT_EQ(UnexpectedErrors(run.out), std::vector<std::string>{});

@@ -9,33 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/record/game_run.h"
 #include "platform/record/simulate_command_line.h"
 #include "platform/record/simulation.h"
 #include "scenes/scenes.h"
 
 namespace {
 
-struct RunResult {
-    int status = 0;
-    std::string out, err;
-    bool Has(const std::string& piece) const { return out.find(piece) != std::string::npos; }
-    int Count(const std::string& piece) const {
-        int n = 0;
-        for (size_t at = out.find(piece); at != std::string::npos; at = out.find(piece, at + 1)) ++n;
-        return n;
-    }
-};
-
-RunResult Simulate(const std::string& script, SimulationOptions options) {
+GameRun Simulate(const std::string& script, SimulationOptions options) {
     options.prefs = {{"FirstTimeLoaded", 1}, {"FirstTimeRawFoodLoaded", 1}, {"FirstTimeBirdLoaded", 1}};
-    options.leaveMenuBehind = scenes::LeaveMenuServicesBehind;
-    std::istringstream in(script);
-    std::ostringstream out, err;
-    RunResult run;
-    run.status = RunSimulation(options, &in, out, err, RegisterGameScenes);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
+    return RunGame(options, script);
 }
 
 // The command line as `sneakypuff simulate ARGS` reads it.
@@ -90,7 +73,7 @@ TEST(SimulateServices, TheMenuSignsInWithTheOutcomeAsked) {
         SimulationOptions options;
         options.scene = 0;
         options.signIn = c.outcome;
-        const RunResult run = Simulate("0.1 click OnlineModeBtn\n0.2 dump\n", options);
+        const GameRun run = Simulate("0.1 click OnlineModeBtn\n0.2 dump\n", options);
         ASSERT_EQ(run.status, 0) << run.err;
         // Activated once as the menu starts: debug logging first, then the activation.
         EXPECT_TRUE(run.Has(R"("service":{"op":"debugLog","enabled":true})"));
@@ -107,7 +90,7 @@ TEST(SimulateServices, CloseAdClosesTheAdvertOnScreen) {
     SimulationOptions options;
     options.scene = 2;
     // The bar blows out at 20.1 s; the advert shows half a second later.
-    const RunResult run = Simulate("21 close-ad\n22 end\n", options);
+    const GameRun run = Simulate("21 close-ad\n22 end\n", options);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(run.Has(R"({"t":21.000,"frame":1260,"log":"Interstitial Ad full screen content closed.","severity":"info"})"));
     EXPECT_TRUE(run.Has(R"({"t":21.000,"frame":1260,"service":{"op":"destroyInterstitial"}})"));
@@ -127,7 +110,7 @@ TEST(SimulateServices, CloseAdWithoutAnAdvertStopsTheRun) {
         SimulationOptions options;
         options.scene = c.scene;
         options.ads = c.ads;
-        const RunResult run = Simulate(c.script, options);
+        const GameRun run = Simulate(c.script, options);
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find("script line 1: close-ad: no advert is on screen"), std::string::npos) << run.err;
     }
@@ -137,7 +120,7 @@ TEST(SimulateServices, ADeadAdvertLeavesEveryLostPlayWithout) {
     SimulationOptions options;
     options.scene = 2;
     options.ads = RecordingAdvertising::Outcome::FailLoad;
-    const RunResult run = Simulate("25 end\n", options);
+    const GameRun run = Simulate("25 end\n", options);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(run.Has("interstitial ad failed to load an ad with error : No fill."));
     EXPECT_TRUE(run.Has(R"("log":"Interstitial ad is not ready yet.","severity":"error")"));
@@ -147,7 +130,7 @@ TEST(SimulateServices, ADeadAdvertLeavesEveryLostPlayWithout) {
 TEST(SimulateServices, FromTheMenuIntoALostPlayWithItsAdvertAndBack) {
     SimulationOptions options;
     options.scene = 0;
-    const RunResult run =
+    const GameRun run =
         Simulate("0.5 click StartBtn\n23 close-ad\n23.5 click BackToMainMenuBtn\n26 dump\n26 end\n", options);
     ASSERT_EQ(run.status, 0) << run.err;
     for (const char* line : {
