@@ -27,8 +27,6 @@ bool IsExpectedError(std::string_view line) {
     return false;
 }
 
-bool IsLevelScene(int buildIndex) { return IsLevel(buildIndex); }
-
 void PlayRules::Break(std::string message) {
     if (!violation.empty()) return;  // the first one is the one to replay
     violation = std::move(message);
@@ -38,7 +36,7 @@ void PlayRules::Break(std::string message) {
 void PlayRules::SceneStarted(const std::string& name, int buildIndex, float timeScale) {
     ++scenesStarted;
     // Leaving a level by any way (menu, next level, restart, play again) runs at full speed.
-    if (IsLevelScene(playScene) && timeScale != 1.0f)
+    if (IsLevel(playScene) && timeScale != 1.0f)
         Break("the time scale is " + Exact(timeScale) + " as scene " + name + " starts after level " +
               std::to_string(playScene));
     playScene = buildIndex;
@@ -51,7 +49,7 @@ void PlayRules::SceneStarted(const std::string& name, int buildIndex, float time
 void PlayRules::ServiceCalled(const std::string& operation) {
     const int count = ++servicesThisPlay[operation];
     const bool oncePerPlay = operation == "reportScore" || operation == "showInterstitial";
-    if (IsLevelScene(playScene) && oncePerPlay && count > 1)
+    if (IsLevel(playScene) && oncePerPlay && count > 1)
         Break("service \"" + operation + "\" called " + std::to_string(count) + " times in one play of level " +
               std::to_string(playScene));
 }
@@ -59,7 +57,7 @@ void PlayRules::ServiceCalled(const std::string& operation) {
 void PlayRules::LogLine(engine::Severity severity, std::string_view line) {
     if (line == "Game Over") {
         ++gameOvers;
-        if (++gameOverLines > 1 && IsLevelScene(playScene))
+        if (++gameOverLines > 1 && IsLevel(playScene))
             Break("\"Game Over\" logged " + std::to_string(gameOverLines) + " times in one play of level " +
                   std::to_string(playScene));
     }
@@ -95,7 +93,7 @@ void PlayRules::CheckFrame(engine::Engine& engine) {
                       Exact(slider->minValue) + ", " + Exact(slider->maxValue) + "]");
 
     LevelController* controller = level.Get();
-    if (!controller || !IsLevelScene(playScene)) return;
+    if (!controller || !IsLevel(playScene)) return;
     if (controller->fartBar.fartProgressBar &&
         !(controller->fartBar.fartProgress >= 0 &&
           controller->fartBar.fartProgress <= controller->fartBar.fartProgressBar->maxValue))

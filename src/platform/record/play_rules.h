@@ -18,8 +18,6 @@ class LevelController;
 // Error lines the game writes on purpose (failures of outside services, a refused shake).
 bool IsExpectedError(std::string_view line);
 
-bool IsLevelScene(int buildIndex);
-
 class PlayRules {
 public:
     // A scene started; `timeScale` is the engine's at that moment.
