@@ -31,7 +31,7 @@ SoundOutput::~SoundOutput() {
     if (open) {
         Mix_HaltChannel(-1);  // no time for fades: the chunks go now
         // Nothing fades any more, so FreeChunks frees what was kept for a fade-out too.
-        std::fill(dying.begin(), dying.end(), false);
+        for (Channel& slot : slots) slot.dying = false;
         Mix_SetPostMix(nullptr, nullptr);
         StopAll();
         FreeChunks();
@@ -65,8 +65,7 @@ bool SoundOutput::Open() {
     }
     if (!open) return false;
     Mix_QuerySpec(&frequency, &format, &channels);
-    owned.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), false);
-    Grown();
+    slots.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), Channel{});
     shapes = std::make_unique<audio::ChannelShape[]>(kMaxChannels);
     limiter = std::make_unique<audio::Limiter>(frequency, channels);
     limiter->Level(std::make_unique<audio::Leveller>(frequency, channels));
@@ -84,26 +83,17 @@ void SoundOutput::ToggleMute() {
 }
 
 int SoundOutput::Acquire() {
-    for (size_t i = 0; i < owned.size(); ++i)
-        if (!owned[i] && !dying[i] && !Mix_Playing(static_cast<int>(i))) {
-            owned[i] = true;
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (!slots[i].owned && !slots[i].dying && !Mix_Playing(static_cast<int>(i))) {
+            slots[i].owned = true;
             return static_cast<int>(i);
         }
-    if (owned.size() >= kMaxChannels) return -1;
-    const size_t first = owned.size();
-    owned.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(std::min<size_t>(first * 2, kMaxChannels)))),
-                 false);
-    Grown();
-    if (owned.size() <= first) return -1;
-    owned[first] = true;
+    if (slots.size() >= kMaxChannels) return -1;
+    const size_t first = slots.size();
+    slots.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(std::min<size_t>(first * 2, kMaxChannels)))));
+    if (slots.size() <= first) return -1;
+    slots[first].owned = true;
     return static_cast<int>(first);
-}
-
-void SoundOutput::Grown() {
-    pausedChannel.resize(owned.size(), false);
-    mixerPaused.resize(owned.size(), false);
-    dying.resize(owned.size(), false);
-    kindOf.resize(owned.size(), audio::Kind::Interface);
 }
 
 // Audio thread: each channel's samples on their way into the mix.
@@ -122,18 +112,20 @@ void SoundOutput::LimitOutput(void* self, Uint8* stream, int bytes) {
 
 void SoundOutput::Start(int channel, const engine::AudioClip& clip, Mix_Chunk* chunk, bool loop, float gain) {
     const auto c = static_cast<size_t>(channel);
-    kindOf[c] = audio::KindOf(clip.name);
+    Channel& slot = slots[c];
+    slot.kind = audio::KindOf(clip.name);
     // A finished channel has lost its effects; ours goes on before the first buffer is mixed.
     Mix_UnregisterAllEffects(channel);
-    shapes[c].Start(gain * audio::GainOf(kindOf[c]), audio::DucksUnder(kindOf[c]));
+    shapes[c].Start(gain * audio::GainOf(slot.kind), audio::DucksUnder(slot.kind));
     Mix_RegisterEffect(channel, ShapeChannel, nullptr, this);
     Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
-    pausedChannel[c] = false;
-    mixerPaused[c] = false;
+    slot.paused = false;
+    slot.mixerPaused = false;
 }
 
 void SoundOutput::SetGain(int channel, float gain) {
-    shapes[static_cast<size_t>(channel)].SetGain(gain * audio::GainOf(kindOf[static_cast<size_t>(channel)]));
+    const auto c = static_cast<size_t>(channel);
+    shapes[c].SetGain(gain * audio::GainOf(slots[c].kind));
 }
 
 // A channel let go fades out first (unless nothing of it is heard); the halt comes later, in
@@ -141,15 +133,16 @@ void SoundOutput::SetGain(int channel, float gain) {
 void SoundOutput::Release(int& channel) {
     if (channel < 0) return;
     const auto c = static_cast<size_t>(channel);
-    if (c < owned.size()) {
-        owned[c] = false;
-        pausedChannel[c] = false;
-        if (mixerPaused[c] || shapes[c].Silent() || !Mix_Playing(channel)) {
+    if (c < slots.size()) {
+        Channel& slot = slots[c];
+        slot.owned = false;
+        slot.paused = false;
+        if (slot.mixerPaused || shapes[c].Silent() || !Mix_Playing(channel)) {
             Mix_HaltChannel(channel);
-            mixerPaused[c] = false;
+            slot.mixerPaused = false;
         } else {
             shapes[c].Close();
-            dying[c] = true;
+            slot.dying = true;
         }
     } else {
         Mix_HaltChannel(channel);
@@ -159,25 +152,28 @@ void SoundOutput::Release(int& channel) {
 
 void SoundOutput::Finish() {
     bool fading = false;
-    for (size_t c = 0; c < owned.size(); ++c) {
+    for (size_t c = 0; c < slots.size(); ++c) {
         const int ch = static_cast<int>(c);
-        if (dying[c]) {
+        Channel& slot = slots[c];
+        if (slot.dying) {
             if (shapes[c].Silent() || !Mix_Playing(ch)) {
                 Mix_HaltChannel(ch);
-                dying[c] = false;
+                slot.dying = false;
             } else {
                 fading = true;
             }
-        } else if (owned[c] && pausedChannel[c] && !mixerPaused[c] && shapes[c].Silent()) {
+        } else if (slot.owned && slot.paused && !slot.mixerPaused && shapes[c].Silent()) {
             Mix_Pause(ch);
-            mixerPaused[c] = true;
+            slot.mixerPaused = true;
         }
     }
-    if (!fading && !retired.empty()) {
-        for (ChunkEntry& entry : retired)
-            if (entry.chunk) Mix_FreeChunk(entry.chunk);
-        retired.clear();
-    }
+    if (!fading) FreeRetired();
+}
+
+void SoundOutput::FreeRetired() {
+    for (ChunkEntry& entry : retired)
+        if (entry.chunk) Mix_FreeChunk(entry.chunk);
+    retired.clear();
 }
 
 // SDL_mixer 2.6 keeps a channel's paused flag as the tick count of the pause, so a pause in
@@ -185,15 +181,16 @@ void SoundOutput::Finish() {
 // pauses once the fade is over (Finish); until then the channel counts as paused here.
 void SoundOutput::Pause(int channel) {
     shapes[static_cast<size_t>(channel)].Close();
-    pausedChannel[static_cast<size_t>(channel)] = true;
+    slots[static_cast<size_t>(channel)].paused = true;
 }
 
 void SoundOutput::Resume(int channel) {
     const auto c = static_cast<size_t>(channel);
-    if (mixerPaused[c]) Mix_Resume(channel);
-    mixerPaused[c] = false;
+    Channel& slot = slots[c];
+    if (slot.mixerPaused) Mix_Resume(channel);
+    slot.mixerPaused = false;
     shapes[c].Open();
-    pausedChannel[c] = false;
+    slot.paused = false;
 }
 
 void SoundOutput::Suspend() {
@@ -207,15 +204,15 @@ void SoundOutput::Unsuspend() {
     suspended = false;
     // Not Mix_Resume(-1): that would also resume the channels the game itself has paused. One
     // the game paused while it was still fading out stays paused where the suspension caught it.
-    for (size_t i = 0; i < owned.size(); ++i) {
-        if (owned[i] && pausedChannel[i])
-            mixerPaused[i] = true;
-        else if (!mixerPaused[i])
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i].owned && slots[i].paused)
+            slots[i].mixerPaused = true;
+        else if (!slots[i].mixerPaused)
             Mix_Resume(static_cast<int>(i));
     }
 }
 
-bool SoundOutput::IsPaused(int channel) const { return pausedChannel[static_cast<size_t>(channel)]; }
+bool SoundOutput::IsPaused(int channel) const { return slots[static_cast<size_t>(channel)].paused; }
 
 void SoundOutput::StopAll() {
     for (auto& [key, state] : sources) {
@@ -227,7 +224,7 @@ void SoundOutput::StopAll() {
 
 void SoundOutput::FreeChunks() {
     // What still fades out keeps its samples until it is halted.
-    const bool fading = std::find(dying.begin(), dying.end(), true) != dying.end();
+    const bool fading = std::any_of(slots.begin(), slots.end(), [](const Channel& slot) { return slot.dying; });
     for (auto& [clip, entry] : chunks) {
         if (fading)
             retired.push_back(std::move(entry));
@@ -235,11 +232,7 @@ void SoundOutput::FreeChunks() {
             Mix_FreeChunk(entry.chunk);
     }
     chunks.clear();
-    if (!fading) {
-        for (ChunkEntry& entry : retired)
-            if (entry.chunk) Mix_FreeChunk(entry.chunk);
-        retired.clear();
-    }
+    if (!fading) FreeRetired();
 }
 
 void SoundOutput::SceneChanged() {
@@ -254,7 +247,7 @@ Mix_Chunk* SoundOutput::ChunkFor(const engine::AudioClip& clip) {
     if (entry.chunk && entry.length == clip.length) return entry.chunk;
     if (entry.chunk) {
         // Only a clip whose length changed gets here; stop whoever plays the old copy.
-        for (int ch = 0; ch < static_cast<int>(owned.size()); ++ch)
+        for (int ch = 0; ch < static_cast<int>(slots.size()); ++ch)
             if (Mix_GetChunk(ch) == entry.chunk) Mix_HaltChannel(ch);
         Mix_FreeChunk(entry.chunk);
     }
@@ -326,12 +319,12 @@ void SoundOutput::Sync(engine::Engine& engine) {
         }
     }
     // Once play has begun, the leveller may lift its quiet stretches.
-    for (size_t c = 0; c < owned.size(); ++c)
-        if (owned[c] && audio::BeginsPlay(kindOf[c])) limiter->leveller()->AllowLift(true);
+    for (const Channel& slot : slots)
+        if (slot.owned && audio::BeginsPlay(slot.kind)) limiter->leveller()->AllowLift(true);
     // What ducks under others gives way while one of those sounds.
     bool ducking = false;
-    for (size_t c = 0; c < owned.size() && !ducking; ++c)
-        ducking = owned[c] && !pausedChannel[c] && audio::Ducks(kindOf[c]) && Mix_Playing(static_cast<int>(c));
+    for (size_t c = 0; c < slots.size() && !ducking; ++c)
+        ducking = slots[c].owned && !slots[c].paused && audio::Ducks(slots[c].kind) && Mix_Playing(static_cast<int>(c));
     duckTarget.store(ducking ? audio::kDuckGain : 1.0f);
 }
 
@@ -406,14 +399,14 @@ int SoundOutput::ClipChannelOf(const engine::AudioSource& source) const {
 }
 
 int SoundOutput::OwnedChannels() const {
-    return static_cast<int>(std::count(owned.begin(), owned.end(), true));
+    return static_cast<int>(std::count_if(slots.begin(), slots.end(), [](const Channel& slot) { return slot.owned; }));
 }
 
 int SoundOutput::PlayingChannels() const {
     if (!open || suspended) return 0;
     int n = 0;
-    for (size_t i = 0; i < owned.size(); ++i)
-        if (owned[i] && Mix_Playing(static_cast<int>(i)) && !pausedChannel[i]) ++n;
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].owned && Mix_Playing(static_cast<int>(i)) && !slots[i].paused) ++n;
     return n;
 }
 

@@ -78,10 +78,17 @@ private:
         std::vector<Shot> shots;
         uint64_t seen = 0;
     };
+    // What the main thread knows of one mixer channel.
+    struct Channel {
+        bool owned = false;
+        bool paused = false;       // ours, not Mix_Paused's (see Pause)
+        bool mixerPaused = false;  // Mix_Pause'd once the fade was over
+        bool dying = false;        // fading out before its halt; no longer owned
+        audio::Kind kind = audio::Kind::Interface;  // the kind of what the channel plays
+    };
     struct ChunkEntry {
         Mix_Chunk* chunk = nullptr;
         float length = -1;
-        audio::Kind kind = audio::Kind::Interface;
         std::vector<int16_t> pcm;  // samples made for the device (fitted, or a placeholder), played in place
     };
 
@@ -91,7 +98,6 @@ private:
     void Release(int& channel);
     void Finish();  // pauses and halts whose fades are over
     void SetGain(int channel, float gain);
-    void Grown();   // the per-channel state follows the number of channels
     static void ShapeChannel(int channel, void* stream, int bytes, void* self);
     static void LimitOutput(void* self, Uint8* stream, int bytes);
     void Pause(int channel);
@@ -99,6 +105,7 @@ private:
     bool IsPaused(int channel) const;
     void StopAll();
     void FreeChunks();
+    void FreeRetired();
     Mix_Chunk* ChunkFor(const engine::AudioClip& clip);
 
     std::string assetDir;
@@ -109,12 +116,10 @@ private:
     int channels = kChannels;
     Uint16 format = AUDIO_S16SYS;
     uint64_t frame = 0;
-    std::vector<bool> owned;
-    std::vector<bool> pausedChannel;  // ours, not Mix_Paused's (see Pause)
-    std::vector<bool> mixerPaused;    // Mix_Pause'd once the fade was over
-    std::vector<bool> dying;          // fading out before its halt; no longer owned
-    std::vector<audio::Kind> kindOf;  // the kind of what the channel plays
-    std::unique_ptr<audio::ChannelShape[]> shapes;  // one per channel; read by the audio thread
+    std::vector<Channel> slots;  // one per mixer channel
+    // One per channel, read by the audio thread: allocated once for kMaxChannels, so that growing
+    // slots never moves what that thread reads.
+    std::unique_ptr<audio::ChannelShape[]> shapes;
     std::unique_ptr<audio::Limiter> limiter;
     std::atomic<float> duckTarget{1};
     std::vector<ChunkEntry> retired;  // freed once no fading channel plays them
