@@ -33,6 +33,7 @@
 #include "platform/sdl/window_app.h"
 #include "platform/sdl/shot.h"
 #include "scenes/scenes.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -228,8 +229,8 @@ int Differ(const Shot& a, const Shot& b, SDL_FPoint centre, int halfW, int halfH
 
 TEST(Art, AnOnlookerTurningHisHeadChangesHisPictureAndNothingElse) {
     UseHeadlessDrivers();
-    const fs::path dir = fs::temp_directory_path() / ("sp_art_test_" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const TempDir temp("sp_art_test");
+    const fs::path& dir = temp.path;
     engine::CaptureLogSink log;
     {
         sdl::GameWindow game;
@@ -263,8 +264,6 @@ TEST(Art, AnOnlookerTurningHisHeadChangesHisPictureAndNothingElse) {
         EXPECT_GT(Differ(a, b, {manAt.x, manAt.y - 120}, 140, 90), 1500);
         EXPECT_EQ(Differ(a, b, womanAt, 140, 210), 0);
     }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 } // namespace
@@ -290,8 +289,8 @@ TEST(Art, PicturesAreRasterisedAtTheWindowsScaleAndCopiedOneToOne) {
     // A picture made at the canvas's scale is stretched at every copy on a smaller window; a
     // screenshot is drawn at the canvas's size whatever the window, and a resize makes new sizes.
     UseHeadlessDrivers();
-    const fs::path dir = fs::temp_directory_path() / ("sp_art_scale_" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const TempDir temp("sp_art_scale");
+    const fs::path& dir = temp.path;
     engine::CaptureLogSink log;
     struct Case {
         int w, h, expected;
@@ -320,8 +319,6 @@ TEST(Art, PicturesAreRasterisedAtTheWindowsScaleAndCopiedOneToOne) {
             EXPECT_NEAR(WidestPicture(game), sdl::kCanvasWidth, 1) << "screenshot from " << c.w << " x " << c.h;
         }
     }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 } // namespace

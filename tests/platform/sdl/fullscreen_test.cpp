@@ -19,6 +19,7 @@
 #include "platform/sdl/display.h"
 #include "platform/sdl/window_app.h"
 #include "scenes/scenes.h"
+#include "temp_dir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -93,8 +94,8 @@ TEST(Fullscreen, WithoutAWindowManagerTheGameDrawsForTheSizeTheWindowReallyHas) 
     if (!xvfb) GTEST_SKIP() << "Xvfb is not installed";
     XServer server(*xvfb);
     ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
-    const fs::path dir = fs::temp_directory_path() / ("sp_fullscreen_test_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const TempDir temp("sp_fullscreen_test");
+    const fs::path& dir = temp.path;
     {
 #if defined(__SANITIZE_ADDRESS__)
         // A real X display brings in libdbus and libraries SDL loads and unloads itself; they
@@ -131,8 +132,6 @@ TEST(Fullscreen, WithoutAWindowManagerTheGameDrawsForTheSizeTheWindowReallyHas) 
         EXPECT_EQ(outH, onScreenH);
         EXPECT_TRUE(log.Contains("Fullscreen did not happen (no window manager?): the window stays 1800 x 400"));
     }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 } // namespace

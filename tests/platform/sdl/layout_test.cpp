@@ -26,6 +26,7 @@
 #include "platform/sdl/shot.h"
 #include "platform/sdl/window_app.h"
 #include "scenes/scenes.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -161,9 +162,8 @@ class LayoutCheck : public ::testing::TestWithParam<std::tuple<State, Aspect>> {
 TEST_P(LayoutCheck, NothingOverlapsAndNothingIsCutByTheEdge) {
     const auto& [state, aspect] = GetParam();
     test_shot::UseHeadlessDrivers();
-    const fs::path dir = fs::temp_directory_path() /
-                         ("sp_layout_" + std::to_string(getpid()) + "_" + state.name + "_" + aspect.name);
-    fs::create_directories(dir);
+    const TempDir temp(std::string("sp_layout_") + state.name + "_" + aspect.name);
+    const fs::path& dir = temp.path;
     engine::CaptureLogSink log;
     {
         // The house advert after a bust, as the game plays it on the desktop.
@@ -195,8 +195,6 @@ TEST_P(LayoutCheck, NothingOverlapsAndNothingIsCutByTheEdge) {
         EXPECT_GT(game.renderer().Layout().size(), 3u) << "nothing was laid out";
         for (const std::string& f : faults) ADD_FAILURE() << f;
     }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStateAndShape, LayoutCheck,

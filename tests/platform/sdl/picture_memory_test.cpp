@@ -21,6 +21,7 @@
 #include "platform/sdl/window_app.h"
 #include "platform/sdl/shot.h"
 #include "scenes/scenes.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -329,8 +330,8 @@ CloseIn ShowCloseIn(const fs::path& dir, const std::string& name, bool cut) {
 // bars the player reads (they were once pushed out and made again smaller at every step).
 TEST(CloseIn, UnderATightBudgetTheSceneryIsMadeSmallerNotTheOverlay) {
     test_shot::UseHeadlessDrivers();
-    const fs::path dir = fs::temp_directory_path() / ("sp_tight_" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const TempDir temp("sp_tight");
+    const fs::path& dir = temp.path;
     engine::CaptureLogSink log;
     {
         sdl::GameWindow game;
@@ -355,14 +356,12 @@ TEST(CloseIn, UnderATightBudgetTheSceneryIsMadeSmallerNotTheOverlay) {
         EXPECT_GT(overlay, 0);
         EXPECT_GT(smallerScenery, 0) << "the budget was not tight: this shows nothing";
     }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 TEST(CloseIn, TheSceneryIsMadeOnlyAsFarAsItIsSeenAndLooksTheSame) {
     test_shot::UseHeadlessDrivers();
-    const fs::path dir = fs::temp_directory_path() / ("sp_close_in_" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const TempDir temp("sp_close_in");
+    const fs::path& dir = temp.path;
     engine::CaptureLogSink log;
     const CloseIn cut = ShowCloseIn(dir, "cut", true);
     const CloseIn whole = ShowCloseIn(dir, "whole", false);
@@ -384,8 +383,6 @@ TEST(CloseIn, TheSceneryIsMadeOnlyAsFarAsItIsSeenAndLooksTheSame) {
         for (int x = 0; x < a.surface->w; ++x) off += ChannelDifference(PixelAt(a.surface, x, y), PixelAt(b.surface, x, y)) > 40;
     // Edges may round a little differently; a window put in the wrong place moves whole objects.
     EXPECT_LT(off, a.surface->w * a.surface->h / 200) << "pixels that differ from the whole pictures' close-in";
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 } // namespace

@@ -12,13 +12,15 @@
 #include <sstream>
 #include <string>
 
+#include "temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(Soak, ASyntheticPlayerPlaysTheWindowAndEveryRuleHolds) {
-    const fs::path dir = fs::temp_directory_path() / ("sp_soak_" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const TempDir temp("sp_soak");
+    const fs::path& dir = temp.path;
     const char* fromCtest = std::getenv("SP_SNEAKYPUFF");
     const std::string program = fromCtest ? fromCtest : std::string(SP_BINARY_DIR) + "/sneakypuff";
     const std::string report = (dir / "report.txt").string();
@@ -40,8 +42,6 @@ TEST(Soak, ASyntheticPlayerPlaysTheWindowAndEveryRuleHolds) {
     ASSERT_NE(firsts, std::string::npos) << text.str();
     const size_t number = text.str().find_last_of(' ', firsts - 1) + 1;
     EXPECT_GT(std::stoi(text.str().substr(number, firsts - number)), 1) << text.str();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 } // namespace

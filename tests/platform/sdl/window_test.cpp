@@ -36,6 +36,7 @@
 #include "platform/sdl/window_app.h"
 #include "platform/sdl/shot.h"
 #include "scenes/scenes.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -43,22 +44,6 @@ namespace fs = std::filesystem;
 constexpr double kDt = 1.0 / 60.0;
 
 using test_shot::UseHeadlessDrivers;
-
-// A folder of its own for each test, removed afterwards.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        static int counter = 0;
-        path = fs::temp_directory_path() /
-               ("sp_sdl_test_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string File(const std::string& name) const { return (path / name).string(); }
-};
 
 // One game session in a small headless window.
 struct Session {
