@@ -27,11 +27,10 @@ void GameManagerLevel4::Register() {
 }
 
 Onlooker* LevelController::OnlookerNamed(std::string_view designName) {
-    const OnlookerNames* names = FindOnlookerNames(rules().watch, designName);
-    if (!names) return nullptr;
-    if (names->slot == kWaitressSlot) return rules().hasWaitress ? &waitress : nullptr;
-    if (names->slot >= static_cast<int>(onlookers.size())) return nullptr;
-    return &onlookers[static_cast<size_t>(names->slot)];
+    for (Onlooker& who : onlookers)
+        if (who.names && who.names->Has(designName)) return &who;
+    if (rules().hasWaitress && waitress.names && waitress.names->Has(designName)) return &waitress;
+    return nullptr;
 }
 
 const Onlooker* LevelController::OnlookerNamed(std::string_view designName) const {

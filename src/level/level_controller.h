@@ -74,7 +74,7 @@ public:
     int32_t customerbustedRandomAnimNo = 0;
     int32_t randomCustomerAudioIndex = 0;
     float audioLength = 0;
-    // The onlooker whose part a field name is in this level (see OnlookerNameTable),
+    // The onlooker whose part a field name is in this level (his `names`),
     // or nullptr when no onlooker of this level has it.
     Onlooker* OnlookerNamed(std::string_view fieldName);
     const Onlooker* OnlookerNamed(std::string_view fieldName) const;

@@ -88,14 +88,9 @@ void LevelController::WriteState(JsonWriter& out) const {
         const Onlooker* who;
     };
     std::vector<MeterField> fields;
-    const OnlookerNames* waitressNames = nullptr;
-    for (const OnlookerNames& names : OnlookerNameTable()) {
-        if (names.slot == kWaitressSlot)
-            waitressNames = &names;
-        else if (names.cast == r.watch && names.slot < static_cast<int>(onlookers.size()))
-            fields.push_back({names.watchTimer, names.meter, &onlookers[static_cast<size_t>(names.slot)]});
-    }
-    if (r.hasWaitress && waitressNames) fields.push_back({waitressNames->watchTimer, waitressNames->meter, &waitress});
+    for (const Onlooker& who : onlookers)
+        if (who.names) fields.push_back({who.names->watchTimer, who.names->meter, &who});
+    if (r.hasWaitress && waitress.names) fields.push_back({waitress.names->watchTimer, waitress.names->meter, &waitress});
     out.Key("meters").BeginObject();
     for (auto& f : fields) out.Field(f.timerName, f.who->watchTimer);
     out.EndObject();

@@ -27,14 +27,41 @@ int32_t Onlooker::Draw(const LineDraw& how, std::vector<int32_t>& pool, int32_t 
     return how.from;
 }
 
+bool OnlookerNames::Has(std::string_view fieldName) const {
+    for (const char* name : {animator, meter, watchTimer, clips, remarkPool, verdictPool})
+        if (name && fieldName == name) return true;
+    return false;
+}
+
 namespace {
+
+// clang-format off
+// animator, meter, watch timer, clips, remark pool, verdict pool
+constexpr OnlookerNames kMan{"manAnimController", "leftPersonSlider", "pointerDownTimerLeftCharacter", "maleSounds",
+                             "availableIndecesMaleSuspicious", "availableIndecesMaleBusted"};
+constexpr OnlookerNames kWoman{"womanAnimController", "rightPersonSlider", "pointerDownTimerRightCharacter", "femaleSounds",
+                               "availableIndecesFemaleSuspicious", "availableIndecesFemaleBusted"};
+constexpr OnlookerNames kWaitress{"waitressAnimController", "middlePersonSlider", "pointerDownTimerMiddleCharacter",
+                                  "waitressSounds", "availableIndecesWaitressSuspicious", "availableIndecesWaitressBusted"};
+constexpr OnlookerNames kLeftCustomer{"leftCustomerAnimController", "leftCharacterSlider", "pointerDownTimerLeftCharacter",
+                                      "leftCustomerSounds", nullptr, nullptr};
+constexpr OnlookerNames kRightCustomer{"rightCustomerAnimController", "rightCharacterSlider", "pointerDownTimerRightCharacter",
+                                       "rightCustomerSounds", nullptr, nullptr};
+constexpr OnlookerNames kMiddle1{"middleCharacterAnimController1", "middleCharacterSlider1", "pointerDownTimerMiddle1Character",
+                                 "midddleCharacter1Sounds", nullptr, nullptr};
+constexpr OnlookerNames kMiddle2{"middleCharacterAnimController2", "middleCharacterSlider2", "pointerDownTimerMiddle2Character",
+                                 "midddleCharacter2Sounds", nullptr, nullptr};
+constexpr OnlookerNames kSupervisor{"supervisorAnimController", "supervisorCharacterSlider", "pointerDownTimerLeftCharacter",
+                                    "supervisorSounds", nullptr, nullptr};
+// clang-format on
 
 constexpr int kRemarks = 0;   // levels 1-2: remark clips 0 to 5...
 constexpr int kVerdicts = 6;  // ...and verdict clips 6 to 11
 
-Onlooker Who(LineDraw remark, LineDraw verdict, bool glanceRight, bool announced = false,
+Onlooker Who(const OnlookerNames& names, LineDraw remark, LineDraw verdict, bool glanceRight, bool announced = false,
              const char* face = "CaughtButNotSuspicious") {
     Onlooker o;
+    o.names = &names;
     o.remark = remark;
     o.verdict = verdict;
     o.glanceRight = glanceRight;
@@ -55,50 +82,17 @@ Onlooker Captioned(Onlooker o, CaptionType type, int anchor) {
 std::vector<Onlooker> CastOf(WatchKind watch) {
     switch (watch) {
     case WatchKind::Seated:  // the man on the left, the woman on the right
-        return {Captioned(Who(FromPool(kRemarks), FromPool(kVerdicts), false), CaptionType::BlackMale, 1),
-                Captioned(Who(FromPool(kRemarks), FromPool(kVerdicts), true), CaptionType::Female, 3)};
+        return {Captioned(Who(kMan, FromPool(kRemarks), FromPool(kVerdicts), false), CaptionType::BlackMale, 1),
+                Captioned(Who(kWoman, FromPool(kRemarks), FromPool(kVerdicts), true), CaptionType::Female, 3)};
     case WatchKind::Zoo:  // the left customer has one remark and one verdict; the middle two are announced
-        return {Who(Always(0), Always(1), false), Who(FreshOf(0, 6), AnyOf(6, 12), true),
-                Who(FreshOf(0, 6), AnyOf(6, 10), false, true), Who(FreshOf(0, 6), AnyOf(6, 9), true, true)};
-    case WatchKind::Supervisor: return {Who(FreshOf(0, 9), AnyOf(9, 18), false, false, "IsSuspicious")};
+        return {Who(kLeftCustomer, Always(0), Always(1), false), Who(kRightCustomer, FreshOf(0, 6), AnyOf(6, 12), true),
+                Who(kMiddle1, FreshOf(0, 6), AnyOf(6, 10), false, true),
+                Who(kMiddle2, FreshOf(0, 6), AnyOf(6, 9), true, true)};
+    case WatchKind::Supervisor: return {Who(kSupervisor, FreshOf(0, 9), AnyOf(9, 18), false, false, "IsSuspicious")};
     }
     return {};
 }
 
 Onlooker WaitressOnlooker() {
-    return Captioned(Who(FromPool(kRemarks), FromPool(kVerdicts), false), CaptionType::Waitress, 0);
-}
-
-const std::vector<OnlookerNames>& OnlookerNameTable() {
-    // clang-format off
-    static const std::vector<OnlookerNames> table = {
-        // cast, slot, animator, meter, watch timer, clips, remark pool, verdict pool
-        {WatchKind::Seated, 0, "manAnimController", "leftPersonSlider", "pointerDownTimerLeftCharacter", "maleSounds",
-         "availableIndecesMaleSuspicious", "availableIndecesMaleBusted"},
-        {WatchKind::Seated, 1, "womanAnimController", "rightPersonSlider", "pointerDownTimerRightCharacter", "femaleSounds",
-         "availableIndecesFemaleSuspicious", "availableIndecesFemaleBusted"},
-        {WatchKind::Seated, kWaitressSlot, "waitressAnimController", "middlePersonSlider", "pointerDownTimerMiddleCharacter",
-         "waitressSounds", "availableIndecesWaitressSuspicious", "availableIndecesWaitressBusted"},
-        {WatchKind::Zoo, 0, "leftCustomerAnimController", "leftCharacterSlider", "pointerDownTimerLeftCharacter",
-         "leftCustomerSounds", nullptr, nullptr},
-        {WatchKind::Zoo, 1, "rightCustomerAnimController", "rightCharacterSlider", "pointerDownTimerRightCharacter",
-         "rightCustomerSounds", nullptr, nullptr},
-        {WatchKind::Zoo, 2, "middleCharacterAnimController1", "middleCharacterSlider1", "pointerDownTimerMiddle1Character",
-         "midddleCharacter1Sounds", nullptr, nullptr},
-        {WatchKind::Zoo, 3, "middleCharacterAnimController2", "middleCharacterSlider2", "pointerDownTimerMiddle2Character",
-         "midddleCharacter2Sounds", nullptr, nullptr},
-        {WatchKind::Supervisor, 0, "supervisorAnimController", "supervisorCharacterSlider", "pointerDownTimerLeftCharacter",
-         "supervisorSounds", nullptr, nullptr},
-    };
-    // clang-format on
-    return table;
-}
-
-const OnlookerNames* FindOnlookerNames(WatchKind cast, std::string_view fieldName) {
-    for (const OnlookerNames& row : OnlookerNameTable()) {
-        if (row.cast != cast && row.slot != kWaitressSlot) continue;
-        for (const char* name : {row.animator, row.meter, row.watchTimer, row.clips, row.remarkPool, row.verdictPool})
-            if (name && fieldName == name) return &row;
-    }
-    return nullptr;
+    return Captioned(Who(kWaitress, FromPool(kRemarks), FromPool(kVerdicts), false), CaptionType::Waitress, 0);
 }

@@ -27,6 +27,18 @@ constexpr LineDraw FreshOf(int from, int to) { return {LineDraw::Fresh, from, to
 // Levels 1-2: each run of six draws yields the six lines from `first` on in random order.
 constexpr LineDraw FromPool(int first) { return {LineDraw::Pool, first, first + 6}; }
 
+// The field names of one onlooker's parts (`leftCharacterSlider`, `pointerDownTimerLeftCharacter`,
+// `maleSounds`, ...), by which scripts and tests name them.
+struct OnlookerNames {
+    const char* animator;
+    const char* meter;
+    const char* watchTimer;
+    const char* clips;
+    const char* remarkPool;  // Pool draws only
+    const char* verdictPool;
+    bool Has(std::string_view fieldName) const;
+};
+
 // Owned by the level controller (its `onlookers`, or its waitress); lives as long as the level.
 struct Onlooker {
     // ---- Given by the scene --------------------------------------------------------------
@@ -43,6 +55,7 @@ struct Onlooker {
     bool captioned = false;    // levels 1-2: his lines show in the speech bubble...
     CharacterCaption::CharacterCaptionType captionType{};
     int anchor = 0;  // ...hanging by this entry of `characters`
+    const OnlookerNames* names = nullptr;  // the field names of his parts
 
     // ---- During play ---------------------------------------------------------------------
     float watchTimer = 0;                          // seconds he has seen the player farting
@@ -59,21 +72,5 @@ struct Onlooker {
 std::vector<Onlooker> CastOf(WatchKind watch);
 // The waitress of levels 1-2, as an onlooker.
 Onlooker WaitressOnlooker();
-
-// Which of the per-onlooker field names is which part of which onlooker: every
-// onlooker of every cast, and the waitress (slot kWaitressSlot).
+// The waitress where an onlooker is picked by his place in the cast (his customerIndex).
 inline constexpr int kWaitressSlot = -1;
-struct OnlookerNames {
-    WatchKind cast;  // the waitress: any cast with a waitress
-    int slot;        // index into the cast's list, or kWaitressSlot
-    const char* animator;
-    const char* meter;
-    const char* watchTimer;
-    const char* clips;
-    const char* remarkPool;  // Pool draws only
-    const char* verdictPool;
-};
-const std::vector<OnlookerNames>& OnlookerNameTable();
-// The row that has `fieldName` in one of its columns for `cast` (the waitress's row for any
-// cast), or nullptr.
-const OnlookerNames* FindOnlookerNames(WatchKind cast, std::string_view fieldName);
