@@ -318,13 +318,16 @@ void SoundOutput::Sync(engine::Engine& engine) {
             ++it;
         }
     }
+    bool begun = false, ducking = false;
+    for (size_t c = 0; c < slots.size(); ++c) {
+        const Channel& slot = slots[c];
+        if (!slot.owned) continue;
+        begun = begun || audio::BeginsPlay(slot.kind);
+        ducking = ducking || (!slot.paused && audio::Ducks(slot.kind) && Mix_Playing(static_cast<int>(c)));
+    }
     // Once play has begun, the leveller may lift its quiet stretches.
-    for (const Channel& slot : slots)
-        if (slot.owned && audio::BeginsPlay(slot.kind)) limiter->leveller()->AllowLift(true);
+    if (begun) limiter->leveller()->AllowLift(true);
     // What ducks under others gives way while one of those sounds.
-    bool ducking = false;
-    for (size_t c = 0; c < slots.size() && !ducking; ++c)
-        ducking = slots[c].owned && !slots[c].paused && audio::Ducks(slots[c].kind) && Mix_Playing(static_cast<int>(c));
     duckTarget.store(ducking ? audio::kDuckGain : 1.0f);
 }
 
