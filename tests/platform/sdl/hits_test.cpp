@@ -20,6 +20,7 @@
 #include "platform/sdl/shot.h"
 #include "platform/sdl/window_app.h"
 #include "scenes/scenes.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 using engine::GameObject;
 
 struct Window {
-    fs::path dir = fs::temp_directory_path() / ("sp_hits_test_" + std::to_string(getpid()));
+    TempDir dir{"sp_hits_test"};
     engine::CaptureLogSink log;
     sdl::GameWindow game;
     int status = -1;
@@ -36,16 +37,11 @@ struct Window {
     explicit Window(int scene) {
         test_shot::UseHeadlessDrivers();
         Global::currentLevel = 0;
-        fs::create_directories(dir);
         WindowOptions options;
         options.scene = scene;
-        options.prefsPath = (dir / "prefs.db").string();
+        options.prefsPath = dir.File("prefs.db");
         options.seed = 1;
         status = game.Open(options, RegisterGameScenes, error, 480, 270);
-    }
-    ~Window() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) game.Frame(1.0 / 60);

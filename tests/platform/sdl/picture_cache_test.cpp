@@ -17,24 +17,11 @@
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window_app.h"
 #include "platform/sdl/shot.h"
+#include "temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempFolder {
-    fs::path path;
-    explicit TempFolder(const std::string& name)
-        : path(fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path, ec);
-    }
-};
 
 // A picture with flat parts and a ragged one, as vector art has.
 std::vector<uint32_t> Picture(int w, int h) {
@@ -46,7 +33,7 @@ std::vector<uint32_t> Picture(int w, int h) {
 }
 
 TEST(PictureCache, APictureKeptComesBackExactlyAndOnlyForItsKeyAndSize) {
-    TempFolder dir("sp_pic_cache");
+    TempDir dir("sp_pic_cache");
     sdl::PictureCache cache((dir.path / "pictures").string());
     const std::vector<uint32_t> px = Picture(37, 11);
     cache.Write(7, 37, 11, px.data(), 37 * 4, true);
@@ -71,7 +58,7 @@ TEST(PictureCache, APictureKeptComesBackExactlyAndOnlyForItsKeyAndSize) {
 }
 
 TEST(PictureCache, AFileThatDoesNotReadBackExactlyIsIgnored) {
-    TempFolder dir("sp_pic_damaged");
+    TempDir dir("sp_pic_damaged");
     const std::string folder = (dir.path / "pictures").string();
     sdl::PictureCache cache(folder);
     const std::vector<uint32_t> px = Picture(20, 10);
@@ -111,7 +98,7 @@ TEST(PictureCache, AFileThatDoesNotReadBackExactlyIsIgnored) {
 }
 
 TEST(PictureCache, AFolderThatCannotBeWrittenIsSaidOnceAndLeftAlone) {
-    TempFolder dir("sp_pic_blocked");
+    TempDir dir("sp_pic_blocked");
     std::ofstream(dir.path / "pictures") << "a file where the folder would be";
     engine::CaptureLogSink log;
     sdl::PictureCache cache((dir.path / "pictures").string());
@@ -127,7 +114,7 @@ TEST(PictureCache, AFolderThatCannotBeWrittenIsSaidOnceAndLeftAlone) {
 }
 
 TEST(PictureCache, TheFolderStaysUnderItsLimitTheLeastUsedGoingFirst) {
-    TempFolder dir("sp_pic_prune");
+    TempDir dir("sp_pic_prune");
     const std::string folder = (dir.path / "pictures").string();
     const std::vector<uint32_t> px = Picture(64, 64);  // about 17 KB a file
     sdl::PictureCache cache(folder, 100'000);
@@ -152,7 +139,7 @@ TEST(PictureCache, TheFolderStaysUnderItsLimitTheLeastUsedGoingFirst) {
 // not rasterised, and is the very same picture.
 TEST(PictureCache, ASecondStartReadsItsFirstPicturesBackAndLooksTheSame) {
     test_shot::UseHeadlessDrivers();
-    TempFolder dir("sp_pic_start");
+    TempDir dir("sp_pic_start");
     engine::CaptureLogSink log;
     long long readBack[2] = {0, 0}, made[2] = {0, 0};
     for (int run = 0; run < 2; ++run) {
@@ -178,7 +165,7 @@ TEST(PictureCache, ASecondStartReadsItsFirstPicturesBackAndLooksTheSame) {
 // pixels), made in full in the next frames and kept, so the next start reads them back whole.
 TEST(PictureCache, AFirstStartDrawsDraftsFirstThenMakesAndKeepsThemInFull) {
     test_shot::UseHeadlessDrivers();
-    TempFolder dir("sp_pic_draft");
+    TempDir dir("sp_pic_draft");
     engine::CaptureLogSink log;
     auto smaller = [](sdl::GameWindow& game) {
         int n = 0;
@@ -208,7 +195,7 @@ TEST(PictureCache, AFirstStartDrawsDraftsFirstThenMakesAndKeepsThemInFull) {
 // the full picture, not be made again in every frame.
 TEST(PictureCache, ADraftKeptAliveIsMadeInFullOnce) {
     test_shot::UseHeadlessDrivers();
-    TempFolder dir("sp_pic_draft_kept");
+    TempDir dir("sp_pic_draft_kept");
     engine::CaptureLogSink log;
     sdl::GameWindow game;
     std::string error;
@@ -224,7 +211,7 @@ TEST(PictureCache, ADraftKeptAliveIsMadeInFullOnce) {
 // the screen still shows everything it did.
 TEST(PictureCache, DroppingTheUnseenPicturesKeepsWhatIsOnScreen) {
     test_shot::UseHeadlessDrivers();
-    TempFolder dir("sp_pic_drop");
+    TempDir dir("sp_pic_drop");
     engine::CaptureLogSink log;
     sdl::GameWindow game;
     std::string error;
