@@ -20,10 +20,10 @@ LevelController* RunningOf() {
 // clang-format off
 const LevelEntry kBuiltIn[] = {
     // level 1: the restaurant
-    {.number = 1, .sceneName = "Level1", .displayName = "Eating out",
+    {.sceneName = "Level1", .displayName = "Eating out",
      .pitch = "A quiet restaurant, a full plate and a waitress who notices everything.",
      .rules =
-        {.level = 1, .someValue = 5, .requiredHoldTime = 1.5f, .multipleValue = 50,
+        {.someValue = 5, .requiredHoldTime = 1.5f, .multipleValue = 50,
          .characterTargetPos = {20, 600, 0}, .firstWatchDelay = 2, .supervisorWatchesFromStart = false,
          .seatedFromCharacters = true, .waitressSeatUsesOwnHeight = false, .remembersCoupleGirl = false, .playerSitsInRow = true,
          .hasWaitress = true, .hasBird = false,
@@ -42,10 +42,10 @@ const LevelEntry kBuiltIn[] = {
      .build = scenes::BuildRestaurant, .leaderboard = GPGSIds::leaderboard_eating_out, .backgroundLoop = "bg_restaurant",
      .running = RunningOf<GameManager>, .ultraFartScenery = scenes::RestaurantUltraFartScenery},
     // level 2: the pools
-    {.number = 2, .sceneName = "Level2", .displayName = "The pools",
+    {.sceneName = "Level2", .displayName = "The pools",
      .pitch = "Bubbles give you away. Can you hold it in the water?",
      .rules =
-        {.level = 2, .someValue = 5, .requiredHoldTime = 1.5f, .multipleValue = 50,
+        {.someValue = 5, .requiredHoldTime = 1.5f, .multipleValue = 50,
          .characterTargetPos = {20, 600, 0}, .firstWatchDelay = 2, .supervisorWatchesFromStart = false,
          .seatedFromCharacters = true, .waitressSeatUsesOwnHeight = true, .remembersCoupleGirl = true, .playerSitsInRow = true,
          .hasWaitress = true, .hasBird = false,
@@ -63,10 +63,10 @@ const LevelEntry kBuiltIn[] = {
      .build = scenes::BuildPools, .leaderboard = GPGSIds::leaderboard_the_pools, .backgroundLoop = "bg_pools",
      .running = RunningOf<GameManager>, .ultraFartScenery = scenes::PoolsUltraFartScenery},
     // level 3: the zoo
-    {.number = 3, .sceneName = "Level3", .displayName = "The zoo",
+    {.sceneName = "Level3", .displayName = "The zoo",
      .pitch = "The animals do not mind. The visitors do.",
      .rules =
-        {.level = 3, .someValue = 10, .requiredHoldTime = 1.2f, .multipleValue = 50,
+        {.someValue = 10, .requiredHoldTime = 1.2f, .multipleValue = 50,
          .characterTargetPos = {20, 600, 0}, .firstWatchDelay = 2, .supervisorWatchesFromStart = false,
          .seatedFromCharacters = false, .waitressSeatUsesOwnHeight = false, .remembersCoupleGirl = false, .playerSitsInRow = false,
          .hasWaitress = false, .hasBird = true,
@@ -85,10 +85,10 @@ const LevelEntry kBuiltIn[] = {
      .build = scenes::BuildZoo, .leaderboard = GPGSIds::leaderboard_the_zoo, .backgroundLoop = "bg_zoo",
      .running = RunningOf<GameManagerLevel3>, .ultraFartScenery = nullptr},
     // level 4: the office
-    {.number = 4, .sceneName = "Level4", .displayName = "The job",
+    {.sceneName = "Level4", .displayName = "The job",
      .pitch = "Sneak past the supervisor, one cubicle at a time.",
      .rules =
-        {.level = 4, .someValue = 8, .requiredHoldTime = 1.5f, .multipleValue = 100,
+        {.someValue = 8, .requiredHoldTime = 1.5f, .multipleValue = 100,
          .characterTargetPos = {0, 1000, 0}, .firstWatchDelay = 4, .supervisorWatchesFromStart = true,
          .seatedFromCharacters = false, .waitressSeatUsesOwnHeight = false, .remembersCoupleGirl = false, .playerSitsInRow = false,
          .hasWaitress = false, .hasBird = true,
@@ -112,13 +112,20 @@ const LevelEntry kBuiltIn[] = {
 static_assert(std::size(kBuiltIn) == std::size(build_settings::kLevelLeaderboards),
               "each level of the catalogue needs its leaderboard in SP_LEVEL_LEADERBOARDS, and no more");
 
+// A level's number is its place in the catalogue, and its rules carry it too.
+void Append(std::vector<LevelEntry>& levels, const LevelEntry& entry) {
+    levels.push_back(entry);
+    levels.back().number = static_cast<int>(levels.size());
+    levels.back().rules.level = levels.back().number;
+}
+
 // The built-in levels, and a test's extra one after them. Room for the extra one is made at
 // the start: controllers hold their level's rules by address, and adding it must not move them.
 std::vector<LevelEntry>& All() {
     static std::vector<LevelEntry> all = [] {
         std::vector<LevelEntry> levels;
         levels.reserve(std::size(kBuiltIn) + 1);
-        levels.assign(std::begin(kBuiltIn), std::end(kBuiltIn));
+        for (const LevelEntry& entry : kBuiltIn) Append(levels, entry);
         return levels;
     }();
     return all;
@@ -137,8 +144,6 @@ const LevelEntry& LevelNumbered(int number) { return All()[static_cast<size_t>(I
 
 ExtraLevelForTest::ExtraLevelForTest(const LevelEntry& entry) {
     if (All().size() != std::size(kBuiltIn)) throw std::logic_error("one extra level at a time");
-    All().push_back(entry);
-    All().back().number = static_cast<int>(All().size());
-    All().back().rules.level = All().back().number;
+    Append(All(), entry);
 }
 ExtraLevelForTest::~ExtraLevelForTest() { All().pop_back(); }

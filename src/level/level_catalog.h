@@ -13,7 +13,7 @@ class Scene;
 class LevelController;
 
 struct LevelEntry {
-    int number;               // its build index (the menu is 0)
+    int number = 0;           // its build index (the menu is 0): its place in the catalogue, set there
     const char* sceneName;    // "Level1"...
     const char* displayName;  // as the menu and the leaderboards name it
     const char* pitch;        // the house advert's line for it

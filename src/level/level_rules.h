@@ -8,7 +8,7 @@
 enum class MoverKind { Waitress, Bird };
 
 struct LevelRules {
-    int level;
+    int level = 0;  // the catalogue sets it: its entry's number
 
     // Start-up.
     float someValue;              // rate step counter at construction
