@@ -23,6 +23,7 @@
 #include "platform/record/simulation.h"
 #include "platform/record/trace.h"
 #include "services/google_play_games_manager.h"
+#include "temp_dir.h"
 
 using namespace engine;
 
@@ -320,10 +321,8 @@ TEST(Simulation, PrefAssignments) {
 }
 
 TEST(Simulation, AStoreMovedAsideAtStartUpSaysSoInTheTrace) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("sp_sim_store_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "prefs.db").string();
+    const TempDir dir("sp_sim_store");
+    const std::string path = dir.File("prefs.db");
     std::ofstream(path) << std::string(200, 'x');  // not an SQLite file
     SimulationOptions options;
     options.prefsPath = path;
@@ -334,8 +333,6 @@ TEST(Simulation, AStoreMovedAsideAtStartUpSaysSoInTheTrace) {
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_NE(aside[0].find("\"severity\":\"error\""), std::string::npos) << aside[0];
     EXPECT_TRUE(std::filesystem::exists(path + ".corrupt-1"));
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 
 // Hands out a script one line per read and checks, before each line after the first, that
