@@ -76,12 +76,6 @@ bool SoundOutput::Open() {
 
 bool SoundOutput::Muted() { return engine::PlayerPrefs::GetInt(kMutedKey, 0) != 0; }
 
-void SoundOutput::ToggleMute() {
-    const bool muted = !Muted();
-    engine::PlayerPrefs::SetInt(kMutedKey, muted ? 1 : 0);
-    engine::Log::Info(muted ? "Sound off" : "Sound on");
-}
-
 int SoundOutput::Acquire() {
     for (size_t i = 0; i < slots.size(); ++i)
         if (!slots[i].owned && !slots[i].dying && !Mix_Playing(static_cast<int>(i))) {

@@ -50,7 +50,6 @@ public:
 
     // The stored setting "Muted" (read every frame, so a speaker button in a panel works too).
     static bool Muted();
-    static void ToggleMute();
 
     // What is playing, for tests: mixer channels held by sources, and those audible now.
     int OwnedChannels() const;
