@@ -18,7 +18,9 @@ struct GameRun {
     }
 };
 
-inline GameRun RunGame(SimulationOptions options, const std::string& script) {
+// The options are the caller's own, filled in place: a copy of them trips g++ 12's
+// maybe-uninitialized warning (an optional string) at -O1, where the sanitizer build runs.
+inline GameRun RunGame(SimulationOptions& options, const std::string& script) {
     options.leaveMenuBehind = scenes::LeaveMenuServicesBehind;
     std::istringstream in(script);
     std::ostringstream out, err;
