@@ -23,7 +23,7 @@ const LevelEntry kBuiltIn[] = {
     {.sceneName = "Level1", .displayName = "Eating out",
      .pitch = "A quiet restaurant, a full plate and a waitress who notices everything.",
      .rules =
-        {.someValue = 5, .requiredHoldTime = 1.5f, .multipleValue = 50,
+        {.someValue = 5, .requiredHoldTime = 1.5f, .multipleValue = 50, .decreaseBy = 50,
          .characterTargetPos = {20, 600, 0}, .firstWatchDelay = 2, .supervisorWatchesFromStart = false,
          .seatedFromCharacters = true, .waitressSeatUsesOwnHeight = false, .remembersCoupleGirl = false, .playerSitsInRow = true,
          .hasWaitress = true, .hasBird = false,
@@ -45,7 +45,7 @@ const LevelEntry kBuiltIn[] = {
     {.sceneName = "Level2", .displayName = "The pools",
      .pitch = "Bubbles give you away. Can you hold it in the water?",
      .rules =
-        {.someValue = 5, .requiredHoldTime = 1.5f, .multipleValue = 50,
+        {.someValue = 5, .requiredHoldTime = 1.5f, .multipleValue = 50, .decreaseBy = 50,
          .characterTargetPos = {20, 600, 0}, .firstWatchDelay = 2, .supervisorWatchesFromStart = false,
          .seatedFromCharacters = true, .waitressSeatUsesOwnHeight = true, .remembersCoupleGirl = true, .playerSitsInRow = true,
          .hasWaitress = true, .hasBird = false,
@@ -66,7 +66,7 @@ const LevelEntry kBuiltIn[] = {
     {.sceneName = "Level3", .displayName = "The zoo",
      .pitch = "The animals do not mind. The visitors do.",
      .rules =
-        {.someValue = 10, .requiredHoldTime = 1.2f, .multipleValue = 50,
+        {.someValue = 10, .requiredHoldTime = 1.2f, .multipleValue = 50, .decreaseBy = 50,
          .characterTargetPos = {20, 600, 0}, .firstWatchDelay = 2, .supervisorWatchesFromStart = false,
          .seatedFromCharacters = false, .waitressSeatUsesOwnHeight = false, .remembersCoupleGirl = false, .playerSitsInRow = false,
          .hasWaitress = false, .hasBird = true,
@@ -88,7 +88,7 @@ const LevelEntry kBuiltIn[] = {
     {.sceneName = "Level4", .displayName = "The job",
      .pitch = "Sneak past the supervisor, one cubicle at a time.",
      .rules =
-        {.someValue = 8, .requiredHoldTime = 1.5f, .multipleValue = 100,
+        {.someValue = 8, .requiredHoldTime = 1.5f, .multipleValue = 100, .decreaseBy = 50,
          .characterTargetPos = {0, 1000, 0}, .firstWatchDelay = 4, .supervisorWatchesFromStart = true,
          .seatedFromCharacters = false, .waitressSeatUsesOwnHeight = false, .remembersCoupleGirl = false, .playerSitsInRow = false,
          .hasWaitress = false, .hasBird = true,

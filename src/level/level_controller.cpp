@@ -2,6 +2,9 @@
 // routine that begins filling the bar and the watch cycles.
 #include "level/level_controller.h"
 
+#include <string>
+
+#include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "level/level_catalog.h"
@@ -9,11 +12,8 @@
 
 using namespace engine;
 
-LevelController::LevelController(const LevelRules& rules)
-    : onlookers(CastOf(rules.watch)), rules_(&rules) {
+LevelController::LevelController(WatchKind cast) : onlookers(CastOf(cast)), cast_(cast) {
     static_cast<Onlooker&>(waitress) = WaitressOnlooker();
-    fartBar.someValue = rules.someValue;
-    requiredHoldTime = rules.requiredHoldTime;
 }
 
 void GameManager::Register() {
@@ -51,16 +51,22 @@ Transform* LevelController::PlayerPicture() const {
 void LevelController::OnDestroy() { Time::SetTimeScale(1); }
 
 void LevelController::Awake() {
-    // GameManager serves two levels: its scene value picks the rules.
+    // The scene's `level` picks the entry (GameManager serves two levels, and any class may
+    // serve a level added later); every number and switch of play is read from it here.
     rules_ = &RulesFor(level);
     const LevelRules& r = rules();
+    if (r.watch != cast_)
+        Log::Error("Level " + std::to_string(level) + ": its entry's watch is not the cast of " + TypeName() +
+                   "; its onlookers play as that class's");
+    fartBar.someValue = r.someValue;
+    requiredHoldTime = r.requiredHoldTime;
     Global::currentLevel = level;
     Register();
     fartBar.fartSize = static_cast<float>(FartType::SMALL);
     fartBar.farts = FartType::SMALL;
     InvokeRepeating("IncreseFartRateByTIme", &LevelController::IncreseFartRateByTIme, 0, 30);
     multipleValue = r.multipleValue;
-    fartBar.decreaseBy = 50;
+    fartBar.decreaseBy = r.decreaseBy;
     defaultFartAudioClip = fartAudioSource->clip;
     characterTargetPos = r.characterTargetPos;
     playerObj = PlayerPicture();

@@ -270,17 +270,20 @@ public:
     std::vector<std::string> OperationNames() const override;
     void WriteState(JsonWriter& out) const override;
 
-    // The per-level rules of this controller.
+    // The rules of this controller's level: its catalogue entry's, read at Awake.
     const LevelRules& rules() const { return *rules_; }
     // The player's normal picture: the child "Character" of the player's seat or of `fatMan`.
     engine::Transform* PlayerPicture() const;
 
 protected:
-    explicit LevelController(const LevelRules& rules);
+    // `cast`: who watches in this class's levels; the scene gives them their parts before
+    // Awake reads the level's rules.
+    explicit LevelController(WatchKind cast);
     LevelController(const LevelController&) = default;
     // Registers this controller as its class's `Instance` unless a live one exists.
     virtual void Register() = 0;
-    const LevelRules* rules_;
+    const LevelRules* rules_ = nullptr;
+    WatchKind cast_;
 
 private:
     void FillMeters();
@@ -321,7 +324,7 @@ private:
 // Levels 1 (restaurant) and 2 (pools); `level` selects which.
 class GameManager final : public LevelController {
 public:
-    GameManager() : LevelController(RulesFor(1)) {}
+    GameManager() : LevelController(WatchKind::Seated) {}
     static inline engine::Weak<GameManager> Instance;
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<GameManager>(*this); }
     const char* TypeName() const override { return "GameManager"; }
@@ -332,7 +335,7 @@ protected:
 // Level 3, the zoo.
 class GameManagerLevel3 final : public LevelController {
 public:
-    GameManagerLevel3() : LevelController(RulesFor(3)) { level = 3; }
+    GameManagerLevel3() : LevelController(WatchKind::Zoo) { level = 3; }
     static inline engine::Weak<GameManagerLevel3> Instance;
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<GameManagerLevel3>(*this); }
     const char* TypeName() const override { return "GameManagerLevel3"; }
@@ -343,7 +346,7 @@ protected:
 // Level 4, the office.
 class GameManagerLevel4 final : public LevelController {
 public:
-    GameManagerLevel4() : LevelController(RulesFor(4)) { level = 4; }
+    GameManagerLevel4() : LevelController(WatchKind::Supervisor) { level = 4; }
     static inline engine::Weak<GameManagerLevel4> Instance;
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<GameManagerLevel4>(*this); }
     const char* TypeName() const override { return "GameManagerLevel4"; }

@@ -11,9 +11,10 @@ struct LevelRules {
     int level = 0;  // the catalogue sets it: its entry's number
 
     // Start-up.
-    float someValue;              // rate step counter at construction
+    float someValue;              // the rate step counter the play starts from (the bar's fill step)
     float requiredHoldTime;       // seconds of farting in sight that fill a meter
     float multipleValue;          // speed of the player's picture after a blow-out
+    float decreaseBy = 50;        // what a push lets out per second at full age
     engine::Vector3 characterTargetPos;
     float firstWatchDelay;        // delay of the first watch cycle
     bool supervisorWatchesFromStart;
