@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace sdl {
@@ -262,6 +263,48 @@ bool DrawList::operator==(const DrawList& other) const {
     static_assert(sizeof(SDL_Vertex) == 20);
     return SameMemory(vertices, other.vertices) && SameMemory(indices, other.indices) &&
            SameMemory(linePoints, other.linePoints) && SameMemory(rects, other.rects);
+}
+
+void DrawList::Describe(std::ostream& out, const std::function<std::string(SDL_Texture*)>& nameOf) const {
+    char line[256];
+    std::snprintf(line, sizeof line, "clear %d %d %d\n", clearColor.r, clearColor.g, clearColor.b);
+    out << line;
+    for (const DrawCommand& c : commands) {
+        static const char* const kKinds[] = {"geometry", "copy", "lines", "rects"};
+        std::snprintf(line, sizeof line, "%s b%d f%d c%d,%d,%d,%d", kKinds[static_cast<int>(c.kind)],
+                      static_cast<int>(c.blend), static_cast<int>(c.flip), c.color.r, c.color.g, c.color.b, c.color.a);
+        out << line;
+        switch (c.kind) {
+        case DrawCommand::Kind::Copy:
+            std::snprintf(line, sizeof line, " dst %.3f,%.3f,%.3f,%.3f src %d,%d,%d,%d a%.3f ", c.dst.x, c.dst.y,
+                          c.dst.w, c.dst.h, c.src.x, c.src.y, c.src.w, c.src.h, c.angle);
+            out << line << nameOf(c.texture);
+            break;
+        case DrawCommand::Kind::Geometry:
+            if (c.texture) out << ' ' << nameOf(c.texture);
+            for (int i = c.first; i < c.first + c.count; ++i) {
+                const SDL_Vertex& v = vertices[static_cast<size_t>(indices[static_cast<size_t>(i)])];
+                std::snprintf(line, sizeof line, " %.3f,%.3f", v.position.x, v.position.y);
+                out << line;
+            }
+            break;
+        case DrawCommand::Kind::Lines:
+            for (int i = c.first; i < c.first + c.count; ++i) {
+                std::snprintf(line, sizeof line, " %.3f,%.3f", linePoints[static_cast<size_t>(i)].x,
+                              linePoints[static_cast<size_t>(i)].y);
+                out << line;
+            }
+            break;
+        case DrawCommand::Kind::Rects:
+            for (int i = c.first; i < c.first + c.count; ++i) {
+                const SDL_FRect& r = rects[static_cast<size_t>(i)];
+                std::snprintf(line, sizeof line, " %.3f,%.3f,%.3f,%.3f", r.x, r.y, r.w, r.h);
+                out << line;
+            }
+            break;
+        }
+        out << '\n';
+    }
 }
 
 } // namespace sdl

@@ -5,6 +5,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace sdl {
@@ -73,6 +76,9 @@ public:
     bool FirstCoversTarget(SDL_Renderer* renderer) const;
 
     bool operator==(const DrawList& other) const;
+    // Every command as a line of text, each texture by the name `nameOf` gives it: what the
+    // behaviour traces compare (texture addresses differ from run to run, their names do not).
+    void Describe(std::ostream& out, const std::function<std::string(SDL_Texture*)>& nameOf) const;
     size_t size() const { return commands.size(); }
     const std::vector<DrawCommand>& Commands() const { return commands; }
 

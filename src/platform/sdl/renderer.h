@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -102,6 +103,9 @@ public:
     };
     void SetRecordLayout(bool record) { recordLayout = record; }
     const std::vector<Placed>& Layout() const { return placed; }
+    // The last frame as text for the behaviour traces (renderer_trace.cpp): a digest of its
+    // draw calls, its pointer targets and, while recorded, its layout.
+    void WriteTrace(std::ostream& out) const;
     // Fade level of the screen curtain, 0 (clear) to 1 (covered), for tests.
     float FadeLevel() const { return lastFadeLevel; }
 

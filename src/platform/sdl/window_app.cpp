@@ -374,6 +374,7 @@ void GameWindow::RenderFrame() {
     const bool capture = !capturePath.empty();
     renderer_->SetDrawnAtCanvasSize(capture);
     renderer_->Build(*engine_, [this](const engine::GameObject* o) { return input_->IsPressed(o); });
+    if (drawTrace) renderer_->WriteTrace(*drawTrace);
     if (!capture && (minimized || background || (renderer_->Unchanged() && !forceRedraw && !alwaysDraw))) return;
     if (capture) {
         if (!SaveCanvas(capturePath)) captureFailed = true;
@@ -383,6 +384,11 @@ void GameWindow::RenderFrame() {
     }
     forceRedraw = false;
     drew = true;
+}
+
+void GameWindow::SetDrawTrace(std::ostream* out) {
+    drawTrace = out;
+    if (renderer_) renderer_->SetRecordLayout(out != nullptr);
 }
 
 bool GameWindow::SaveCanvas(const std::string& path) {
@@ -532,6 +538,7 @@ int RunWindow(const WindowOptions& options, const RegisterScenesFn& registerScen
                                  : options.ads == "fail-open" ? Ads::FailOpen
                                                               : Ads::Ok,
                                  !soaking);
+        std::ofstream drawTrace;  // outlives the window that writes it
         sdl::GameWindow game;
         game.onStoresToDisk = [&services] { services.Checkpoint(); };
         std::unique_ptr<SoakPlayer> soak;
@@ -545,12 +552,16 @@ int RunWindow(const WindowOptions& options, const RegisterScenesFn& registerScen
         status = game.Open(options, registerScenes, error, options.windowWidth, options.windowHeight);
         if (status != 0) {
             std::cerr << "sneakypuff play: " << error << '\n';
+        } else if (!options.drawTracePath.empty() && !(drawTrace = std::ofstream(options.drawTracePath))) {
+            std::cerr << "sneakypuff play: cannot write " << options.drawTracePath << '\n';
+            status = 1;
         } else if (options.benchFrames > 0) {
             status = Bench(game, options.benchFrames);
         } else {
             const bool fixedStep = !options.screenshotPath.empty() || options.frames > 0;
             const int frames = options.frames > 0 ? options.frames : (options.screenshotPath.empty() ? 0 : 1);
             const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+            if (drawTrace.is_open()) game.SetDrawTrace(&drawTrace);
             RealTimeLoop loop(game);
             FramePacer pacer;
             for (int frame = 1; !game.QuitRequested(); ++frame) {

@@ -29,6 +29,7 @@ struct WindowOptions {
     std::string prefsPath;       // empty: the player's settings store (sdl::PlayerSettingsPath)
     std::string scriptPath;      // a simulate script to play
     std::string screenshotPath;  // a PNG of frame `frames` (1 when frames is 0), then exit
+    std::string drawTracePath;   // each frame's drawing as text (Renderer::WriteTrace), for the traces
     int frames = 0;              // run this many frames of exactly 1/60 s, as fast as possible, then exit
     int benchFrames = 0;         // time this many frames, then a bare loop of the same draw calls
     uint64_t seed = 0;           // 0: from the clock (or 1 when the run is fixed-step)
@@ -79,6 +80,8 @@ public:
     // Sound opens after the first presented frame, so a missing device never delays it.
     void SetSoundEnabled(bool enabled) { soundEnabled = enabled; }
     bool DrewLastFrame() const { return drew; }
+    // Each frame's drawing, pointer targets and layout go to `out` as text (null: nowhere).
+    void SetDrawTrace(std::ostream* out);
     bool VSync() const { return vsync; }
     bool Minimized() const { return minimized; }
 
@@ -132,6 +135,7 @@ private:
     std::unique_ptr<InputRouter> input_;
     std::unique_ptr<ScriptPlayer> script;
     std::string capturePath;
+    std::ostream* drawTrace = nullptr;
     bool captureFailed = false;
     bool alwaysDraw = false;
     bool soundEnabled = true;
