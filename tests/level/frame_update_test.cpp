@@ -43,7 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BustCase{3, 1, "pointerDownTimerRightCharacter", 1.2f},
                       BustCase{3, 2, "pointerDownTimerMiddle1Character", 1.2f},
                       BustCase{3, 3, "pointerDownTimerMiddle2Character", 1.2f},
-                      BustCase{4, -1, "pointerDownTimerLeftCharacter", 1.5f}));
+                      BustCase{4, -1, "pointerDownTimerLeftCharacter", 1.5f}),
+    [](const auto& info) {
+        return "Level" + std::to_string(info.param.level) + "Onlooker" + std::to_string(info.param.index + 1);
+    });
 
 TEST(Meters, ShortPushesAddUpAndTheMeterShowsTheFraction) {
     LevelFixture f(1);

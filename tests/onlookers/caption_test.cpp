@@ -112,7 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{Type::Female, State::Busted, 3, "Ewwww"},
                       LineCase{Type::Waitress, State::Detected, 1, "can I help you with anything?"},
                       LineCase{Type::Waitress, State::Busted, 1, "sir, my resturant is not a bathroom!"},
-                      LineCase{Type::Waitress, State::Busted, 3, "sir, you are no longer welcomed in this establishment."}));
+                      LineCase{Type::Waitress, State::Busted, 3, "sir, you are no longer welcomed in this establishment."}),
+    [](const auto& info) {
+        const Type type = info.param.type;
+        return std::string(type == Type::BlackMale ? "BlackMale" : type == Type::Female ? "Female" : "Waitress") +
+               (info.param.state == State::Detected ? "Detected" : "Busted") + std::to_string(info.param.line);
+    });
 
 // ---- Index pools ---------------------------------------------------------------------------------
 
