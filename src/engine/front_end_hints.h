@@ -1,9 +1,12 @@
 // What a game tells the front ends about itself, as plain data: the front ends (the window,
 // and any other) know no game, so the game hands over how its animators' states look when a
-// pose picture is missing, which keys stand for which of its controls, how it pauses, where
-// its gauges turn dangerous and how its placeholder sounds are voiced. The game sets them when
-// it registers its scenes; a front end reads them through GameFrontEnd().
+// pose picture is missing, which keys stand for which of its controls, how it pauses, how its
+// screen curtains and pop-up words are told apart, where its gauges turn dangerous, whether its
+// sound is off and how its placeholder sounds are voiced. The game sets them when it registers
+// its scenes; a front end reads them through GameFrontEnd(). The other way, a front end says
+// what it can do for the game (FrontEndOffer).
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,9 +49,23 @@ struct FrontEndHints {
     std::string pauseControl;           // ...and only while this control (a field) is shown and usable
     float dangerFraction = 1;           // gauges flash from this fraction of their range on
     std::vector<ToneWords> toneWords;   // the first word found in a clip's name picks its voice
+    // An animator with both triggers is a screen curtain: the first covers the screen, the
+    // second uncovers it. Empty: no curtains.
+    std::string curtainCover, curtainUncover;
+    // An overlay picture whose sprite starts so (a praise word) pops in, stays a while and
+    // fades by itself, however long the game leaves it up. Empty: none does.
+    std::string popUpSpritePrefix;
+    std::function<bool()> muted;        // the player has turned the sound off; empty: never
+    std::function<void()> toggleMuted;  // turns it over (the M key); empty: nothing to turn
 };
 
 // The hints of the game that registered its scenes last (empty until then).
 FrontEndHints& GameFrontEnd();
+
+// What the front end running the game can do for it: set while it runs, empty otherwise.
+struct FrontEndOffers {
+    std::function<void()> toggleFullScreen;  // full screen and back; empty: the front end cannot
+};
+FrontEndOffers& FrontEndOffer();
 
 } // namespace engine

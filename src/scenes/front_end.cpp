@@ -1,10 +1,11 @@
 // What the game hands the front ends (engine/front_end_hints.h): the looks of its animators'
-// states, its keys, its pause, where its bar turns dangerous and how its placeholder sounds
-// are voiced.
+// states, its keys, its pause, its curtains and praise words, where its bar turns dangerous, its
+// sound switch and how its placeholder sounds are voiced.
 #include "scenes/scenes.h"
 
 #include "engine/front_end_hints.h"
 #include "level/fart_bar.h"
+#include "scenes/sound_screen_buttons.h"
 
 namespace scenes {
 namespace {
@@ -63,6 +64,11 @@ engine::FrontEndHints FrontEndHints() {
     hints.pauseOperation = "PauseGame";
     hints.pauseControl = "pauseBtn";
     hints.dangerFraction = FartBar::kAboutToBlow / static_cast<float>(FartType::SMALL);
+    hints.curtainCover = "Start";
+    hints.curtainUncover = "Stop";
+    hints.popUpSpritePrefix = "text_";  // the praise words
+    hints.muted = Muted;
+    hints.toggleMuted = ToggleMuted;
     hints.toneWords = {{"fart", engine::ToneVoice::Buzz},     {"blow", engine::ToneVoice::Buzz},
                        {"blast", engine::ToneVoice::Buzz},    {"voice", engine::ToneVoice::Speech},
                        {"remark", engine::ToneVoice::Speech}, {"verdict", engine::ToneVoice::Speech},

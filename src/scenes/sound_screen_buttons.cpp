@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/front_end_hints.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/ui.h"
@@ -13,10 +14,7 @@ namespace {
 
 constexpr const char* kMutedKey = "Muted";
 
-std::function<void()>& FullScreenToggle() {
-    static std::function<void()> toggle;
-    return toggle;
-}
+std::function<void()>& FullScreenToggle() { return engine::FrontEndOffer().toggleFullScreen; }
 
 // The sound button's label follows the stored setting, whoever changed it (the M key, too).
 class SoundLabel : public engine::ComponentOf<SoundLabel> {
@@ -24,7 +22,7 @@ public:
     void Update() override {
         if (!text) text = gameObject().GetComponent<engine::Text>();
         if (!text) return;
-        const char* wanted = engine::PlayerPrefs::GetInt(kMutedKey, 0) != 0 ? "Sound off" : "Sound on";
+        const char* wanted = Muted() ? "Sound off" : "Sound on";
         if (text->text != wanted) text->text = wanted;
     }
     const char* TypeName() const override { return "SoundLabel"; }
@@ -35,8 +33,10 @@ private:
 
 } // namespace
 
+bool Muted() { return engine::PlayerPrefs::GetInt(kMutedKey, 0) != 0; }
+
 void ToggleMuted() {
-    const bool muted = engine::PlayerPrefs::GetInt(kMutedKey, 0) == 0;
+    const bool muted = !Muted();
     engine::PlayerPrefs::SetInt(kMutedKey, muted ? 1 : 0);
     engine::Log::Info(muted ? "Sound off" : "Sound on");
 }
@@ -45,8 +45,7 @@ void SetFullScreenToggle(std::function<void()> toggle) { FullScreenToggle() = st
 bool CanToggleFullScreen() { return static_cast<bool>(FullScreenToggle()); }
 
 void AddSoundAndScreenButtons(GameObject* parent, Vector2 soundAt, Vector2 screenAt) {
-    const bool muted = engine::PlayerPrefs::GetInt(kMutedKey, 0) != 0;
-    engine::Button* sound = PressButton(parent, "SoundBtn", "btn_small", soundAt, {270, 90}, muted ? "Sound off" : "Sound on");
+    engine::Button* sound = PressButton(parent, "SoundBtn", "btn_small", soundAt, {270, 90}, Muted() ? "Sound off" : "Sound on");
     if (engine::GameObject* label = sound->gameObject().Find("Label")) label->AddComponent<SoundLabel>();
     sound->persistentListeners.push_back(ToggleMuted);
     if (!CanToggleFullScreen()) return;

@@ -1,7 +1,8 @@
 // The sound on/off button and the full-screen button of the menu and of the pause panel: a phone
 // has no M or F11 key. Sound follows the stored "Muted", which the front end's sound reads every
-// frame. Full screen is the front end's to do: its button is there only while the front end has
-// said it can (SetFullScreenToggle), so a browser without full screen shows none.
+// frame through the game's hints (Muted, ToggleMuted). Full screen is the front end's to do: its
+// button is there only while the front end offers it (engine::FrontEndOffer), so a browser
+// without full screen shows none.
 #pragma once
 #include <functional>
 
@@ -14,6 +15,8 @@ namespace scenes {
 void SetFullScreenToggle(std::function<void()> toggle);
 bool CanToggleFullScreen();
 
+// Whether the stored "Muted" says the sound is off.
+bool Muted();
 // Turns the stored "Muted" over and says so in the log (the button, the M key).
 void ToggleMuted();
 

@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "audio/clips.h"
+#include "engine/front_end_hints.h"
 #include "engine/log.h"
-#include "engine/prefs.h"
 #include "platform/sdl/assets.h"
 #include "platform/sdl/tone.h"
 
@@ -17,7 +17,6 @@ namespace sdl {
 namespace {
 constexpr int kFirstChannels = 32;
 constexpr int kMaxChannels = 256;
-constexpr const char* kMutedKey = "Muted";
 
 uint64_t KeyOf(const engine::Component& c) {
     const auto id = c.LivenessId();
@@ -74,7 +73,10 @@ bool SoundOutput::Open() {
     return true;
 }
 
-bool SoundOutput::Muted() { return engine::PlayerPrefs::GetInt(kMutedKey, 0) != 0; }
+bool SoundOutput::Muted() {
+    const auto& muted = engine::GameFrontEnd().muted;
+    return muted && muted();
+}
 
 int SoundOutput::Acquire() {
     for (size_t i = 0; i < slots.size(); ++i)

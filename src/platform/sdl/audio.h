@@ -48,7 +48,8 @@ public:
     void Unsuspend();
     bool Suspended() const { return suspended; }
 
-    // The stored setting "Muted" (read every frame, so a speaker button in a panel works too).
+    // Whether the game's sound is off (its hint, read every frame, so a speaker button in a
+    // panel works too).
     static bool Muted();
 
     // What is playing, for tests: mixer channels held by sources, and those audible now.

@@ -15,6 +15,7 @@
 #include <malloc.h>
 #endif
 
+#include "engine/front_end_hints.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/settings_store.h"
@@ -31,7 +32,6 @@
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/script_player.h"
 #include "platform/sdl/soak.h"
-#include "scenes/sound_screen_buttons.h"
 #if defined(__ANDROID__)
 #include <jni.h>
 
@@ -78,7 +78,7 @@ void PickWindowSize(bool headless, int& w, int& h) {
 GameWindow::GameWindow() = default;
 
 GameWindow::~GameWindow() {
-    scenes::SetFullScreenToggle(nullptr);
+    engine::FrontEndOffer().toggleFullScreen = nullptr;
     screenCanvas = {};  // the next window, or a renderer without one, starts from the scenes' canvas
     // The engine goes first (its scene may write settings as it unloads), then what drew it.
     if (engine_) {
@@ -196,10 +196,12 @@ int GameWindow::Open(const WindowOptions& options, const RegisterScenesFn& regis
 
     input_ = std::make_unique<InputRouter>(
         *engine_, *renderer_,
-        InputRouter::Hooks{[this] { ToggleFullscreen(); }, [] { scenes::ToggleMuted(); }});
+        InputRouter::Hooks{[this] { ToggleFullscreen(); }, [] {
+                               if (const auto& toggle = engine::GameFrontEnd().toggleMuted) toggle();
+                           }});
     // The menu's and the pause panel's full-screen button, where the front end can.
-    scenes::SetFullScreenToggle(options.fullScreenButton ? std::function<void()>([this] { ToggleFullscreen(); })
-                                                         : std::function<void()>());
+    engine::FrontEndOffer().toggleFullScreen =
+        options.fullScreenButton ? std::function<void()>([this] { ToggleFullscreen(); }) : std::function<void()>();
     engine_->onRender = [this] { RenderFrame(); };
     engine_->onSceneStarted = [this](const engine::Scene& scene) {
         renderer_->SceneChanged();

@@ -22,6 +22,7 @@
 #include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/camera.h"
+#include "engine/front_end_hints.h"
 #include "engine/log.h"
 #include "engine/particles.h"
 #include "engine/prefs.h"
@@ -607,9 +608,11 @@ TEST(SdlFrontEnd, SoundFollowsPlayPauseStopOneShotsAndTheClipsLength) {
     EXPECT_EQ(sound.OwnedChannels(), 1);
     EXPECT_EQ(sound.PlayingChannels(), 1);
 
-    // Muted: silent, still in step.
-    engine::PlayerPrefs::SetInt("Muted", 1);
+    // Muted, as the game says: silent, still in step.
+    const auto gameMuted = engine::GameFrontEnd().muted;
+    engine::GameFrontEnd().muted = [] { return true; };
     s.Frames(1);
+    engine::GameFrontEnd().muted = gameMuted;
     const int channel = sound.ClipChannelOf(*source);
     ASSERT_GE(channel, 0);
     EXPECT_EQ(Mix_Volume(channel, -1), 0);
