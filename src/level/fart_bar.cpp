@@ -12,6 +12,8 @@ constexpr float kHoldDuration = 5;
 } // namespace
 
 void LevelController::ScheduleFilling() {
+    // A lost or completed play never fills again, whoever asks.
+    if (gameOver) return;
     InvokeRepeating("FillIncomingFartBar", &LevelController::FillIncomingFartBar, 0, 1);
 }
 
@@ -94,6 +96,8 @@ LevelController::Routine LevelController::DecreaseFartBar() {
 }
 
 LevelController::Routine LevelController::ReActiveFillingFartBar() {
+    // The end of play freezes the hold where it stands.
+    co_await CancelIf<&LevelController::gameOver>(this);
     co_await WaitForSeconds(kHoldDuration);
     if (rules().holdPeriodClearsHold) fartBar.holdFartStarted = false;
     if (!gameOver && !fartBar.invokeIsRepeating) ScheduleFilling();

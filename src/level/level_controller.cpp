@@ -114,8 +114,11 @@ LevelController::Routine LevelController::StartWithDelay() {
         onlookers[0].meter->gameObject().SetActive(true);
     }
     moveRandomHeadCoroutine = StartCoroutine(MoveRandomHead(r.firstWatchDelay));
-    fartBar.fartProgress = fartBar.fartProgressBar->value();
-    ScheduleFilling();
+    // A hold clicked before now holds the bar: its own end starts the filling.
+    if (!fartBar.holdFartStarted) {
+        fartBar.fartProgress = fartBar.fartProgressBar->value();
+        ScheduleFilling();
+    }
     fartBar.currentFartCompleted = false;
     co_await WaitForSeconds(2);
     if (auto* button = foodObjBtn->GetComponent<Button>()) button->AddListener([this] { ActivateUltraFartMove(); });

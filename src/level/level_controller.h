@@ -55,6 +55,7 @@ public:
     std::vector<std::string> fartSprites;
     engine::GameObject* greatTextAnim = nullptr;
     bool ultrafartStarted = false;
+    int ultraFartsBegun = 0;  // in this play: each ultra fart's routines know whether a later one has begun
     bool decreaseSusBarStarted = false;
     engine::Button* pushBtn = nullptr;
     engine::Button* holdBtn = nullptr;
@@ -305,6 +306,8 @@ private:
     void Busted(int index);
 
     // ---- Scoring, specials, end of play, navigation: shared steps ------------------------
+    // Scores a push or an ultra fart of this age (ReleaseScore: the one that began at startTime).
+    void ReleaseScoreOf(float age, bool isUltraFartMove);
     // The watching onlooker looks away (the ultra fart and the bird).
     void StopTheWatcher();
     // A tutorial stops a running push without scoring it; `particles`: its clouds stop too.

@@ -100,6 +100,8 @@ void LevelController::LiftRandomPlayerLeg() {
 }
 
 LevelController::Routine LevelController::PlayfartAfterDelay() {
+    // The end of play owns the player's animation from then on (a blow-out switches it off).
+    co_await CancelIf<&LevelController::gameOver>(this);
     co_await WaitForSeconds(1);
     playerAnimController->enabled = true;
 }

@@ -32,8 +32,10 @@ void Praise(GameObject* praise, const std::vector<std::string>& pictures) {
 
 } // namespace
 
-void LevelController::ReleaseScore(bool isUltraFartMove) {
-    const int points = PointsForPush(Time::time() - startTime);
+void LevelController::ReleaseScore(bool isUltraFartMove) { ReleaseScoreOf(Time::time() - startTime, isUltraFartMove); }
+
+void LevelController::ReleaseScoreOf(float age, bool isUltraFartMove) {
+    const int points = PointsForPush(age);
     if (points == 0) return;
 
     GameObject* popUp = Instantiate(scoreTextPrefab->gameObject(), &scoreTextPrefabParent->gameObject());

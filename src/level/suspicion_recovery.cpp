@@ -43,7 +43,7 @@ LevelController::Routine LevelController::StartDecreasingSuspicionSlider() {
         }
     }
 
-    if (supervisor) {
+    if (supervisor && !gameOver) {
         customerWatching = true;  // back on watch
         _audio->PlayOneShot(dangerWhenSomeoneSeeYou);
         onlookers[0].meter->gameObject().SetActive(true);

@@ -51,7 +51,8 @@ void LevelController::StopTheWatcher() {
 }
 
 void LevelController::ActivateUltraFartMove() {
-    if (gameOver) return;
+    // One at a time: the food that starts one is hidden while it runs.
+    if (gameOver || ultrafartStarted) return;
     if (firstTimeFoodAppear) {
         // The tap on the food closes the food tutorial.
         CloseTutorial("FirstTimeLoaded");
@@ -76,6 +77,7 @@ void LevelController::ActivateUltraFartMove() {
 
     playerAnimController->SetBool("UltimateFartStart", true);
     ultrafartStarted = true;
+    ++ultraFartsBegun;
     startTime = Time::time();
     FreezeForSpecial();
     UltraFartScenery(true);
@@ -118,6 +120,8 @@ void LevelController::DullScene(Color _color) {
 }
 
 LevelController::Routine LevelController::DecreaseFartBarValue() {
+    co_await CancelIf<&LevelController::gameOver>(this);
+    const int mine = ultraFartsBegun;
     const LevelRules& r = rules();
     if (r.ultraFartCloudAtOnce) {
         fartGasParticles->rateOverTime = 100;
@@ -135,7 +139,8 @@ LevelController::Routine LevelController::DecreaseFartBarValue() {
         fartGasParticles->rateOverTime = 100;
         fartParticles->Play();
     }
-    while (ultrafartStarted && !gameOver) {
+    // A next ultra fart begun before this one's last drain drains the bar itself.
+    while (ultrafartStarted && mine == ultraFartsBegun && !gameOver) {
         fartBar.fartProgress = std::max(0.0f, fartBar.fartProgress - kDrainShare * fartBar.decreaseBy);
         fartBar.fartProgressBar->SetValue(fartBar.fartProgress);
         co_await WaitForSeconds(1);
@@ -143,6 +148,10 @@ LevelController::Routine LevelController::DecreaseFartBarValue() {
 }
 
 LevelController::Routine LevelController::StopUltraFartAfterDelay() {
+    // A play that ends during the ultra fart stays ended: no score, no controls, no filling.
+    co_await CancelIf<&LevelController::gameOver>(this);
+    const int mine = ultraFartsBegun;
+    const float began = startTime;
     co_await WaitForSeconds(kUltraFartDuration);
     // On a steady frame clock the wait ends exactly 5 s after the tap, where the score table
     // turns from 60 to 50 and rounding alone would pick the award; the first frame past the
@@ -160,6 +169,13 @@ LevelController::Routine LevelController::StopUltraFartAfterDelay() {
     }
     DullScene(kNormal);
     if (r.ultraFartHandBackDelay > 0) co_await WaitForSeconds(r.ultraFartHandBackDelay);
+    if (mine != ultraFartsBegun) {
+        // New food was tapped while this one climbed down (the food may come back once this
+        // one has stopped): the new one runs now, and hands play back at its own end; this
+        // one only scores, from its own start.
+        ReleaseScoreOf(Time::time() - began, true);
+        co_return;
+    }
 
     playerAnimController->SetBool("UltimateFartStart", false);
     pushBtn->interactable = true;

@@ -92,11 +92,14 @@ LevelController::Routine LevelController::WatchCycleSupervisor(float delay) {
     noise->Pause();
     toilet->SetBool("DoAnticipation", false);
     toilet->SetBool("DoFart", false);
-    moveRandomHeadCoroutine = StartCoroutine(MoveRandomHead(static_cast<float>(Random::Range(6, 10))));
+    const RoutineHandle next = StartCoroutine(MoveRandomHead(static_cast<float>(Random::Range(6, 10))));
+    moveRandomHeadCoroutine = next;
     onlookers[0].animator->SetBool("LookBack", false);
     co_await WaitForSeconds(0.5f);
 
-    if (gameOver) co_return;
+    // The chain is already the next cycle's: whoever stops it in this half second (the ultra
+    // fart, the bird, the end of play) stops this turn back to the player too.
+    if (gameOver || !Engine::Current().scheduler().IsRunning(next)) co_return;
     customerWatching = true;
     _audio->PlayOneShot(dangerWhenSomeoneSeeYou);
     onlookers[0].meter->gameObject().SetActive(true);

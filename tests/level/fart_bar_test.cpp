@@ -156,4 +156,27 @@ TEST(FartBar, LevelOneHidesItsImagesDuringAHoldAndShowsThemAfter) {
     for (auto* image : c.imagesToDisableOnHold) EXPECT_TRUE(image->enabled);
 }
 
+// The start-up's filling and a hold clicked before it would both write the bar: the hold
+// holds, and its own end starts the filling.
+TEST(FartBar, AHoldClickedBeforeTheFillingStartsHoldsForItsFiveSeconds) {
+    for (int level : {1, 3}) {
+        LevelFixture f(level);
+        LevelController& c = f.c();
+        f.Frames(2);
+        ASSERT_LT(f.now(), 0.2);
+        f.Click("HoldBtn");
+        const double clicked = f.now();
+        while (f.now() < clicked + 4.9) {
+            f.Frames(1);
+            ASSERT_EQ(f.bar(), 0) << level << " at " << f.now();
+            ASSERT_EQ(c.fartBar.fartProgress, 0) << level << " at " << f.now();
+        }
+        EXPECT_FALSE(c.IsInvoking("FillIncomingFartBar")) << level;
+        f.RunUntil(clicked + 5.1);
+        EXPECT_TRUE(c.IsInvoking("FillIncomingFartBar")) << level << ": filling starts at the hold's end";
+        f.RunFor(1);
+        EXPECT_GT(f.bar(), 0) << level;
+    }
+}
+
 } // namespace
