@@ -6,7 +6,7 @@
 // the mixer once its fade is over), has its kind's gain, and the sum is limited.
 // Clips are assets/<name>.wav or .ogg when present, else the game's synthesised sound of that
 // name, else placeholder tones; either of the last two is exactly the clip's length. The
-// stored setting "Muted" silences everything. Owned by the window app.
+// game's sound switch (its hint `muted`) silences everything. Owned by the window app.
 #pragma once
 #include <SDL_mixer.h>
 

@@ -1,15 +1,13 @@
-// The scene walk and its drawing. Order matters in three places: world canvases are drawn
-// before overlays (the HUD is always on top), an object's own picture before its children,
-// and a character's word bubble after its whole subtree so nothing covers it.
+// The frame's drawing: the scene walk's list (view/scene_walk.h) played item by item, in its
+// order, each word badge over what its character's group drew.
 //
 // The renderer is in parts, each named for what it does:
-//   renderer.cpp            the frame: finding the canvases, the camera and the light, the walk
-//                           down the hierarchy (fades, poses, badges), tidying old effects
+//   renderer.cpp            the frame: playing the walk's list, tidying old textures and effects
 //   renderer_draw.cpp       drawing one thing: an image, a placeholder, a shape, a slider, a text,
 //                           particles, a badge, as calls in the frame's draw list
 //   renderer_pictures.cpp   the pictures: finding a sprite's file, one near the size asked for, the
 //                           budget they share, rasterising a frame's new ones, the kept ones on disk
-//   renderer_prefetch.cpp   pose pictures made a few a frame ahead of need
+//   renderer_prefetch.cpp   pictures a character may soon show, made a few a frame ahead of need
 //   renderer_text.cpp       text textures, one a text and size
 //   renderer_hits.cpp       where things were drawn: what a point presses, where an object is
 //   renderer_parts.h        small pieces they share
@@ -34,33 +32,12 @@ using namespace render;
 
 namespace {
 
-constexpr float kFadeSeconds = 1.0f;        // a full fade out or in
-constexpr float kPulseSeconds = 1.2f;       // how long a trigger's word shows
 constexpr uint64_t kTextKeepFrames = 120;   // an unused text texture lives this long
 // Drafts made again in full in a frame after a quick first one: about a screenful's worth.
 constexpr long long kRefinePixelsPerFrame = 2'000'000;
 // Below this, a window too small to play in, pictures are made at this scale and shrunk.
 constexpr float kSmallestScale = 0.125f;
 constexpr SDL_Color kBackdrop{24, 24, 30, 255};
-
-bool HasCanvasBelow(const GameObject& object) {
-    if (First<engine::Canvas>(object)) return true;
-    for (auto& child : object.children())
-        if (HasCanvasBelow(*child)) return true;
-    return false;
-}
-
-// The world transform of an object as a 2D map, root first.
-Affine WorldOf(const GameObject& object) {
-    Affine m;
-    std::vector<const GameObject*> chain;
-    for (const GameObject* o = &object; o; o = o->parent()) chain.push_back(o);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const auto& t = (*it)->transform();
-        m = m * Affine::FromLocal(t.localPosition, t.localRotation, t.localScale);
-    }
-    return m;
-}
 
 SDL_Texture* MakeDot(SDL_Renderer* renderer) {
     constexpr int n = 48;
@@ -85,61 +62,11 @@ SDL_Texture* MakeDot(SDL_Renderer* renderer) {
 
 } // namespace
 
-CanvasShape CanvasFor(int windowWidth, int windowHeight) {
-    if (windowWidth <= 0 || windowHeight <= 0) return {};
-    const double aspect = std::clamp(static_cast<double>(windowWidth) / windowHeight, 4.0 / 3.0, 21.0 / 9.0);
-    if (aspect >= 16.0 / 9.0) return {static_cast<int>(std::lround(kCanvasHeight * aspect)), kCanvasHeight};
-    return {kCanvasWidth, static_cast<int>(std::lround(kCanvasWidth / aspect))};
-}
-
-Vector2 AnchoredOffset(Vector2 p, CanvasShape canvas) {
-    constexpr float kNotchInset = 72;  // canvas pixels kept clear at a phone's long sides
-    const float spareX = static_cast<float>(canvas.width - kCanvasWidth) / 2;
-    const float spareY = static_cast<float>(canvas.height - kCanvasHeight) / 2;
-    const float inset = canvas.width > 2 * canvas.height ? std::min(spareX, kNotchInset) : 0.0f;
-    Vector2 by{0, 0};
-    if (std::fabs(p.x) > kCanvasWidth / 4.0f) by.x = std::copysign(spareX - inset, p.x);
-    if (std::fabs(p.y) > kCanvasHeight / 4.0f) by.y = std::copysign(spareY, p.y);
-    return by;
-}
-
 void Renderer::Place(Placed::Kind kind, const GameObject& object, const Bounds& box, float alpha, bool world,
                      bool scenery) {
     if (!recordLayout || box.Empty()) return;
     placed.push_back({kind, &object, SDL_FRect{box.minX, box.minY, box.maxX - box.minX, box.maxY - box.minY}, alpha,
                       world, scenery});
-}
-
-Affine Renderer::KeptOnScreen(const Affine& toScreen, Vector2 size) const {
-    constexpr float kMargin = 16;
-    Area box{1e30f, 1e30f, -1e30f, -1e30f};
-    for (const Vector2 corner : {Vector2{-size.x / 2, -size.y / 2}, Vector2{size.x / 2, size.y / 2},
-                                 Vector2{-size.x / 2, size.y / 2}, Vector2{size.x / 2, -size.y / 2}}) {
-        const Vector2 p = toScreen.Apply(corner);
-        box = {std::min(box.minX, p.x), std::min(box.minY, p.y), std::max(box.maxX, p.x), std::max(box.maxY, p.y)};
-    }
-    const float w = box.maxX - box.minX, h = box.maxY - box.minY;
-    const float hw = static_cast<float>(screenCanvas.width) / 2 - kMargin;
-    const float hh = static_cast<float>(screenCanvas.height) / 2 - kMargin;
-    if (w > 2 * hw || h > 2 * hh) return toScreen;  // bigger than the screen: nothing to keep it in
-    float dx = 0, dy = 0;
-    if (box.minX < -hw) dx = -hw - box.minX;
-    if (box.maxX > hw) dx = hw - box.maxX;
-    if (box.minY < -hh) dy = -hh - box.minY;
-    if (box.maxY > hh) dy = hh - box.maxY;
-    // Off a control it overlaps: up above it when there is room, else sideways towards the middle.
-    for (const Area& c : controlsLastFrame) {
-        const Area b{box.minX + dx, box.minY + dy, box.maxX + dx, box.maxY + dy};
-        if (b.maxX <= c.minX || b.minX >= c.maxX || b.maxY <= c.minY || b.minY >= c.maxY) continue;
-        if (c.maxY + kMargin + h <= hh)
-            dy += c.maxY + kMargin - b.minY;
-        else if ((c.minX + c.maxX) / 2 > 0)
-            dx += c.minX - kMargin - b.maxX;
-        else
-            dx += c.maxX + kMargin - b.minX;
-    }
-    if (dx == 0 && dy == 0) return toScreen;
-    return Affine::Translation(dx, dy) * toScreen;
 }
 
 void Renderer::Bounds::Add(Vector2 p) {
@@ -196,14 +123,12 @@ void Renderer::SceneChanged() {
     newestKeyOf.clear();
     madeSizes.clear();
     particles.clear();
-    fades.clear();
-    poses.clear();
+    walk.SceneChanged();
     hits.clear();
     // The drawing refers to textures that are gone: never compare with it or play it again.
     list.Clear();
     previous.Clear();
     unchanged = false;
-    lastSceneEndedCovered = lastFadeLevel > 0.5f;
     sceneFirstFrame = frame + 1;
 }
 
@@ -234,85 +159,10 @@ void Renderer::Build(engine::Engine& engine, const PressedFn& pressed) {
     tapTargets.clear();
     controlsLastFrame.swap(controlsDrawn);
     controlsDrawn.clear();
-    lastFadeLevel = 0;
-
-    // Canvases, the camera and the light, from the active scene and the objects kept across loads.
-    struct Layer {
-        GameObject* root;
-        bool world;
-        bool loose;  // a root with pictures but no canvas: drawn as an overlay at its position
-        int order;
-    };
-    std::vector<Layer> layers;
-    engine::Camera* camera = nullptr;
-    engine::Light* sceneLight = nullptr;
-    struct Finder {
-        std::vector<Layer>& layers;
-        engine::Camera*& camera;
-        engine::Light*& light;
-        void Visit(GameObject& o) {
-            if (!o.activeSelf()) return;
-            for (auto& c : o.components()) {
-                if (!c->enabled) continue;
-                if (auto* canvas = dynamic_cast<engine::Canvas*>(c.get())) {
-                    layers.push_back(
-                        {&o, canvas->renderMode == engine::Canvas::RenderMode::World, false, canvas->sortingOrder});
-                    return;  // nested canvases draw with the canvas they are in
-                }
-                if (!camera) camera = dynamic_cast<engine::Camera*>(c.get());
-                if (!light) light = dynamic_cast<engine::Light*>(c.get());
-            }
-            for (auto& child : o.children()) Visit(*child);
-        }
-    } finder{layers, camera, sceneLight};
-    auto visitScene = [&](engine::Scene& scene) {
-        for (auto& root : scene.roots()) {
-            if (!root->activeSelf()) continue;
-            finder.Visit(*root);  // its canvases, or else only its cameras and lights
-            if (!HasCanvasBelow(*root)) layers.push_back({root.get(), false, true, 0});
-        }
-    };
-    if (engine::Scene* scene = engine.ActiveScene()) visitScene(*scene);
-    visitScene(engine.PersistentScene());
-    std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
-        if (a.world != b.world) return a.world;
-        return a.order < b.order;
-    });
-
-    light = {1, 1, 1, 1};
-    if (sceneLight) {
-        const float k = std::clamp(sceneLight->intensity, 0.0f, 1.0f);
-        light = {sceneLight->color.r * k, sceneLight->color.g * k, sceneLight->color.b * k, 1};
-    }
-    // World canvases: the camera shows orthographicSize world units above and below its centre.
-    Affine view;
-    {
-        float ortho = camera ? camera->orthographicSize : 5.05f;
-        if (!(ortho > 1e-4f)) ortho = 1e-4f;
-        Vector2 at{};
-        if (camera) {
-            const Affine cam = WorldOf(camera->gameObject());
-            at = {cam.tx, cam.ty};
-        }
-        view = Affine::Scale(kCanvasHeight / 2.0f / ortho) * Affine::Translation(-at.x, -at.y);
-    }
-
-    for (const Layer& layer : layers) {
-        if (!layer.root->activeInHierarchy()) continue;
-        Context ctx;
-        ctx.world = layer.world;
-        GameObject* parent = layer.root->parent();
-        if (layer.world)
-            ctx.toScreen = view * (parent ? WorldOf(*parent) : Affine{});
-        else if (layer.loose)
-            ctx.toScreen = parent ? WorldOf(*parent) : Affine{};
-        // An overlay canvas is the screen itself: its own transform does not move its content.
-        Walk(*layer.root, ctx, nullptr, !layer.world && !layer.loose);
-        for (const PendingPuffs& p : puffs) DrawParticles(*p.system, p.size, p.ctx);
-        puffs.clear();
-        for (const PendingBadge& b : badges) DrawBadge(b.word, b.around, b.alpha);
-        badges.clear();
-    }
+    const view::Frame& drawn = walk.Build(engine, *this);
+    light = drawn.light;
+    Play(drawn);
+    for (const view::Frame::Prefetch& ahead : drawn.prefetch) Prefetch(ahead);
 
     DrawTapHands();
     DrawDangerGlow();
@@ -322,174 +172,36 @@ void Renderer::Build(engine::Engine& engine, const PressedFn& pressed) {
     previous = list;
 }
 
-void Renderer::Walk(GameObject& object, Context ctx, Bounds* bounds, bool screenRoot) {
-    if (!object.activeSelf()) return;
-    const bool anchored = ctx.anchors;
-    ctx.anchors = false;
-    ctx.fillsScreen = screenRoot;
-    if (!screenRoot) {
-        const auto& t = object.transform();
-        engine::Vector3 at = t.localPosition;
-        if (anchored) {
-            const Vector2 by = AnchoredOffset({at.x, at.y}, screenCanvas);
-            at.x += by.x;
-            at.y += by.y;
-            // A layout of the whole design canvas in one (a panel, the HUD, a curtain).
-            ctx.fillsScreen = std::fabs(t.size.x - kCanvasWidth) < 1 && std::fabs(t.size.y - kCanvasHeight) < 1 &&
-                              std::fabs(at.x) < 1 && std::fabs(at.y) < 1;
+void Renderer::Play(const view::Frame& drawn) {
+    using Kind = view::DrawItem::Kind;
+    itemBounds.assign(drawn.items.size(), Bounds{});
+    for (size_t i = 0; i < drawn.items.size(); ++i) {
+        const view::DrawItem& item = drawn.items[i];
+        Bounds& box = itemBounds[i];
+        switch (item.kind) {
+        case Kind::Image:
+            DrawImage(*item.object, *item.image, item.sprite, item.ctx, &box);
+            break;
+        case Kind::Hit:
+            AddHit(*item.object, item.ctx.toScreen, item.size);
+            break;
+        case Kind::Slider:
+            DrawSlider(*item.object, *item.slider, item.image, item.size, item.ctx, &box);
+            break;
+        case Kind::Text:
+            DrawText(*item.text, item.size, item.ctx, &box);
+            break;
+        case Kind::Particles:
+            DrawParticles(*item.particles, item.size, item.ctx);
+            break;
+        case Kind::Group:
+            for (size_t k = item.first; k < i; ++k) box.Merge(itemBounds[k]);
+            if (box.Empty()) box.Add(item.at);
+            break;
+        case Kind::Badge:
+            DrawBadge(item.sprite, itemBounds[item.first], item.alpha);
+            break;
         }
-        ctx.toScreen = ctx.toScreen * Affine::FromLocal(at, t.localRotation, t.localScale);
-        // Shrunk to nothing (a speech bubble before it pops up): nothing to see or press.
-        if (std::fabs(ctx.toScreen.Determinant()) < 1e-8f) return;
-    }
-
-    engine::Image* image = nullptr;
-    engine::Text* text = nullptr;
-    engine::Slider* slider = nullptr;
-    engine::Button* button = nullptr;
-    engine::CanvasGroup* group = nullptr;
-    engine::Animator* animator = nullptr;
-    engine::ParticleSystem* system = nullptr;
-    for (auto& c : object.components()) {
-        engine::Component* p = c.get();
-        if (!image) image = dynamic_cast<engine::Image*>(p);
-        if (!text) text = dynamic_cast<engine::Text*>(p);
-        if (!slider) slider = dynamic_cast<engine::Slider*>(p);
-        if (!button) button = dynamic_cast<engine::Button*>(p);
-        if (!group) group = dynamic_cast<engine::CanvasGroup*>(p);
-        if (!animator) animator = dynamic_cast<engine::Animator*>(p);
-        if (!system) system = dynamic_cast<engine::ParticleSystem*>(p);
-    }
-    // A word bubble in the world stays whole on the screen and clear of the controls, whichever
-    // way its speaker sits or the close-in zooms.
-    if (ctx.world && image && text && image->enabled && text->enabled && !text->text.empty())
-        ctx.toScreen = KeptOnScreen(ctx.toScreen, object.transform().size);
-    // A screen layout without a picture of its own (the HUD) spreads its children to the edges;
-    // one with a picture (a panel on its dimmed backdrop, the menu's book) keeps them centred.
-    ctx.anchors = ctx.fillsScreen && !(image && image->enabled) && !ctx.world;
-    if (group && group->enabled) {
-        ctx.alpha *= group->alpha;
-        ctx.blocks = ctx.blocks && group->blocksRaycasts;
-        ctx.interactable = ctx.interactable && group->interactable;
-    }
-
-    if (anchored && image && image->enabled && image->sprite.starts_with("text_")) {
-        // The praise's own presentation: a pop past its size and back, a while up, a fade out.
-        constexpr float kPop = 0.25f, kHold = 1.4f, kFade = 0.5f;
-        PraiseState& p = praises[KeyOf(*image)];
-        if (p.lastFrame + 1 != frame || p.sprite != image->sprite) p.age = 0;
-        else p.age += unscaledDt;
-        p.lastFrame = frame;
-        p.sprite = image->sprite;
-        if (p.age >= kHold + kFade) return;
-        const float pop = p.age < kPop ? 0.4f + 0.72f * std::sin(p.age / kPop * 2.0f) : 1.0f;
-        ctx.toScreen = ctx.toScreen * Affine::Scale(std::max(0.4f, pop));
-        if (p.age > kHold) ctx.alpha *= 1 - (p.age - kHold) / kFade;
-    }
-
-    Bounds subtree;
-    std::string badge;
-    const std::string* shownSprite = nullptr;  // a pose's picture instead of the image's own
-    float badgeAlpha = 1;
-    if (animator) {
-        const uint64_t key = KeyOf(*animator);
-        if (IsFadeAnimator(*animator)) {
-            FadeState& f = fades[key];
-            if (animator->enabled) {
-                if (animator->ConsumeTrigger("Start")) {
-                    f.target = 1;
-                    f.fresh = false;
-                }
-                if (animator->ConsumeTrigger("Stop")) {
-                    // A scene that opens by uncovering the screen starts covered when the last one
-                    // ended covered (or when it is the first one): the fade runs on across the load.
-                    if (f.fresh && (lastSceneEndedCovered || frame <= 2)) f.level = 1;
-                    f.target = 0;
-                    f.fresh = false;
-                }
-                f.level = engine::MoveTowards(f.level, f.target, unscaledDt / kFadeSeconds);
-            }
-            lastFadeLevel = std::max(lastFadeLevel, f.level);
-            if (f.level <= 0.001f) return;  // an open curtain is neither seen nor pressed
-            ctx.alpha *= f.level;
-            ctx.curtain = true;
-        } else {
-            PoseState& st = poses[key];
-            const std::string current = image ? image->sprite : std::string();
-            if (st.phase == 0) {
-                st.phase = static_cast<float>(Hash(object.name) % 1000) / 1000.0f * 6.28f;
-                st.rest = st.lastSprite = st.shown = current;
-                st.loops = animator->parameters().empty();
-                const Vector2 size = object.transform().size;
-                Prefetch(current, *animator, static_cast<int>(std::lround(Length(ctx.toScreen.ApplyLinear({size.x, 0})))),
-                         static_cast<int>(std::lround(Length(ctx.toScreen.ApplyLinear({0, size.y})))));
-            }
-            // The game setting a picture itself (a lifted leg, a turned head) is shown as it is.
-            const bool setByGame = current != st.lastSprite;
-            st.lastSprite = current;
-            if (animator->enabled) {
-                if (setByGame && st.loops) st.rest = current;
-                for (const auto& p : animator->parameters())
-                    if (p.type == engine::AnimatorParameterType::Trigger && animator->ConsumeTrigger(p.name)) {
-                        const PoseEffect e = PoseFor(p.name);
-                        if (e.sticky) {
-                            st.sticky = p.name;
-                        } else {
-                            st.pulseName = p.name;
-                            st.pulseWord = e.badge;
-                            st.pulse = kPulseSeconds;
-                        }
-                    }
-                st.pulse = std::max(0.0f, st.pulse - scaledDt);
-                st.phase += scaledDt;
-                if (st.loops) {
-                    // Frames "<rest>_f2", "<rest>_f3"... in turn, the rest picture first.
-                    int frames = 1;
-                    while (frames < 8 && HasPicture(st.rest + "_f" + std::to_string(frames + 1))) ++frames;
-                    const int at = static_cast<int>(st.phase / kLoopFrameSeconds) % frames;
-                    st.look = {at == 0 ? st.rest : st.rest + "_f" + std::to_string(at + 1), 0, {1, 1, 1, 1}, {}};
-                } else {
-                    st.look = LookOf(*animator, st.rest, st.sticky, st.pulse > 0 ? st.pulseName : std::string(),
-                                     [this](const std::string& sprite) { return HasPicture(sprite); });
-                }
-                st.shown = st.look.sprite;
-            } else if (setByGame || st.loops) {
-                // Disabled: frozen in its last pose, unless the game puts a picture of its own
-                // (a loop stops on its rest picture).
-                st.shown = current;
-            }
-            // A gentle bob says the animator runs (a disabled one freezes mid-bob). It moves
-            // the picture rather than turning it: upright pictures are far cheaper to fill.
-            const float bob = st.loops ? 0.0f : 3.0f * std::sin(st.phase * 3.14159f);
-            const float since = kPulseSeconds - st.pulse;
-            const float bounce = st.pulse > 0 && since < 0.3f ? 1 + 0.06f * std::sin(since / 0.3f * 3.14159f) : 1;
-            ctx.toScreen = ctx.toScreen * Affine::Translation(0, bob) * Affine::RotationDegrees(st.look.tiltDegrees) *
-                           Affine::Scale(bounce);
-            ctx.tint = {ctx.tint.r * st.look.tint.r, ctx.tint.g * st.look.tint.g, ctx.tint.b * st.look.tint.b, 1};
-            shownSprite = &st.shown;
-            badge = st.look.badge;
-            if (st.pulse > 0 && !st.pulseWord.empty()) badge += (badge.empty() ? "" : " \xC2\xB7 ") + st.pulseWord;
-            badgeAlpha = ctx.alpha;
-        }
-    }
-    Bounds* inner = badge.empty() ? bounds : &subtree;
-
-    const Vector2 size = object.transform().size;
-    const bool sliding = slider && slider->enabled;
-    if (image && image->enabled && !sliding)
-        DrawImage(object, *image, shownSprite ? *shownSprite : image->sprite, ctx, inner);
-    else if (((button && ctx.blocks) || sliding) && size.x > 0 && size.y > 0)
-        AddHit(object, ctx.toScreen, size);  // a button without a picture is still pressable
-    if (sliding) DrawSlider(object, *slider, image && image->enabled ? image : nullptr, size, ctx, inner);
-    if (text && text->enabled) DrawText(*text, size, ctx, inner);
-    if (system && system->enabled) puffs.push_back({system, size, ctx});
-
-    for (size_t i = 0; i < object.children().size(); ++i) Walk(*object.children()[i], ctx, inner, false);
-
-    if (!badge.empty()) {
-        if (subtree.Empty()) subtree.Add(ctx.toScreen.Apply({0, 0}));
-        badges.push_back({badge, subtree, badgeAlpha});
-        if (bounds) bounds->Merge(subtree);
     }
 }
 
@@ -503,8 +215,6 @@ void Renderer::Tidy() {
         return engine::Liveness::Alive({static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key & 0xffffffffu)});
     };
     std::erase_if(particles, [&](const auto& entry) { return !alive(entry.first); });
-    std::erase_if(fades, [&](const auto& entry) { return !alive(entry.first); });
-    std::erase_if(poses, [&](const auto& entry) { return !alive(entry.first); });
     if (keepTextures) return;
     // A sprite drawn at two sizes at once (two copies) keeps both while they are drawn; of the
     // sizes no longer drawn only the newest stays.

@@ -1,10 +1,9 @@
-// Draws the engine's state: every shown object of the active scene (and of the objects kept
-// across loads), canvas by canvas, in hierarchy order. World canvases follow the camera (its
-// position and orthographic size); overlay canvases sit on top, unmoved. Pictures come from
-// assets/<sprite>.svg (rasterised at the size they are drawn, the frame's new ones together on
-// worker threads) or assets/<sprite>.png, else a legible placeholder shape in a colour of the
-// sprite's name. Owned by the window app; knows no game class. Its parts, one file each, are
-// listed at the top of renderer.cpp.
+// Draws what the scene walk (view/scene_walk.h) lists for the frame: pictures, shapes, sliders,
+// texts, particles and word badges, and keeps where each was drawn for the pointer. Pictures
+// come from assets/<sprite>.svg (rasterised at the size they are drawn, the frame's new ones
+// together on worker threads) or assets/<sprite>.png, else a legible placeholder shape in a
+// colour of the sprite's name. Owned by the window app; knows no game. Its parts, one file
+// each, are listed at the top of renderer.cpp.
 #pragma once
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -22,37 +21,25 @@
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "engine/ui.h"
-#include "platform/sdl/affine.h"
 #include "platform/sdl/draw_list.h"
-#include "platform/sdl/particle_view.h"
 #include "platform/sdl/picture_cache.h"
-#include "platform/sdl/poses.h"
+#include "view/affine.h"
+#include "view/canvas.h"
+#include "view/particle_view.h"
+#include "view/scene_walk.h"
 
 namespace sdl {
 
-// The canvas every scene is laid out on.
-inline constexpr int kCanvasWidth = 1920;
-inline constexpr int kCanvasHeight = 1080;
+// The canvas and its shape on the screen are the view's (view/canvas.h).
+using view::AnchoredOffset;
+using view::CanvasFor;
+using view::CanvasShape;
+using view::kCanvasHeight;
+using view::kCanvasWidth;
+using view::screenCanvas;
+using view::Affine;
 
-// A window of another shape gets a canvas of its own shape: as high as the scenes' and wider
-// (a phone is 19.5:9 to 20:9), up to 21:9, or as wide and higher, down to 4:3. Past those it
-// is letterboxed. The world keeps its scale (the camera's orthographic size spans the 1080
-// rows), so a wider screen shows more of the place round the same play.
-struct CanvasShape {
-    int width = kCanvasWidth, height = kCanvasHeight;
-    bool operator==(const CanvasShape&) const = default;
-};
-CanvasShape CanvasFor(int windowWidth, int windowHeight);
-// The shape of the canvas being drawn and pressed (one game window a process).
-inline CanvasShape screenCanvas;
-
-// Where an overlay element laid out on the 1920 x 1080 canvas goes on this canvas: one in the
-// outer part of a side keeps its distance from that edge (a pause button, a score, the play
-// controls), one in the middle stays centred. On a screen wider than 2:1 edge controls also keep
-// clear of a notch and rounded corners.
-engine::Vector2 AnchoredOffset(engine::Vector2 designPosition, CanvasShape canvas);
-
-class Renderer {
+class Renderer final : view::PictureShelf {
 public:
     struct Options {
         std::string assetDir;  // empty: look for "assets" beside the program and in the working folder
@@ -67,8 +54,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Walks the engine's state for this frame: advances the particle, fade and pose state,
-    // consumes animator triggers, and records the drawing and the pointer targets.
+    // This frame: the scene walk's list of it (view::SceneWalk, which plays the animators),
+    // recorded as drawing with the pointer targets.
     void Build(engine::Engine& engine, const PressedFn& pressed);
     // Plays the recorded drawing to the renderer's current target.
     void Draw() const { list.Execute(renderer); }
@@ -107,20 +94,13 @@ public:
     // draw calls, its pointer targets and, while recorded, its layout.
     void WriteTrace(std::ostream& out) const;
     // Fade level of the screen curtain, 0 (clear) to 1 (covered), for tests.
-    float FadeLevel() const { return lastFadeLevel; }
+    float FadeLevel() const { return walk.FadeLevel(); }
 
 private:
-    struct Context {
-        Affine toScreen;            // object's local space to canvas (y up, origin centre)
-        float alpha = 1;
-        engine::Color tint{1, 1, 1, 1};
-        bool blocks = true;         // takes pointer presses (a canvas group may turn it off)
-        bool interactable = true;
-        bool world = false;         // under a world canvas: lit by the scene's light
-        bool curtain = false;       // under a fade animator: the fade level is the pictures' alpha
-        bool anchors = false;       // the parent is a layout of the whole screen: children keep to its edges
-        bool fillsScreen = false;   // an overlay object of the whole design canvas: a tint covers this canvas
-    };
+    using Context = view::Context;
+    view::SceneWalk walk;
+    bool HasPicture(const std::string& sprite) override;
+    const std::vector<Area>& ControlsLastFrame() const override { return controlsLastFrame; }
     struct Hit {
         engine::Weak<engine::GameObject> object;
         Affine fromScreen;
@@ -131,23 +111,6 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         uint64_t lastUsed = 0;
-    };
-    struct FadeState {
-        float level = 0;
-        float target = 0;
-        bool fresh = true;
-    };
-    struct PoseState {
-        PoseLook look;
-        std::string rest;        // the picture the character had when first seen
-        std::string lastSprite;  // the image's sprite last frame: a change is the game's own
-        std::string shown;       // the picture drawn (kept while the animator is disabled)
-        std::string sticky;      // the last direction trigger
-        std::string pulseName;   // the last trigger
-        std::string pulseWord;   // its word
-        float pulse = 0;         // seconds left of its bounce and word
-        float phase = 0;
-        bool loops = false;      // no parameters: the animator plays its frames in a loop
     };
     struct Bounds {
         float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
@@ -162,7 +125,7 @@ private:
         }
     };
 
-    void Walk(engine::GameObject& object, Context ctx, Bounds* bounds, bool screenRoot);
+    void Play(const view::Frame& frame);
     void DrawImage(engine::GameObject& object, const engine::Image& image, const std::string& sprite,
                    const Context& ctx, Bounds* bounds);
     void DrawPlaceholder(engine::GameObject& object, const std::string& sprite, engine::Vector2 size,
@@ -172,18 +135,7 @@ private:
     void DrawText(const engine::Text& text, engine::Vector2 size, const Context& ctx, Bounds* bounds);
     void DrawParticles(engine::ParticleSystem& system, engine::Vector2 size, const Context& ctx);
     void DrawBadge(const std::string& word, const Bounds& around, float alpha);
-    struct PendingBadge {
-        std::string word;
-        Bounds around;
-        float alpha;
-    };
-    std::vector<PendingBadge> badges;  // drawn once their canvas is, so nothing in it covers them
-    struct PendingPuffs {
-        engine::ParticleSystem* system;
-        engine::Vector2 size;
-        Context ctx;
-    };
-    std::vector<PendingPuffs> puffs;   // particles float over the scenery of their canvas
+    std::vector<Bounds> itemBounds;  // this frame's, item by item: a badge sits over its group's
     // A rectangle of the object's local space (centred), as a polygon on the canvas.
     void Shape(const Affine& m, engine::Vector2 size, float radius, SDL_Color fill, SDL_Color edge, Bounds* bounds);
     void CopyRect(SDL_Texture* texture, const Affine& m, engine::Vector2 size, SDL_Color mod, Bounds* bounds,
@@ -204,7 +156,6 @@ private:
     // player reads: never made smaller, and never pushed out by the scenery while on screen.
     Picture PictureFor(const std::string& sprite, int width, int height, SDL_FRect window = {0, 0, 1, 1},
                        bool overlay = false);
-    bool HasPicture(const std::string& sprite);
     void FinishPictures();
     void FinishBatch(size_t first, size_t end);  // rasterises pending[first, end)
     const TextEntry* TextTexture(const std::string& text, int pointSize, int wrapWidth, bool outlined = false);
@@ -220,12 +171,8 @@ private:
     bool unchanged = false;
     std::vector<Hit> hits;
     // The overlay's controls as the last frame drew them (canvas space): word bubbles in the
-    // world keep out of them, and inside the screen.
-    struct Area {
-        float minX, minY, maxX, maxY;
-    };
+    // world keep out of them.
     std::vector<Area> controlsDrawn, controlsLastFrame;
-    Affine KeptOnScreen(const Affine& toScreen, engine::Vector2 size) const;
     struct SpriteFile {
         std::string path;  // empty: no file
         bool svg = false;
@@ -277,10 +224,11 @@ private:
     long long refineLeft = 0;      // pixels of drafts that may still be made in full this frame
     void MakeRoom(long long need, bool forOverlay);
     long long Budget() const;  // drops pictures not drawn in this frame until `need` more fits
-    // Pose pictures a character may soon show, at the size it is drawn: rasterised a few per
-    // frame ahead of need, so that a head turning for the first time costs no frame.
+    // Pictures a character may soon show, at the size it is drawn (the walk's list of them):
+    // rasterised a few per frame ahead of need, so that a head turning for the first time
+    // costs no frame.
     std::vector<PendingRaster> prefetch;
-    void Prefetch(const std::string& rest, const engine::Animator& animator, int width, int height);
+    void Prefetch(const view::Frame::Prefetch& ahead);
     void RunPrefetch();
     float clock = 0;                                               // scaled seconds: the warning's flash
     // Output pixels per canvas pixel: pictures and texts are made at the window's own scale,
@@ -294,16 +242,7 @@ private:
     }
     std::unordered_map<std::string, TextEntry> texts;
     std::unordered_map<std::string, std::string> newestKeyOf;  // a text's newest entry in `texts`
-    std::unordered_map<uint64_t, std::unique_ptr<ParticleView>> particles;
-    std::unordered_map<uint64_t, FadeState> fades;
-    // A praise word on the HUD pops in and fades out by itself, however long the game leaves
-    // it up: its age since it was last put up (shown anew, or with another picture).
-    struct PraiseState {
-        std::string sprite;
-        uint64_t lastFrame = 0;
-        float age = 0;
-    };
-    std::unordered_map<uint64_t, PraiseState> praises;
+    std::unordered_map<uint64_t, std::unique_ptr<view::ParticleView>> particles;
     float watchedMost = 0;   // this frame's fullest watcher's meter, 0 to 1
     bool dimmedThisFrame = false;
     void DrawDangerGlow();
@@ -316,7 +255,6 @@ private:
     bool tutorialDimmed = false;
     std::vector<TapTarget> tapTargets;
     void DrawTapHands();
-    std::unordered_map<uint64_t, PoseState> poses;
     bool keepTextures = false;
     bool recordLayout = false;
     std::vector<Placed> placed;
@@ -358,8 +296,6 @@ private:
     uint64_t frame = 0;
     float scaledDt = 0, unscaledDt = 0;
     engine::Color light{1, 1, 1, 1};
-    float lastFadeLevel = 0;
-    bool lastSceneEndedCovered = false;
     PressedFn isPressed;
 };
 

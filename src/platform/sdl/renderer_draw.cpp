@@ -483,15 +483,15 @@ void Renderer::DrawText(const engine::Text& text, Vector2 size, const Context& c
 void Renderer::DrawParticles(engine::ParticleSystem& system, Vector2 size, const Context& ctx) {
     const uint64_t key = KeyOf(system);
     auto& view = particles[key];
-    if (!view) view = std::make_unique<ParticleView>(system.gameObject().name, Hash(system.gameObject().name) ^ static_cast<uint32_t>(key));
+    if (!view) view = std::make_unique<view::ParticleView>(system.gameObject().name, Hash(system.gameObject().name) ^ static_cast<uint32_t>(key));
     view->Step(system, size, scaledDt);
     if (!dot) return;
     const float scale = Length(ctx.toScreen.ApplyLinear({1, 0}));
     const Color tint = view->Tint();
     for (const auto& p : view->Particles()) {
         const SDL_FPoint c = ToPixels(ctx.toScreen.Apply(p.position));
-        const float d = ParticleView::Diameter(p) * scale;
-        const SDL_Color mod = Final({tint.r, tint.g, tint.b, ParticleView::Alpha(p)}, ctx, true);
+        const float d = view::ParticleView::Diameter(p) * scale;
+        const SDL_Color mod = Final({tint.r, tint.g, tint.b, view::ParticleView::Alpha(p)}, ctx, true);
         list.Copy(dot, SDL_FRect{c.x - d / 2, c.y - d / 2, d, d}, 0, SDL_FLIP_NONE, mod);
     }
 }

@@ -174,7 +174,7 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
             SDL_DestroyTexture(r.texture);
             return true;
         });
-    // The pictures share a budget: over it, the ones drawn longest ago go (poses made ahead of
+    // The pictures share a budget: over it, the ones drawn longest ago go (pictures made ahead of
     // need first); what still does not fit is made at a smaller scale and drawn enlarged.
     double shrinkBy = 1;
     const long long need = 4LL * part.w * part.h;

@@ -1,10 +1,9 @@
-// Pose pictures a character may soon show, made a few a frame ahead of need.
+// Pictures a character may soon show, made a few a frame ahead of need.
 #include "platform/sdl/renderer.h"
 
 #include <string>
 #include <vector>
 
-#include "engine/animator.h"
 #include "platform/sdl/renderer_parts.h"
 
 namespace sdl {
@@ -13,23 +12,16 @@ using namespace render;
 
 namespace {
 
-// Pose pictures rasterised ahead of need in a frame: about one a worker thread, each a few
+// Pictures rasterised ahead of need in a frame: about one a worker thread, each a few
 // milliseconds, side by side.
 constexpr long long kPrefetchPixelsPerFrame = 600000;
 constexpr int kPrefetchPicturesPerFrame = 8;
 
 } // namespace
 
-void Renderer::Prefetch(const std::string& rest, const engine::Animator& animator, int width, int height) {
-    if (rest.empty() || width <= 0 || height <= 0) return;
-    std::vector<std::string> names;
-    for (const auto& p : animator.parameters()) {
-        const PoseEffect e = PoseFor(p.name);
-        if (!e.suffix.empty()) names.push_back(rest + "_" + e.suffix);
-    }
-    for (int k = 2; k <= 8 && animator.parameters().empty(); ++k) names.push_back(rest + "_f" + std::to_string(k));
-    for (const std::string& name : names)
-        if (HasPicture(name) && spriteFiles[name].svg) prefetch.push_back({name, nullptr, width, height});
+void Renderer::Prefetch(const view::Frame::Prefetch& ahead) {
+    for (const std::string& name : ahead.sprites)
+        if (HasPicture(name) && spriteFiles[name].svg) prefetch.push_back({name, nullptr, ahead.width, ahead.height});
 }
 
 void Renderer::RunPrefetch() {

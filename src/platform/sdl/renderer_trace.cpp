@@ -36,7 +36,7 @@ void Renderer::WriteTrace(std::ostream& out) const {
     char line[320];
     std::snprintf(line, sizeof line, "frame %llu draws %zu digest %016llx fade %.4f\n",
                   static_cast<unsigned long long>(frame), list.size(), static_cast<unsigned long long>(hash),
-                  lastFadeLevel);
+                  FadeLevel());
     out << line;
     for (const Hit& h : hits) {
         const engine::GameObject* o = h.object.Get();

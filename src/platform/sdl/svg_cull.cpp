@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/sdl/affine.h"
+#include "view/affine.h"
 
 namespace sdl {
+
+using view::Affine;
 namespace {
 
 bool Space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }

@@ -27,7 +27,7 @@
 #include "menu/start_menu.h"
 #include "platform/sdl/assets.h"
 #include "platform/sdl/draw_list.h"
-#include "platform/sdl/poses.h"
+#include "view/poses.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/svg_raster.h"
 #include "platform/sdl/window_app.h"
@@ -70,9 +70,9 @@ SceneSprites SpritesOf(int buildIndex) {
         if (auto* image = dynamic_cast<engine::Image*>(c)) {
             if (!image->sprite.empty()) out.names.insert(image->sprite);
             auto* animator = c->gameObject().GetComponent<engine::Animator>();
-            if (!animator || image->sprite.empty() || sdl::IsFadeAnimator(*animator)) continue;
+            if (!animator || image->sprite.empty() || view::IsFadeAnimator(*animator)) continue;
             for (const auto& p : animator->parameters()) {
-                const sdl::PoseEffect e = sdl::PoseFor(p.name);
+                const view::PoseEffect e = view::PoseFor(p.name);
                 if (!e.suffix.empty()) out.poses.insert(image->sprite + "_" + e.suffix);
             }
         }
@@ -136,7 +136,7 @@ TEST(Poses, TheStrongestStateWithAPictureWinsAndStatesWithoutOneSayAWord) {
     engine::Animator animator;
     for (const char* b : {"TurnHead", "CaughtButNotSuspicious", "PlayerCaught", "Wait"}) animator.DeclareBool(b);
     const std::set<std::string> files = {"man_turned", "man_verdict", "waitress_walk_left", "waitress_waiting"};
-    const sdl::HasPictureFn has = [&](const std::string& s) { return files.count(s) > 0; };
+    const view::HasPictureFn has = [&](const std::string& s) { return files.count(s) > 0; };
     struct Case {
         std::vector<const char*> on;
         const char* rest;
@@ -159,7 +159,7 @@ TEST(Poses, TheStrongestStateWithAPictureWinsAndStatesWithoutOneSayAWord) {
     for (const Case& c : cases) {
         for (const auto& p : animator.parameters()) animator.SetBool(p.name, false);
         for (const char* b : c.on) animator.SetBool(b, true);
-        const sdl::PoseLook look = sdl::LookOf(animator, c.rest, c.sticky, "", has);
+        const view::PoseLook look = view::LookOf(animator, c.rest, c.sticky, "", has);
         EXPECT_EQ(look.sprite, c.sprite) << c.rest << " with " << c.on.size() << " on";
         EXPECT_EQ(!look.badge.empty(), c.word) << c.rest << " " << look.badge;
     }

@@ -31,7 +31,7 @@
 #include "level/level_controller.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/input.h"
-#include "platform/sdl/particle_view.h"
+#include "view/particle_view.h"
 #include "platform/sdl/real_time_loop.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window_app.h"
@@ -210,6 +210,9 @@ TEST(SdlFrontEnd, APhoneShapedWindowIsFilledAndItsControlsKeepToTheCorners) {
 // A scene of its own for the drawing rules: a camera, a world canvas with a box, an overlay
 // with a button, and a fade curtain over everything.
 void RegisterProbeScene(engine::Engine& e) {
+    // Its curtain ("Fade") is told apart by the triggers the game names for curtains.
+    engine::GameFrontEnd().curtainCover = "Start";
+    engine::GameFrontEnd().curtainUncover = "Stop";
     e.RegisterScene(0, "Probe", [](engine::Scene& scene) {
         using namespace engine;
         GameObject* camera = scene.CreateObject("Main Camera");
@@ -373,7 +376,7 @@ TEST(SdlFrontEnd, AFlatTintBehindAPanelIsAFilledRectangleNotAStretchedPicture) {
 TEST(ParticleViewTest, EmitsAtTheRateStopsEmittingAndClears) {
     engine::ParticleSystem system;
     system.rateOverTime = 30;
-    sdl::ParticleView view("FartParticles", 5);
+    view::ParticleView view("FartParticles", 5);
     for (int i = 0; i < 60; ++i) view.Step(system, {100, 100}, 1 / 60.0f);
     EXPECT_TRUE(view.Particles().empty());  // not playing yet
     system.Play();

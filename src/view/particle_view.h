@@ -12,7 +12,7 @@ namespace engine {
 class ParticleSystem;
 }
 
-namespace sdl {
+namespace view {
 
 class ParticleView {
 public:
@@ -53,4 +53,4 @@ private:
     bool first = true;
 };
 
-} // namespace sdl
+} // namespace view

@@ -1,13 +1,13 @@
 // Puffs: emitted at the system's rate while it emits, drifting up and out, growing and fading.
 // Stopping ends emission and lets the puffs already out fade away; a clear removes them at once.
-#include "platform/sdl/particle_view.h"
+#include "view/particle_view.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/particles.h"
 
-namespace sdl {
+namespace view {
 namespace {
 bool Contains(const std::string& s, const char* word) {
     std::string lower = s;
@@ -91,4 +91,4 @@ float ParticleView::Diameter(const Particle& p) {
     return p.size * (1 + 0.9f * t);
 }
 
-} // namespace sdl
+} // namespace view

@@ -1,13 +1,13 @@
 // The looks of the animators' states: the game's table of poses (engine::GameFrontEnd), each
 // with its picture suffix and rank and the lean, tint and word it falls back to.
-#include "platform/sdl/poses.h"
+#include "view/poses.h"
 
 #include <vector>
 
 #include "engine/animator.h"
 #include "engine/front_end_hints.h"
 
-namespace sdl {
+namespace view {
 PoseEffect PoseFor(std::string_view parameter) {
     for (const engine::PoseHint& pose : engine::GameFrontEnd().poses)
         if (parameter == pose.parameter)
@@ -56,13 +56,15 @@ PoseLook LookOf(const engine::Animator& animator, const std::string& rest, std::
 }
 
 bool IsFadeAnimator(const engine::Animator& animator) {
-    bool start = false, stop = false;
+    const engine::FrontEndHints& hints = engine::GameFrontEnd();
+    if (hints.curtainCover.empty() || hints.curtainUncover.empty()) return false;
+    bool cover = false, uncover = false;
     for (const auto& p : animator.parameters()) {
         if (p.type != engine::AnimatorParameterType::Trigger) continue;
-        start = start || p.name == "Start";
-        stop = stop || p.name == "Stop";
+        cover = cover || p.name == hints.curtainCover;
+        uncover = uncover || p.name == hints.curtainUncover;
     }
-    return start && stop;
+    return cover && uncover;
 }
 
-} // namespace sdl
+} // namespace view

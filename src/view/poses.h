@@ -16,7 +16,7 @@ namespace engine {
 class Animator;
 }
 
-namespace sdl {
+namespace view {
 
 struct PoseEffect {
     float tiltDegrees = 0;            // counter-clockwise
@@ -50,7 +50,8 @@ PoseLook LookOf(const engine::Animator& animator, const std::string& rest, std::
 // "<rest>_f2", "<rest>_f3"... shown in turn while it runs.
 inline constexpr float kLoopFrameSeconds = 0.35f;
 
-// A fade animator declares both "Start" and "Stop" triggers; its object is a screen curtain.
+// A fade animator declares both of the game's curtain triggers (engine::FrontEndHints); its
+// object is a screen curtain.
 bool IsFadeAnimator(const engine::Animator& animator);
 
-} // namespace sdl
+} // namespace view

@@ -6,7 +6,7 @@
 
 #include "engine/math.h"
 
-namespace sdl {
+namespace view {
 
 struct Affine {
     // x' = a*x + b*y + tx ; y' = c*x + d*y + ty
@@ -43,4 +43,4 @@ struct Affine {
     }
 };
 
-} // namespace sdl
+} // namespace view
