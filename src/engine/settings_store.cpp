@@ -37,8 +37,6 @@ sqlite::StoreKind SettingsKind(std::map<std::string, int, std::less<>>& values, 
     kind.what = "settings";
     kind.schemaVersion = kSchemaVersion;
     kind.createSql = "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
-    kind.table = "settings";
-    kind.columns = {{"key", "TEXT", 1, 1}, {"value", "INTEGER", 1, 0}};
     kind.load = [&values](sqlite3* db, std::string& notOurs) {
         values.clear();
         int code = SQLITE_OK;

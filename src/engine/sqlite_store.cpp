@@ -1,10 +1,13 @@
-// Opening a store of ours on SQLite: judge the file (integrity_check, our user_version, the exact
-// shape of our table, the content its kind reads), move it aside when it is not ours, and make a
-// fresh one in its place. Every change after that is one autocommitted statement of the store.
+// Opening a store of ours on SQLite: judge the file (integrity_check, our user_version, exactly
+// our schema, the content its kind reads), move it aside when SQLite finds it damaged or it is
+// not ours, and make a fresh one in its place; read a file that cannot be written. Every change
+// after that is one autocommitted statement of the store.
 #include "engine/sqlite_store.h"
 
 #include "engine/log.h"
+#include "engine/sqlite_store_schema.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -31,8 +34,10 @@ bool Exists(const std::string& file) {
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
-// Codes that say the bytes on disk are not a store we can read, as opposed to the folder, the
-// lock or the disk standing in the way.
+// Codes with which SQLite itself says the bytes on disk are not a store we can read, as opposed
+// to the folder, the lock or the disk standing in the way. An I/O error is never the file's
+// fault: a folder where its journal belongs fails every read with one, and a store moved aside
+// for it would cost the player every setting.
 bool MeansBadFile(int code) {
     switch (code & 0xff) {
     case SQLITE_NOTADB:
@@ -42,7 +47,6 @@ bool MeansBadFile(int code) {
     // the file holds: a format number this SQLite does not support, a schema that needs a
     // collation or module we lack. Such a file is not ours to keep using.
     case SQLITE_ERROR: return true;
-    case SQLITE_IOERR: return code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ;
     default: return false;
     }
 }
@@ -143,32 +147,51 @@ Attempt Fail(sqlite3* db, int code) {
     return Fail(MeansBadFile(code) ? Verdict::NotOurs : Verdict::Unusable, Cause(db, code));
 }
 
-bool FolderWritable(const std::string& file) {
+std::string FolderOf(const std::string& file) {
     const auto slash = file.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash == 0 ? 1 : slash);
-    return ::access(folder.c_str(), W_OK) == 0;
+    return slash == std::string::npos ? "." : file.substr(0, slash == 0 ? 1 : slash);
 }
 
-// Is the shape of the table exactly ours (PRAGMA table_info: name, type, notnull, pk)?
-bool TableIsOurs(sqlite3* db, const StoreKind& kind, int& code) {
-    const std::string sql = "PRAGMA table_info(" + kind.table + ")";
-    StmtPtr info = Prepare(db, sql.c_str(), code);
-    if (code != SQLITE_OK) return false;
-    std::size_t seen = 0;
-    while ((code = sqlite3_step(info.get())) == SQLITE_ROW) {
-        const bool matches = seen < kind.columns.size() && ColumnString(info.get(), 1) == kind.columns[seen].name &&
-                             ColumnString(info.get(), 2) == kind.columns[seen].type &&
-                             sqlite3_column_int(info.get(), 3) == kind.columns[seen].notNull &&
-                             sqlite3_column_int(info.get(), 5) == kind.columns[seen].pk;
-        ++seen;
-        if (!matches) {
-            code = SQLITE_OK;  // a readable table, just not ours
-            return false;
-        }
+bool FolderWritable(const std::string& file) { return ::access(FolderOf(file).c_str(), W_OK) == 0; }
+
+bool IsRegularFile(const std::string& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Judges what an open connection holds: every page sound, our version, exactly our schema and
+// content that the kind reads. Ok (without the connection) tells whether it is `fresh`.
+Attempt Judge(sqlite3* db, const StoreKind& kind) {
+    // A damaged page can pass simple queries; integrity_check reads every page and, unlike
+    // quick_check, also holds each index against its table: a file whose index disagrees with
+    // the table passes quick_check, opens, and then refuses every write.
+    int code = SQLITE_OK;
+    std::string check;
+    if ((code = QueryText(db, "PRAGMA integrity_check", check)) != SQLITE_OK) return Fail(db, code);
+    if (check != "ok") return Fail(Verdict::NotOurs, "failed integrity_check: " + check);
+
+    // Version and tables in one statement, so one snapshot: another copy of the game making
+    // the store meanwhile must not look like tables without our version.
+    sqlite3_int64 version = 0, objects = 0;
+    {
+        StmtPtr stmt = Prepare(db, "SELECT user_version, (SELECT count(*) FROM sqlite_schema) FROM pragma_user_version", code);
+        if (code != SQLITE_OK) return Fail(db, code);
+        if ((code = sqlite3_step(stmt.get())) != SQLITE_ROW) return Fail(db, code);
+        version = sqlite3_column_int64(stmt.get(), 0);
+        objects = sqlite3_column_int64(stmt.get(), 1);
     }
-    if (code != SQLITE_DONE) return false;
-    code = SQLITE_OK;
-    return seen == kind.columns.size();
+    Attempt judged;
+    judged.verdict = Verdict::Ok;
+    judged.fresh = version == 0 && objects == 0;
+    if (judged.fresh) return judged;
+    if (version != kind.schemaVersion)
+        return Fail(Verdict::NotOurs, "another program's schema (user_version " + std::to_string(version) + ")");
+    std::string notOurs;
+    if ((code = SchemaProblem(db, kind.createSql, notOurs)) != SQLITE_OK) return Fail(db, code);
+    if (!notOurs.empty()) return Fail(Verdict::NotOurs, notOurs);
+    if (kind.load && (code = kind.load(db, notOurs)) != SQLITE_OK) return Fail(db, code);
+    if (!notOurs.empty()) return Fail(Verdict::NotOurs, notOurs);
+    return judged;
 }
 
 // A failed attempt whose transaction, if one is open, is undone.
@@ -189,17 +212,15 @@ Attempt TryOpen(const std::string& path, const StoreKind& kind) {
     if (!db) return Fail(Verdict::Unusable, "out of memory");
     sqlite3_extended_result_codes(db.get(), 1);
     if (code != SQLITE_OK) {
-        // A regular file that we may not even read is as good as damaged; a folder in its
-        // place, or a folder we cannot create in, is not ours to move.
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        // A file we may not read, a folder in its place, a folder we cannot create in: none of
+        // them is a damaged store, and none is ours to move.
+        if (IsRegularFile(path)) {
             const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
             if (fd < 0 && (errno == EACCES || errno == EPERM))
-                return Fail(Verdict::NotOurs, "cannot be read: " + ErrnoText(errno));
+                return Fail(Verdict::Unusable, "cannot be read: " + ErrnoText(errno));
             if (fd >= 0) ::close(fd);
         } else if (!Exists(path)) {
-            const auto slash = path.find_last_of('/');
-            const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+            const std::string folder = FolderOf(path);
             if (::access(folder.c_str(), W_OK) != 0)
                 return Fail(Verdict::Unusable, "cannot create it in " + folder + ": " + ErrnoText(errno));
         }
@@ -210,37 +231,9 @@ Attempt TryOpen(const std::string& path, const StoreKind& kind) {
     // we move aside should be left as we found it.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    // A damaged page can pass simple queries; integrity_check reads every page and, unlike
-    // quick_check, also holds each index against its table: a file whose index disagrees with
-    // the table passes quick_check, opens, and then refuses every write.
-    std::string check;
-    if ((code = QueryText(db.get(), "PRAGMA integrity_check", check)) != SQLITE_OK) return Fail(db.get(), code);
-    if (check != "ok") return Fail(Verdict::NotOurs, "failed integrity_check: " + check);
-
-    // Version and tables in one statement, so one snapshot: another copy of the game making
-    // the store meanwhile must not look like tables without our version.
-    sqlite3_int64 version = 0, objects = 0;
-    {
-        StmtPtr stmt = Prepare(db.get(), "SELECT user_version, (SELECT count(*) FROM sqlite_schema) FROM pragma_user_version", code);
-        if (code != SQLITE_OK) return Fail(db.get(), code);
-        if ((code = sqlite3_step(stmt.get())) != SQLITE_ROW) return Fail(db.get(), code);
-        version = sqlite3_column_int64(stmt.get(), 0);
-        objects = sqlite3_column_int64(stmt.get(), 1);
-    }
-    const bool fresh = version == 0 && objects == 0;
-    if (!fresh) {
-        if (version != kind.schemaVersion)
-            return Fail(Verdict::NotOurs, "another program's schema (user_version " + std::to_string(version) + ")");
-        if (!TableIsOurs(db.get(), kind, code))
-            return code != SQLITE_OK ? Fail(db.get(), code)
-                                     : Fail(Verdict::NotOurs, "another program's " + kind.table + " table");
-        std::string notOurs;
-        if (kind.load && (code = kind.load(db.get(), notOurs)) != SQLITE_OK) return Fail(db.get(), code);
-        if (!notOurs.empty()) return Fail(Verdict::NotOurs, notOurs);
-    }
-
-    Attempt attempt;
-    attempt.fresh = fresh;
+    Attempt attempt = Judge(db.get(), kind);
+    if (attempt.verdict != Verdict::Ok) return attempt;
+    const bool fresh = attempt.fresh;
     attempt.readOnly = sqlite3_db_readonly(db.get(), "main") == 1;
     if (attempt.readOnly && ::access(path.c_str(), W_OK) == 0 && FolderWritable(path)) {
         // SQLite opens a file read-only when its header asks for a newer format to write it
@@ -297,6 +290,69 @@ Attempt TryOpen(const std::string& path, const StoreKind& kind) {
     attempt.db = std::move(db);
     attempt.verdict = Verdict::Ok;
     return attempt;
+}
+
+// The path as an SQLite URI naming the same file, so that options can follow it.
+std::string FileUri(const std::string& path) {
+    std::string uri = path.rfind('/', 0) == 0 ? "file://" : "file:";
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) || std::strchr("/._~-", c) != nullptr) {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    return uri;
+}
+
+// Does a log beside the file hold changes that the file alone lacks?
+bool HoldsALog(const std::string& path) {
+    for (const char* log : {"-wal", "-journal"}) {
+        struct stat st {};
+        if (::stat((path + log).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) return true;
+    }
+    return false;
+}
+
+Attempt ReadWith(const std::string& uri, const StoreKind& kind) {
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    DbPtr db(raw);
+    if (!db) return Fail(Verdict::Unusable, "out of memory");
+    sqlite3_extended_result_codes(db.get(), 1);
+    if (code != SQLITE_OK) return Fail(db.get(), code);
+    sqlite3_busy_timeout(db.get(), kOpenBusyTimeoutMs);
+    Attempt attempt = Judge(db.get(), kind);
+    if (attempt.verdict != Verdict::Ok) return attempt;
+    if (attempt.fresh) return Fail(Verdict::Unusable, "the file is empty and read-only");
+    attempt.readOnly = true;
+    attempt.db = std::move(db);
+    return attempt;
+}
+
+// Reads a store that cannot be opened for writing (a read-only folder or disk, a folder where
+// one of its logs belongs), so that what it holds is played with and changes live in memory. A
+// WAL file in a folder we cannot write cannot be read at all without its -shm file; with no log
+// beside it the file alone is the whole store, which SQLite reads as immutable without one.
+Attempt TryRead(const std::string& path, const StoreKind& kind) {
+    const std::string uri = FileUri(path);
+    Attempt attempt = ReadWith(uri + "?mode=ro", kind);
+    if (attempt.verdict != Verdict::Unusable || HoldsALog(path)) return attempt;
+    return ReadWith(uri + "?mode=ro&immutable=1", kind);
+}
+
+// Why a file that could be read cannot be written, in the player's terms where they exist:
+// SQLite's own words for a read-only folder ("attempt to write a readonly database") name
+// neither the folder nor what to do.
+std::string WhyNotWritable(const std::string& path, const std::string& cause) {
+    auto place = [](const std::string& what) { return errno == EROFS ? what + " is on a read-only disk" : what + " is read-only"; };
+    if (::access(path.c_str(), W_OK) != 0) return place("the file");
+    if (!FolderWritable(path)) return place("its folder " + FolderOf(path));
+    for (const char* companion : kCompanions)
+        if (Exists(path + companion) && !IsRegularFile(path + companion)) return path + companion + " is not a file";
+    return cause.empty() ? "SQLite opens it read-only" : cause;
 }
 
 } // namespace
@@ -356,6 +412,13 @@ OpenedStore OpenStore(const std::string& path, const StoreKind& kind) {
         return {};
     }
     Attempt attempt = TryOpen(path, kind);
+    if (attempt.verdict == Verdict::Unusable && IsRegularFile(path)) {
+        // The disk, the folder or a log's place stands in the way, not the file: what it holds
+        // is still the player's, so it is read, unless SQLite then finds it damaged.
+        Attempt read = TryRead(path, kind);
+        if (read.verdict == Verdict::Ok) read.cause = attempt.cause;
+        if (read.verdict != Verdict::Unusable) attempt = std::move(read);
+    }
     if (attempt.verdict == Verdict::NotOurs) {
         const bool carry = attempt.carry;
         const std::string first = kind.label + " " + path + " is not usable (" + attempt.cause + ")";
@@ -380,7 +443,9 @@ OpenedStore OpenStore(const std::string& path, const StoreKind& kind) {
         Log::Error(kind.label + " " + path + " cannot be opened (" + attempt.cause + ")" + inMemory);
         return {};
     } else if (attempt.readOnly) {
-        Log::Error(kind.label + " " + path + " is read-only; changes will be kept in memory only");
+        const size_t items = kind.loadedCount ? kind.loadedCount() : 0;
+        Log::Error(kind.label + " " + path + " cannot be written (" + WhyNotWritable(path, attempt.cause) + "); its " +
+                   std::to_string(items) + " " + kind.what + " were read and changes will be kept in memory only");
     }
     return OpenedStore{std::move(attempt.db), attempt.readOnly, attempt.fresh, false};
 }

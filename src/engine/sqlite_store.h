@@ -1,7 +1,9 @@
 // What every SQLite file of the game shares (the settings store, the local leaderboard): open
-// and check at start-up, move a damaged or foreign file aside (numbered, never deleted) and
-// start a fresh one, WAL with synchronous=FULL, and one clear log line for each way it can go
-// wrong, after which the store plays on from memory.
+// and check at start-up, move a file that SQLite finds damaged or that is not exactly ours
+// aside (numbered, never deleted) and start a fresh one, read a file that cannot be written
+// (a read-only folder or disk, a folder where its journal belongs) and keep changes in memory,
+// WAL with synchronous=FULL, and one clear log line for each way it can go wrong, after which
+// the store plays on from memory.
 #pragma once
 #include <sqlite3.h>
 
@@ -33,22 +35,12 @@ int StepWrite(sqlite3* db, sqlite3_stmt* stmt);
 // A text column as bytes (embedded NULs kept); empty for NULL.
 std::string ColumnString(sqlite3_stmt* stmt, int column);
 
-// One column of a table as PRAGMA table_info describes it.
-struct Column {
-    const char* name;
-    const char* type;
-    int notNull;
-    int pk;
-};
-
 // A kind of store: how its files are recognised, made and read.
 struct StoreKind {
     std::string label;        // starts every log line: "Settings store"
     std::string what;         // what stays in memory when the file fails: "settings"
     int schemaVersion = 0;    // PRAGMA user_version of our files; anything else is another program's
-    std::string createSql;    // the tables of a fresh file
-    std::string table;        // the table whose shape must be exactly `columns`
-    std::vector<Column> columns;
+    std::string createSql;    // the whole schema of a fresh file: a file of ours holds exactly this
     // Reads the content of a file that is ours (not called for a fresh one). Returns an SQLite
     // code; sets `notOurs` when the content is not what we write.
     std::function<int(sqlite3* db, std::string& notOurs)> load;
@@ -58,7 +50,8 @@ struct StoreKind {
     std::function<size_t()> loadedCount;
 };
 
-// The open store: `db` is null when it lives in memory; a read-only file is open for reading.
+// The open store: `db` is null when it lives in memory; a file that cannot be written is open
+// for reading only (`readOnly`).
 // `load` may have run on a file that was then judged not ours: what it read counts when `db` is
 // set and the file was not `fresh`, or when `carried` is set. A file that SQLite opens read-only
 // on a writable disk (a newer or damaged header) can be read but never written again: it goes

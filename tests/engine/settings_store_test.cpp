@@ -5,6 +5,8 @@
 
 #include "engine/log.h"
 
+#include "as_player.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -354,6 +356,28 @@ TEST_F(SettingsStoreTest, BadFileIsMovedAsideAndReplaced) {
              SettingsStore::Open(p)->SetInt("a", 1);
              RawDb(p).Exec("ALTER TABLE settings ADD COLUMN extra TEXT");
          }},
+        // Each passes a look at the version and the table's columns; only the whole schema tells.
+        {"a trigger that empties the table at every write",
+         [](const std::string& p) {
+             SettingsStore::Open(p)->SetInt("a", 1);
+             RawDb(p).Exec("CREATE TRIGGER wipe AFTER INSERT ON settings BEGIN DELETE FROM settings; END");
+         }},
+        {"a view beside our table",
+         [](const std::string& p) {
+             SettingsStore::Open(p)->SetInt("a", 1);
+             RawDb(p).Exec("CREATE VIEW everything AS SELECT * FROM settings");
+         }},
+        {"another table beside ours",
+         [](const std::string& p) {
+             SettingsStore::Open(p)->SetInt("a", 1);
+             RawDb(p).Exec("CREATE TABLE other(x)");
+         }},
+        {"our table with keys that ignore case, so that two settings become one",
+         [](const std::string& p) {
+             RawDb db(p);
+             db.Exec("CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL COLLATE NOCASE, value INTEGER NOT NULL)");
+             db.Exec("PRAGMA user_version = " + std::to_string(0x53505331));
+         }},
         {"values that are not 32-bit integers",
          [](const std::string& p) {
              SettingsStore::Open(p)->SetInt("big", 1);
@@ -460,20 +484,65 @@ TEST_F(SettingsStoreTest, FailedWriteIsLoggedOnceAndKeptInMemory) {
     EXPECT_EQ(SettingsStore::Open(path)->All(), (Settings{{"a", 1}}));
 }
 
-TEST_F(SettingsStoreTest, ReadOnlyFileIsReadAndChangesStayInMemory) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes through read-only permission bits";
-    SettingsStore::Open(path)->SetInt("a", 1);
-    fs::permissions(path, fs::perms::owner_read);
-    CaptureLogSink log;
-    auto store = SettingsStore::Open(path);
-    EXPECT_EQ(store->GetInt("a"), 1);
-    store->SetInt("a", 2);
-    EXPECT_EQ(store->GetInt("a"), 2);
-    EXPECT_FALSE(store->Persistent());
-    const auto errors = Errors(log);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
-    EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+// What the player stored is played with, whatever keeps the store from being written: a
+// read-only file, a read-only folder (where a WAL file cannot even be read without its -shm),
+// both as on a read-only disk, or a folder where one of its logs belongs. One line says why and
+// that changes stay in memory; the file is left exactly as it was.
+TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenIsReadAndChangesStayInMemory) {
+    constexpr auto kReadOnly = fs::perms::owner_read;
+    constexpr auto kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec;
+    struct Case {
+        const char* name;
+        fs::perms folder, file;
+        const char* side;  // made a folder, in place of one of the store's logs
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a read-only file", fs::perms::owner_all, kReadOnly, nullptr, "the file is read-only"},
+        {"a read-only folder", kReadOnlyFolder, kReadOnly | fs::perms::owner_write, nullptr, "is read-only"},
+        {"a read-only folder and file", kReadOnlyFolder, kReadOnly, nullptr, "the file is read-only"},
+        {"a folder named after its journal", fs::perms::owner_all, fs::perms::owner_all, "-journal", "-journal is not a file"},
+        {"a folder named after its log", fs::perms::owner_all, fs::perms::owner_all, "-wal", "-wal is not a file"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir + "/" + std::to_string(i), where = folder + "/settings.db";
+        {
+            auto store = SettingsStore::Open(where);
+            store->SetInt("LastPlayedLevel", 3);
+            store->SetInt("Muted", 1);
+        }
+        ASSERT_FALSE(fs::exists(where + "-wal")) << "a clean close leaves the file alone";
+        if (c.side) fs::create_directory(where + c.side);
+        const std::string original = ReadFile(where);
+        AsPlayer(
+            folder,
+            [&] {
+                fs::permissions(where, c.file);
+                fs::permissions(folder, c.folder);
+            },
+            [&] {
+                CaptureLogSink log;
+                auto store = SettingsStore::Open(where);
+                EXPECT_EQ(store->All(), (Settings{{"LastPlayedLevel", 3}, {"Muted", 1}}));
+                store->SetInt("LastPlayedLevel", 4);
+                EXPECT_EQ(store->GetInt("LastPlayedLevel"), 4);
+                EXPECT_FALSE(store->Persistent());
+                const auto errors = Errors(log);
+                ASSERT_EQ(errors.size(), 1u);
+                EXPECT_NE(errors[0].find(where + " cannot be written"), std::string::npos) << errors[0];
+                EXPECT_NE(errors[0].find(c.why), std::string::npos) << errors[0];
+                EXPECT_NE(errors[0].find("changes will be kept in memory only"), std::string::npos) << errors[0];
+                EXPECT_EQ(errors[0].find("attempt to write"), std::string::npos) << errors[0];
+            });
+        fs::permissions(folder, fs::perms::owner_all);
+        EXPECT_FALSE(fs::exists(where + ".corrupt-1"));
+        EXPECT_EQ(ReadFile(where), original);
+        if (c.side) {
+            EXPECT_TRUE(fs::is_directory(where + c.side));
+        }
+    }
 }
 
 TEST_F(SettingsStoreTest, KeysFullOfSqlComeBackVerbatim) {

@@ -36,8 +36,6 @@ engine::sqlite::StoreKind LeaderboardKind(std::vector<std::pair<std::string, int
     kind.createSql =
         "CREATE TABLE scores(id INTEGER PRIMARY KEY NOT NULL, leaderboard TEXT NOT NULL, score INTEGER NOT NULL); "
         "CREATE INDEX scores_by_board ON scores(leaderboard, score)";
-    kind.table = "scores";
-    kind.columns = {{"id", "INTEGER", 1, 1}, {"leaderboard", "TEXT", 1, 0}, {"score", "INTEGER", 1, 0}};
     kind.load = [&rows](sqlite3* db, std::string& notOurs) {
         rows.clear();
         int code = SQLITE_OK;

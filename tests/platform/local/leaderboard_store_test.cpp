@@ -18,6 +18,8 @@
 #include "engine/settings_store.h"
 #include "platform/local/leaderboard_store.h"
 
+#include "as_player.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -92,6 +94,11 @@ TEST_F(LeaderboardStoreTest, ABadFileIsMovedAsideAndAFreshOneTakesItsPlace) {
          [](const std::string& p) { engine::SettingsStore::Open(p)->SetInt("LastPlayedLevel", 2); }},
         {"a scores table of another shape",
          [exec](const std::string& p) { exec(p, "CREATE TABLE scores(name TEXT, score REAL)"); }},
+        {"a trigger that drops every report",
+         [exec](const std::string& p) {
+             LeaderboardStore::Open(p)->Report("CgkIAAAAAAAAEAIQAQ", 1);
+             exec(p, "CREATE TRIGGER drop_all AFTER INSERT ON scores BEGIN DELETE FROM scores; END");
+         }},
         {"a score that is not an integer",
          [exec](const std::string& p) {
              LeaderboardStore::Open(p)->Report("CgkIAAAAAAAAEAIQAQ", 1);
@@ -133,6 +140,34 @@ TEST_F(LeaderboardStoreTest, AStoreThatCannotBeOpenedKeepsTheSessionInMemory) {
     EXPECT_EQ(store->Best("CgkIAAAAAAAAEAIQAQ", 5), (Scores{30, 10})) << "still counted for this session";
     EXPECT_TRUE(fs::is_directory(path)) << "not ours to move";
     EXPECT_FALSE(LeaderboardStore::InMemory()->Writable());
+}
+
+// A store that cannot be written (a read-only folder, a folder where its journal belongs) is
+// read: the scores the player made stay on the boards, and this session's are kept in memory.
+TEST_F(LeaderboardStoreTest, AStoreThatCannotBeWrittenIsReadAndTheSessionKeptInMemory) {
+    for (const bool readOnlyFolder : {true, false}) {
+        SCOPED_TRACE(readOnlyFolder ? "a read-only folder" : "a folder named after its journal");
+        const std::string folder = dir + (readOnlyFolder ? "/ro" : "/journal"), where = folder + "/leaderboard.db";
+        fs::create_directories(folder);
+        {
+            auto store = LeaderboardStore::Open(where);
+            for (int64_t score : {120, 500}) store->Report("CgkIAAAAAAAAEAIQAQ", score);
+        }
+        if (!readOnlyFolder) fs::create_directory(where + "-journal");
+        AsPlayer(
+            folder, [&] { if (readOnlyFolder) fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec); },
+            [&] {
+                engine::CaptureLogSink log;
+                auto store = LeaderboardStore::Open(where);
+                EXPECT_EQ(store->Best("CgkIAAAAAAAAEAIQAQ", 5), (Scores{500, 120}));
+                EXPECT_FALSE(store->Report("CgkIAAAAAAAAEAIQAQ", 300));
+                EXPECT_EQ(store->Best("CgkIAAAAAAAAEAIQAQ", 5), (Scores{500, 300, 120}));
+                EXPECT_EQ(Errors(log), 1);
+                EXPECT_NE(log.lines.back().text.find("its 2 scores were read"), std::string::npos) << log.lines.back().text;
+            });
+        fs::permissions(folder, fs::perms::owner_all);
+        EXPECT_FALSE(fs::exists(where + ".corrupt-1"));
+    }
 }
 
 TEST(LeaderboardPath, BesideTheSettings) {
