@@ -9,7 +9,11 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -82,9 +86,33 @@ std::string BesideSettings(const std::string& settingsPath, const std::string& n
 
 std::string SettingsPathProblem(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    if (::stat(path.c_str(), &st) != 0) return {};
+    if (S_ISDIR(st.st_mode))
         return path + " is a folder; name the settings file itself, such as " +
                (path.empty() || path.back() == '/' ? path : path + "/") + "settings.db";
+    if (!S_ISREG(st.st_mode) || st.st_size == 0) return {};
+    // A file the player names may be anything of theirs: only a store of ours, damaged or not,
+    // is the store's to move aside. What a file is shows in its first 100 bytes.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return {};  // the store says why it cannot be read
+    unsigned char header[100] = {};
+    const ssize_t got = ::pread(fd, header, sizeof header, 0);
+    ::close(fd);
+    const std::string nameOurs = "; name a settings file of this game, or a new file";
+    if (got < 16 || std::memcmp(header, "SQLite format 3", 16) != 0)
+        return path + " is not a settings file of this game (not an SQLite database)" + nameOurs;
+    if (got < static_cast<ssize_t>(sizeof header)) return {};  // a store cut short: damaged
+    auto field = [&header](int at) {
+        return static_cast<uint32_t>(header[at]) << 24 | static_cast<uint32_t>(header[at + 1]) << 16 |
+               static_cast<uint32_t>(header[at + 2]) << 8 | header[at + 3];
+    };
+    // Our tables and our user_version are committed together, so the first page never shows a
+    // changed schema (its schema cookie, offset 40) without our version (offset 60). Changes
+    // still in the write-ahead log show neither yet.
+    const uint32_t version = field(60), schemaCookie = field(40);
+    if (version != static_cast<uint32_t>(kSchemaVersion) && (version != 0 || schemaCookie != 0))
+        return path + " is another program's SQLite database (user_version " + std::to_string(version) +
+               "), not a settings file of this game" + nameOurs;
     return {};
 }
 

@@ -21,7 +21,9 @@ std::string DefaultSettingsPath();
 // it is plain `name`; beside any other settings file, such as one a player names with --prefs
 // in a folder of other things, it carries that file's name: "my-settings-leaderboard.db".
 std::string BesideSettings(const std::string& settingsPath, const std::string& name);
-// Why `path` cannot be a settings file (it is a folder), or empty when it can be tried.
+// Why a path the player names cannot be a settings file (a folder, a file that is not an SQLite
+// database, another program's database), or empty when it can be tried: opening moves a bad
+// file aside, which only a store of ours may suffer.
 std::string SettingsPathProblem(const std::string& path);
 
 // One store of settings, owned by whoever opened it (the app, or a test). Reads come from the

@@ -575,6 +575,58 @@ TEST_F(SettingsStoreTest, UriLikeNameIsAPlainFile) {
     EXPECT_TRUE(fs::exists(dir + "/file:prefs.db?mode=memory"));
 }
 
+// A file the player names with --prefs is refused unless it can be a store of ours: opening
+// would move anything else aside and put a database in its place.
+TEST_F(SettingsStoreTest, ANamedFileThatIsNoStoreOfOursIsRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* problem;  // empty: the store may open it
+    };
+    const Case cases[] = {
+        {"a copy of a shell profile", [](const std::string& p) { WriteFile(p, "export PATH=$HOME/bin:$PATH\n"); },
+         "is not a settings file of this game (not an SQLite database)"},
+        {"one byte", [](const std::string& p) { WriteFile(p, "S"); }, "not an SQLite database"},
+        {"another program's database",
+         [](const std::string& p) {
+             RawDb db(p);
+             db.Exec("CREATE TABLE places(url TEXT)");
+             db.Exec("PRAGMA user_version = 42");
+         },
+         "is another program's SQLite database (user_version 42)"},
+        {"a database of tables without a version",
+         [](const std::string& p) { RawDb(p).Exec("CREATE TABLE notes(text TEXT)"); }, "another program's"},
+        {"a missing file", [](const std::string&) {}, ""},
+        {"an empty file", [](const std::string& p) { WriteFile(p, ""); }, ""},
+        {"our store", [](const std::string& p) { SettingsStore::Open(p)->SetInt("a", 1); }, ""},
+        {"our store, damaged", [](const std::string& p) {
+             MakeStoreWithManyKeys(p);
+             fs::resize_file(p, fs::file_size(p) / 2);
+         }, ""},
+        {"our fresh store whose tables are still in its log",
+         [](const std::string& p) {
+             const std::string made = p + ".made";
+             auto store = SettingsStore::Open(made);
+             store->SetInt("a", 1);
+             fs::copy_file(made, p);
+             fs::copy_file(made + "-wal", p + "-wal");
+         },
+         ""},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const std::string named = dir + "/named" + std::to_string(i);
+        cases[i].make(named);
+        const std::string problem = SettingsPathProblem(named);
+        if (*cases[i].problem == '\0') {
+            EXPECT_EQ(problem, "");
+        } else {
+            EXPECT_EQ(problem.rfind(named + " ", 0), 0u) << problem;
+            EXPECT_NE(problem.find(cases[i].problem), std::string::npos) << problem;
+        }
+    }
+}
+
 // Sets (or, with nullopt, unsets) an environment variable for one scope.
 class EnvGuard {
 public:

@@ -9,10 +9,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "temp_dir.h"
 
 namespace {
 
@@ -174,6 +179,27 @@ TEST_F(SimulateCommand, ExitStatusOfOptionsAndScripts) {
         child.Send(c.input);
         EXPECT_EQ(child.Finish(), c.status) << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : "") << ": " << child.err;
         EXPECT_NE(child.err.find(c.errPart), std::string::npos) << child.err;
+    }
+}
+
+// A file named with --prefs that is no SQLite database (a shell profile) is the player's: it is
+// refused, in both commands, and left as it is, rather than renamed for a fresh store.
+TEST_F(SimulateCommand, APrefsFileThatIsNoDatabaseIsRefusedAndLeftAlone) {
+    TempDir dir("sp_prefs_refused");
+    const std::string profile = dir.File("profile");
+    const std::string text = "export PATH=$HOME/bin:$PATH\n";
+    std::ofstream(profile) << text;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"simulate", "--prefs", profile, "-"}, {"play", "--prefs", profile, "--frames", "1"}}) {
+        SCOPED_TRACE(args[0]);
+        Child child(Args(args));
+        ASSERT_TRUE(child.Started());
+        child.Send("0 dump\n");
+        EXPECT_EQ(child.Finish(), 2) << child.err;
+        EXPECT_NE(child.err.find(profile + " is not a settings file of this game"), std::string::npos) << child.err;
+        std::ifstream in(profile);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+        EXPECT_FALSE(std::filesystem::exists(profile + ".corrupt-1"));
     }
 }
 
