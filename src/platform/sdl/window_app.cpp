@@ -33,11 +33,9 @@
 #include "platform/sdl/script_player.h"
 #include "platform/sdl/soak.h"
 #if defined(__ANDROID__)
-#include <jni.h>
-
 #include <optional>
 
-#include "platform/android/jni_bridge.h"
+#include "platform/android/jni_bridge.h"  // and the JNI's types with it
 #include "platform/android/logcat_sink.h"
 #endif
 
