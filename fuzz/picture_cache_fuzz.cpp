@@ -1,7 +1,10 @@
-// Bytes as a kept picture's file: reading it back never crashes or writes past the pixels it is
-// given, and a file it accepts fills them from its first run on.
+// Bytes as a kept picture's file: reading it back never crashes, never waits on a header's
+// claims or writes past the pixels it is given, and a file it accepts fills them from its first
+// run on. An input whose seal is zero is sealed before it is written, so that the checks behind
+// the seal are reached; any other seal is written as it is.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,8 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     char path[64];
     std::snprintf(path, sizeof path, "/%016llx.pic", 1ull);
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    if (size >= 32 && std::all_of(data + 24, data + 32, [](uint8_t b) { return b == 0; })) sdl::SealPictureFile(bytes);
     if (FILE* f = std::fopen((folder + path).c_str(), "wb")) {
-        if (size > 0) std::fwrite(data, 1, size, f);
+        if (size > 0) std::fwrite(bytes.data(), 1, size, f);
         std::fclose(f);
     }
     const sdl::PictureCache cache(folder);
@@ -47,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint32_t y = 0; y < h; ++y)
         if (pixels[y * (w + 1) + w] != 0xA5A5A5A5u) __builtin_trap();
     // Accepted: every pixel was written (the header says how many runs fill it exactly).
-    if (read && size >= 32) {
+    if (read && size >= 40) {
         uint32_t first = 0;
-        std::memcpy(&first, data + 28, 4);
+        std::memcpy(&first, data + 36, 4);
         if (pixels[0] != first) __builtin_trap();
     }
     return 0;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,14 +21,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kMagic[8] = {'S', 'P', 'P', 'I', 'C', '1', '\n', '\0'};
+constexpr char kMagic[8] = {'S', 'P', 'P', 'I', 'C', '2', '\n', '\0'};
 struct Header {
     char magic[8];
     uint32_t width, height;
     uint32_t opaque;
     uint32_t runs;  // pairs of (count, pixel) that follow
+    uint64_t seal;  // of everything before it and of the runs
 };
-static_assert(sizeof(Header) == 24);
+static_assert(sizeof(Header) == 32 && offsetof(Header, seal) == 24);
+constexpr size_t kRunBytes = 8;
+
+// A file's seal, fed 8 bytes at a time (the header's, then each run): every step maps the
+// state one to one, so any one word damaged changes the end, and more than one almost surely.
+struct Seal {
+    uint64_t h = 0x243f6a8885a308d3ull;
+    void Add(const void* words, size_t count) {
+        const char* p = static_cast<const char*>(words);
+        for (size_t i = 0; i < count; ++i, p += 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+            h ^= h >> 29;
+        }
+    }
+};
+uint64_t SealOf(const Header& h, const void* runs, size_t count) {
+    Seal seal;
+    seal.Add(&h, offsetof(Header, seal) / 8);
+    seal.Add(runs, count);
+    return seal.h;
+}
 
 uint64_t Mix(uint64_t h, uint64_t v) {
     for (int i = 0; i < 8; ++i) {
@@ -52,7 +76,30 @@ bool Whole(int fd, Byte* p, size_t n, Call call) {
 bool ReadAll(int fd, void* into, size_t n) { return Whole(fd, static_cast<char*>(into), n, ::read); }
 bool WriteAll(int fd, const void* from, size_t n) { return Whole(fd, static_cast<const char*>(from), n, ::write); }
 
+// Opens a kept picture's file and reads its header, without waiting: a FIFO or a device in
+// its place is no picture. A descriptor, or one of these.
+constexpr int kNoFile = -1, kNoPicture = -2;
+int OpenKept(const std::string& path, Header& h) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return kNoFile;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !ReadAll(fd, &h, sizeof h) ||
+        std::memcmp(h.magic, kMagic, 8) != 0 || st.st_size != static_cast<off_t>(sizeof h + kRunBytes * h.runs)) {
+        ::close(fd);
+        return kNoPicture;
+    }
+    return fd;
+}
+
 } // namespace
+
+void SealPictureFile(std::string& bytes) {
+    Header h{};
+    if (bytes.size() < sizeof h) return;
+    std::memcpy(&h, bytes.data(), sizeof h);
+    h.seal = SealOf(h, bytes.data() + sizeof h, (bytes.size() - sizeof h) / kRunBytes);
+    std::memcpy(bytes.data() + offsetof(Header, seal), &h.seal, sizeof h.seal);
+}
 
 uint64_t TextHash(std::string_view text) {
     uint64_t h = 0xcbf29ce484222325ull;
@@ -82,51 +129,63 @@ std::string PictureCache::PathOf(uint64_t key) const {
 
 bool PictureCache::Has(uint64_t key, bool& opaque) const {
     if (!Enabled()) return false;
-    const int fd = ::open(PathOf(key).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
     Header h{};
-    const bool ok = ReadAll(fd, &h, sizeof h) && std::memcmp(h.magic, kMagic, 8) == 0;
+    const int fd = OpenKept(PathOf(key), h);
+    if (fd < 0) return false;
     ::close(fd);
-    opaque = ok && h.opaque != 0;
-    return ok;
+    opaque = h.opaque != 0;
+    return true;
 }
 
 bool PictureCache::Read(uint64_t key, int width, int height, void* pixels, int pitch, bool& opaque) const {
     if (folder.empty() || width <= 0 || height <= 0) return false;
-    const int fd = ::open(PathOf(key).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
+    const std::string path = PathOf(key);
     Header h{};
-    bool ok = ::fstat(fd, &st) == 0 && ReadAll(fd, &h, sizeof h) && std::memcmp(h.magic, kMagic, 8) == 0 &&
-              h.width == static_cast<uint32_t>(width) && h.height == static_cast<uint32_t>(height) &&
-              st.st_size == static_cast<off_t>(sizeof h + 8ull * h.runs);
-    std::vector<uint32_t> runs;
-    if (ok) {
-        runs.resize(2ull * h.runs);
-        ok = ReadAll(fd, runs.data(), runs.size() * 4);
-    }
-    ::close(fd);
-    if (!ok) return false;
-    // The runs fill the picture row by row, exactly.
+    const int fd = OpenKept(path, h);
+    if (fd == kNoFile) return false;
+    // The runs fill the picture row by row, exactly: never more runs than pixels.
     const size_t total = static_cast<size_t>(width) * static_cast<size_t>(height);
+    bool ok = fd >= 0 && h.width == static_cast<uint32_t>(width) && h.height == static_cast<uint32_t>(height) &&
+              h.runs > 0 && h.runs <= total;
+    // Read a slice at a time: a big picture's runs are never all in memory at once.
+    constexpr size_t kSlice = 8192;
+    std::vector<uint32_t> runs;
+    Seal seal;
+    if (ok) seal.Add(&h, offsetof(Header, seal) / 8);
     size_t at = 0;
-    for (size_t r = 0; r < runs.size(); r += 2) {
-        size_t count = runs[r];
-        const uint32_t pixel = runs[r + 1];
-        if (count == 0 || count > total - at) return false;
-        while (count > 0) {
-            const size_t x = at % static_cast<size_t>(width), y = at / static_cast<size_t>(width);
-            const size_t n = std::min(count, static_cast<size_t>(width) - x);
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<char*>(pixels) + y * static_cast<size_t>(pitch)) + x;
-            std::fill(row, row + n, pixel);
-            at += n;
-            count -= n;
+    for (size_t left = ok ? h.runs : 0; ok && left > 0;) {
+        const size_t n = std::min(left, kSlice);
+        runs.resize(2 * n);
+        ok = ReadAll(fd, runs.data(), n * kRunBytes);
+        if (!ok) break;
+        seal.Add(runs.data(), n);
+        left -= n;
+        for (size_t r = 0; ok && r < runs.size(); r += 2) {
+            size_t count = runs[r];
+            const uint32_t pixel = runs[r + 1];
+            if (count == 0 || count > total - at) {
+                ok = false;
+                break;
+            }
+            while (count > 0) {
+                const size_t x = at % static_cast<size_t>(width), y = at / static_cast<size_t>(width);
+                const size_t k = std::min(count, static_cast<size_t>(width) - x);
+                auto* row = reinterpret_cast<uint32_t*>(static_cast<char*>(pixels) + y * static_cast<size_t>(pitch)) + x;
+                std::fill(row, row + k, pixel);
+                at += k;
+                count -= k;
+            }
         }
     }
-    if (at != total) return false;
+    if (fd >= 0) ::close(fd);
+    if (!ok || at != total || seal.h != h.seal) {
+        // Only ever a cache: a file that does not read back exactly goes, and is made again.
+        ::unlink(path.c_str());
+        return false;
+    }
     opaque = h.opaque != 0;
     // Used now: the last to go when the folder is pruned.
-    ::utimensat(AT_FDCWD, PathOf(key).c_str(), nullptr, 0);
+    ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0);
     return true;
 }
 
@@ -148,6 +207,7 @@ void PictureCache::Write(uint64_t key, int width, int height, const void* pixels
     h.height = static_cast<uint32_t>(height);
     h.opaque = opaque ? 1 : 0;
     h.runs = static_cast<uint32_t>(runs.size() / 2);
+    h.seal = SealOf(h, runs.data(), h.runs);
     const long long size = static_cast<long long>(sizeof h + runs.size() * 4);
     // Written aside and renamed into place: a reader sees the whole file or none.
     std::error_code ec;

@@ -1,9 +1,10 @@
 // Pictures already rasterised, kept on disk: a scene's first frame reads its pictures back
 // instead of making them again, which is most of what a start costs (the menu's first frame:
 // 50 ms of rasterising on 15 cores, a few on reading). A file holds one picture at one size
-// as runs of equal pixels (flat vector art packs small) and is written whole or not at all;
-// one that does not read back exactly is ignored and made again. The folder is kept under a
-// size limit, the files used longest ago going first.
+// as runs of equal pixels (flat vector art packs small), sealed with a checksum of its bytes,
+// and is written whole or not at all. It is only ever a cache: a file that does not read back
+// exactly, claims more than its picture holds or is no regular file is dropped and the picture
+// made again. The folder is kept under a size limit, the files used longest ago going first.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -37,6 +38,10 @@ private:
     long long bytes = -1;  // of the folder's files, counted on the first write
     bool failed = false;
 };
+
+// Seals a picture file's bytes in place as a write would (tests and the fuzzer damage a
+// file's runs and seal it again, to reach the checks behind the seal).
+void SealPictureFile(std::string& bytes);
 
 // A text's fingerprint (64-bit FNV-1a), worked out once per picture file.
 uint64_t TextHash(std::string_view text);

@@ -1,15 +1,20 @@
-// Pictures kept on disk come back exactly; a file that is damaged, cut short or made for
-// another size is ignored, never trusted; a folder that cannot be written is said once; the
+// Pictures kept on disk come back exactly; a file that is damaged, cut short, made for
+// another size, implausible or no regular file is dropped, never trusted; a folder that cannot be written is said once; the
 // folder stays under its limit; and the window's second start reads its first pictures back
 // and shows the very same frame.
 #include "platform/sdl/picture_cache.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -57,20 +62,33 @@ TEST(PictureCache, APictureKeptComesBackExactlyAndOnlyForItsKeyAndSize) {
     EXPECT_NE(key, sdl::PictureKey(sdl::TextHash("<svg/>"), 50, 100, 0, 0, 50, 100));
 }
 
-TEST(PictureCache, AFileThatDoesNotReadBackExactlyIsIgnored) {
-    TempDir dir("sp_pic_damaged");
-    const std::string folder = (dir.path / "pictures").string();
-    sdl::PictureCache cache(folder);
-    const std::vector<uint32_t> px = Picture(20, 10);
-    cache.Write(1, 20, 10, px.data(), 80, false);
-    std::string file;
-    for (const auto& e : fs::directory_iterator(folder)) file = e.path().string();
-    ASSERT_FALSE(file.empty());
-    std::string good;
-    {
+// A cache holding one picture, and its file's path and bytes.
+struct OneKept {
+    TempDir dir;
+    std::string folder = (dir.path / "pictures").string();
+    sdl::PictureCache cache{folder};
+    std::vector<uint32_t> px;
+    std::string file, good;
+    OneKept(const char* name, int w, int h) : dir(name), px(Picture(w, h)) {
+        cache.Write(1, w, h, px.data(), w * 4, false);
+        for (const auto& e : fs::directory_iterator(folder)) file = e.path().string();
         std::ifstream in(file, std::ios::binary);
         good.assign(std::istreambuf_iterator<char>(in), {});
     }
+    // Where the runs begin.
+    size_t HeaderSize() const {
+        uint32_t runs = 0;
+        std::memcpy(&runs, good.data() + 20, 4);
+        return good.size() - 8ull * runs;
+    }
+};
+
+// Each damage sealed again as a write would: what the runs say is checked behind the seal too.
+TEST(PictureCache, AFileThatDoesNotReadBackExactlyIsIgnored) {
+    OneKept kept("sp_pic_damaged", 20, 10);
+    auto& [dir, folder, cache, px, file, good] = kept;
+    ASSERT_FALSE(file.empty());
+    const size_t run = kept.HeaderSize();  // the first run's count
     struct Case {
         const char* what;
         std::function<std::string(std::string)> damage;
@@ -79,13 +97,15 @@ TEST(PictureCache, AFileThatDoesNotReadBackExactlyIsIgnored) {
         {"cut short", [](std::string s) { return s.substr(0, s.size() - 3); }},
         {"empty", [](std::string) { return std::string(); }},
         {"another format", [](std::string s) { return s.replace(5, 1, 1, '9'); }},
-        {"a run too long", [](std::string s) { return s.replace(24, 1, 1, '\x7f'); }},
-        {"a run of nothing", [](std::string s) { return s.replace(24, 4, 4, '\0'); }},
-        {"runs that end early", [](std::string s) { return s.replace(24, 1, 1, static_cast<char>(s.at(24) - 1)); }},
+        {"a run too long", [&](std::string s) { return s.replace(run, 1, 1, '\x7f'); }},
+        {"a run of nothing", [&](std::string s) { return s.replace(run, 4, 4, '\0'); }},
+        {"runs that end early", [&](std::string s) { return s.replace(run, 1, 1, static_cast<char>(s.at(run) - 1)); }},
         {"one run more", [](std::string s) { return s.replace(20, 1, 1, static_cast<char>(s.at(20) + 1)) + std::string(8, '\1'); }},
     };
     for (const Case& c : cases) {
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.damage(good);
+        std::string bytes = c.damage(good);
+        sdl::SealPictureFile(bytes);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
         std::vector<uint32_t> back(200, 0);
         bool opaque = false;
         EXPECT_FALSE(cache.Read(1, 20, 10, back.data(), 80, opaque)) << c.what;
@@ -95,6 +115,77 @@ TEST(PictureCache, AFileThatDoesNotReadBackExactlyIsIgnored) {
     bool opaque = true;
     EXPECT_TRUE(cache.Read(1, 20, 10, back.data(), 80, opaque));
     EXPECT_FALSE(opaque);
+}
+
+// A file that claims more than its picture can hold costs nothing to refuse, and whatever was
+// wrong with a kept file, it is dropped: the picture is made again and kept anew.
+TEST(PictureCache, AnImplausibleOrDamagedFileIsDroppedWithoutReadingIt) {
+    OneKept kept("sp_pic_implausible", 20, 10);
+    auto& [dir, folder, cache, px, file, good] = kept;
+    ASSERT_FALSE(file.empty());
+    const size_t headerSize = kept.HeaderSize();
+    struct Case {
+        const char* what;
+        uint32_t runs;  // claimed, in a sparse file of exactly the size that many would take
+    };
+    const Case cases[] = {{"as many runs as a header can count", 0xFFFFFFFFu}, {"a hundred million runs", 100'000'000u},
+                          {"one run more than pixels", 20 * 10 + 1}};
+    for (const Case& c : cases) {
+        std::string head = good.substr(0, headerSize);
+        std::memcpy(head.data() + 20, &c.runs, 4);
+        {
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << head;
+        }
+        fs::resize_file(file, headerSize + 8ull * c.runs);
+        std::vector<uint32_t> back(200, 0);
+        bool opaque = false;
+        bool read = true;
+        EXPECT_NO_THROW(read = cache.Read(1, 20, 10, back.data(), 80, opaque)) << c.what;
+        EXPECT_FALSE(read) << c.what;
+        EXPECT_FALSE(fs::exists(file)) << c.what << ": dropped";
+    }
+    // One pixel's colour changed on the disk: shown once, it would be kept for good.
+    std::string damaged = good;
+    damaged[damaged.size() - 2] ^= 0x10;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
+    std::vector<uint32_t> back(200, 0);
+    bool opaque = false;
+    EXPECT_FALSE(cache.Read(1, 20, 10, back.data(), 80, opaque)) << "a changed pixel is seen";
+    EXPECT_FALSE(fs::exists(file)) << "and the file dropped";
+    cache.Write(1, 20, 10, px.data(), 80, false);
+    ASSERT_TRUE(cache.Read(1, 20, 10, back.data(), 80, opaque)) << "made again, kept anew";
+    EXPECT_EQ(back, px);
+}
+
+// Only a regular file is read: a FIFO in a picture's place would wait for a writer that never
+// comes, and the window with it.
+TEST(PictureCache, AFifoInAPicturesPlaceIsNoPictureAndDoesNotWait) {
+    OneKept kept("sp_pic_fifo", 8, 8);
+    auto& [dir, folder, cache, px, file, good] = kept;
+    ASSERT_FALSE(file.empty());
+    fs::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    for (const bool has : {true, false}) {
+        auto asked = std::async(std::launch::async, [&] {
+            std::vector<uint32_t> back(64);
+            bool opaque = false;
+            return has ? cache.Has(1, opaque) : cache.Read(1, 8, 8, back.data(), 32, opaque);
+        });
+        bool waited = false;
+        if (asked.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            // Let it go: a writer that opens and closes ends the wait.
+            waited = true;
+            const int fd = ::open(file.c_str(), O_WRONLY);
+            if (fd >= 0) ::close(fd);
+        }
+        EXPECT_FALSE(asked.get()) << (has ? "Has" : "Read");
+        EXPECT_FALSE(waited) << (has ? "Has" : "Read") << " waited on the FIFO";
+    }
+    // Kept again in its place.
+    cache.Write(1, 8, 8, px.data(), 32, false);
+    std::vector<uint32_t> back(64);
+    bool opaque = false;
+    EXPECT_TRUE(cache.Read(1, 8, 8, back.data(), 32, opaque));
 }
 
 TEST(PictureCache, AFolderThatCannotBeWrittenIsSaidOnceAndLeftAlone) {
