@@ -294,16 +294,31 @@ std::vector<std::pair<std::string, std::string>> SvgAttributes(std::string_view 
     return out;
 }
 
+// Walks the content with a stack of its own, not the call stack: an artist's picture may nest
+// groups as deep as it likes (50,000 levels overflowed a recursive walk).
 class SvgIndexBuilder {
 public:
     SvgIndexBuilder(SvgIndex& index, float pad) : index(index), s(index.svg), pad(pad) {}
 
     // The elements from `i` up to their parent's closing tag (left at `i`), as nodes.
-    bool Children(size_t& i, const Affine& m, std::vector<size_t>& out) {
+    bool Children(size_t& i, std::vector<size_t>& out) {
+        std::vector<Open> open;  // the elements whose content is being read, innermost last
         for (;;) {
             i = s.find('<', i);
             if (i == std::string::npos) return false;
-            if (s.compare(i, 2, "</") == 0) return true;
+            if (s.compare(i, 2, "</") == 0) {
+                if (open.empty()) return true;
+                const size_t end = s.find('>', i);
+                if (end == std::string::npos) return false;
+                Open element = std::move(open.back());
+                open.pop_back();
+                index.nodes[element.at].closeBegin = i;
+                index.nodes[element.at].end = end + 1;
+                i = end + 1;
+                Place(element);
+                (open.empty() ? out : open.back().children).push_back(element.at);
+                continue;
+            }
             if (s.compare(i, 4, "<!--") == 0 || s.compare(i, 9, "<![CDATA[") == 0) {
                 const bool comment = s[i + 2] == '-';
                 i = s.find(comment ? "-->" : "]]>", i);
@@ -319,77 +334,87 @@ public:
             }
             size_t nameEnd = i + 1;
             while (nameEnd < s.size() && !Space(s[nameEnd]) && s[nameEnd] != '>' && s[nameEnd] != '/') ++nameEnd;
-            const std::string name = s.substr(i + 1, nameEnd - i - 1);
+            Open element;
+            element.name = s.substr(i + 1, nameEnd - i - 1);
             const size_t close = TagEnd(s, nameEnd);
-            if (name.empty() || close == std::string::npos) return false;
+            if (element.name.empty() || close == std::string::npos) return false;
             const bool selfClosing = s[close - 1] == '/';
-            const auto attributes =
+            element.attributes =
                 SvgAttributes(std::string_view(s).substr(nameEnd, close - nameEnd - (selfClosing ? 1 : 0)));
             // Its own units, and whether anything about it reaches beyond its shape.
-            Affine local = m;
-            bool placeable = true;
-            for (const auto& [k, v] : attributes) {
+            const Affine m = open.empty() ? Affine{} : open.back().local;
+            element.local = m;
+            for (const auto& [k, v] : element.attributes) {
                 Affine t;
                 if (k == "transform") {
                     if (ParseTransform(v, t))
-                        local = m * t;
+                        element.local = m * t;
                     else
-                        placeable = false;
+                        element.placeable = false;
                 } else if (k == "filter" || k == "style" || k.rfind("marker", 0) == 0) {
-                    placeable = false;
+                    element.placeable = false;
                 }
             }
-            const size_t at = index.nodes.size();
+            element.at = index.nodes.size();
             index.nodes.push_back({});
-            index.nodes[at].begin = i;
-            index.nodes[at].openEnd = close + 1;
+            index.nodes[element.at].begin = i;
+            index.nodes[element.at].openEnd = close + 1;
             i = close + 1;
-            std::vector<size_t> children;
             if (!selfClosing) {
-                if (!Children(i, local, children)) return false;
-                const size_t end = s.find('>', i);
-                if (end == std::string::npos) return false;
-                index.nodes[at].closeBegin = i;
-                index.nodes[at].end = end + 1;
-                i = end + 1;
-            } else {
-                index.nodes[at].closeBegin = index.nodes[at].end = close + 1;
+                open.push_back(std::move(element));
+                continue;
             }
-            SvgIndex::Node& node = index.nodes[at];
-            if (!placeable) {
-                node.box.everywhere = true;
-            } else if (name == "g") {
-                node.group = true;
-                for (size_t child : children) {
-                    const SvgIndex::Box& b = index.nodes[child].box;
-                    node.box.everywhere = node.box.everywhere || b.everywhere;
-                    node.box.x0 = std::min(node.box.x0, b.x0);
-                    node.box.y0 = std::min(node.box.y0, b.y0);
-                    node.box.x1 = std::max(node.box.x1, b.x1);
-                    node.box.y1 = std::max(node.box.y1, b.y1);
-                }
-                node.children = std::move(children);
-            } else if (Extent e; children.empty() && ShapeExtent(name, attributes, e)) {
-                if (!e.Empty()) {
-                    // Its stroke, joins and caps reach out by at most this much.
-                    const float corners[4][2] = {
-                        {e.x0 - pad, e.y0 - pad}, {e.x1 + pad, e.y0 - pad}, {e.x0 - pad, e.y1 + pad}, {e.x1 + pad, e.y1 + pad}};
-                    for (const auto& c : corners) {
-                        const engine::Vector2 q = local.Apply({c[0], c[1]});
-                        node.box.x0 = std::min(node.box.x0, q.x);
-                        node.box.y0 = std::min(node.box.y0, q.y);
-                        node.box.x1 = std::max(node.box.x1, q.x);
-                        node.box.y1 = std::max(node.box.y1, q.y);
-                    }
-                }
-            } else {
-                node.box.everywhere = true;
-            }
-            out.push_back(at);
+            index.nodes[element.at].closeBegin = index.nodes[element.at].end = close + 1;
+            Place(element);
+            (open.empty() ? out : open.back().children).push_back(element.at);
         }
     }
 
 private:
+    // An element read up to its opening tag's end, its content still to come.
+    struct Open {
+        size_t at = 0;  // its node
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> attributes;
+        Affine local;
+        bool placeable = true;
+        std::vector<size_t> children;
+    };
+
+    // The box of an element whose content has been read.
+    void Place(Open& element) {
+        SvgIndex::Node& node = index.nodes[element.at];
+        if (!element.placeable) {
+            node.box.everywhere = true;
+        } else if (element.name == "g") {
+            node.group = true;
+            for (size_t child : element.children) {
+                const SvgIndex::Box& b = index.nodes[child].box;
+                node.box.everywhere = node.box.everywhere || b.everywhere;
+                node.box.x0 = std::min(node.box.x0, b.x0);
+                node.box.y0 = std::min(node.box.y0, b.y0);
+                node.box.x1 = std::max(node.box.x1, b.x1);
+                node.box.y1 = std::max(node.box.y1, b.y1);
+            }
+            node.children = std::move(element.children);
+        } else if (Extent e; element.children.empty() && ShapeExtent(element.name, element.attributes, e)) {
+            if (!e.Empty()) {
+                // Its stroke, joins and caps reach out by at most this much.
+                const float corners[4][2] = {
+                    {e.x0 - pad, e.y0 - pad}, {e.x1 + pad, e.y0 - pad}, {e.x0 - pad, e.y1 + pad}, {e.x1 + pad, e.y1 + pad}};
+                for (const auto& c : corners) {
+                    const engine::Vector2 q = element.local.Apply({c[0], c[1]});
+                    node.box.x0 = std::min(node.box.x0, q.x);
+                    node.box.y0 = std::min(node.box.y0, q.y);
+                    node.box.x1 = std::max(node.box.x1, q.x);
+                    node.box.y1 = std::max(node.box.y1, q.y);
+                }
+            }
+        } else {
+            node.box.everywhere = true;
+        }
+    }
+
     SvgIndex& index;
     const std::string& s;
     const float pad;
@@ -420,7 +445,7 @@ SvgIndex::SvgIndex(const std::string& text, size_t contentBegin) : svg(text), co
     }
     SvgIndexBuilder builder(*this, widest * miter / 2 + 1);
     size_t i = contentBegin;
-    if (!builder.Children(i, Affine{}, top) || svg.compare(i, 5, "</svg") != 0) {
+    if (!builder.Children(i, top) || svg.compare(i, 5, "</svg") != 0) {
         nodes.clear();
         top.clear();
         return;
@@ -429,22 +454,37 @@ SvgIndex::SvgIndex(const std::string& text, size_t contentBegin) : svg(text), co
     valid = true;
 }
 
-void SvgIndex::Emit(const Node& node, std::string& out, float x0, float y0, float x1, float y1) const {
-    const Box& b = node.box;
-    if (!b.everywhere && (b.x1 < x0 || b.x0 > x1 || b.y1 < y0 || b.y0 > y1)) return;
-    if (!node.group) {
-        out.append(svg, node.begin, node.end - node.begin);
-        return;
+void SvgIndex::Emit(const std::vector<size_t>& list, std::string& out, float x0, float y0, float x1, float y1) const {
+    // Groups entered and how many of their children are done, on a stack of its own.
+    std::vector<std::pair<const Node*, size_t>> open;
+    auto enter = [&](const Node& node) {
+        const Box& b = node.box;
+        if (!b.everywhere && (b.x1 < x0 || b.x0 > x1 || b.y1 < y0 || b.y0 > y1)) return;
+        if (!node.group) {
+            out.append(svg, node.begin, node.end - node.begin);
+            return;
+        }
+        out.append(svg, node.begin, node.openEnd - node.begin);
+        open.emplace_back(&node, 0);
+    };
+    for (size_t n : list) {
+        enter(nodes[n]);
+        while (!open.empty()) {
+            auto& [group, done] = open.back();
+            if (done < group->children.size()) {
+                enter(nodes[group->children[done++]]);
+                continue;
+            }
+            out.append(svg, group->closeBegin, group->end - group->closeBegin);
+            open.pop_back();
+        }
     }
-    out.append(svg, node.begin, node.openEnd - node.begin);
-    for (size_t child : node.children) Emit(nodes[child], out, x0, y0, x1, y1);
-    out.append(svg, node.closeBegin, node.end - node.closeBegin);
 }
 
 std::string SvgIndex::Inside(float x0, float y0, float x1, float y1) const {
     if (!valid) return contentBegin < svg.size() ? svg.substr(contentBegin) : std::string();
     std::string out;
-    for (size_t n : top) Emit(nodes[n], out, x0, y0, x1, y1);
+    Emit(top, out, x0, y0, x1, y1);
     out.append(svg, contentEnd, std::string::npos);
     return out;
 }

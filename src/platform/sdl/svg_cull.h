@@ -44,7 +44,8 @@ private:
         std::vector<size_t> children;  // of a group
         bool group = false;
     };
-    void Emit(const Node& node, std::string& out, float x0, float y0, float x1, float y1) const;
+    // The elements of `list` (and of their groups) that reach into the box, as text.
+    void Emit(const std::vector<size_t>& list, std::string& out, float x0, float y0, float x1, float y1) const;
 
     const std::string& svg;
     std::vector<Node> nodes;

@@ -91,6 +91,27 @@ TEST(SvgIndex, ATextItCannotReadIsKeptWhole) {
     }
 }
 
+// An artist's picture may nest as deep as it likes: reading it, cutting it into bands and
+// rasterising them (the whole load path) neither overflows the stack nor loses what it draws.
+TEST(SvgIndex, APictureNestedDeeplyIsReadAndMadeLikeAnyOther) {
+    constexpr int kDepth = 200'000;
+    std::string groups, ends;
+    for (int k = 0; k < kDepth; ++k) groups += "<g>", ends += "</g>";
+    const std::string svg = Svg(groups + "<rect id=\"near\" x=\"0\" y=\"0\" width=\"200\" height=\"50\" fill=\"red\"/>" + ends +
+                                groups + "<rect id=\"far\" x=\"150\" y=\"60\" width=\"5\" height=\"5\"/>" + ends);
+    EXPECT_EQ(Kept(svg, 0, 0, 50, 40), Ids{"near"});
+    ASSERT_EQ(SDL_Init(0), 0);
+    // Big enough to be cut into bands, each made from what the index keeps for it.
+    std::vector<sdl::RasterRequest> requests(1, sdl::RasterRequest{&svg, 400, 200});
+    const std::vector<sdl::RasterResult> made = sdl::RasterizeAll(requests);
+    ASSERT_TRUE(made[0].ok) << made[0].error;
+    const auto* px = static_cast<const Uint32*>(made[0].surface->pixels);
+    EXPECT_EQ(px[20 * made[0].surface->pitch / 4 + 20], 0xFFFF0000u) << "the top half is red";
+    EXPECT_EQ(px[180 * made[0].surface->pitch / 4 + 20] >> 24, 0u) << "the bottom half clear";
+    SDL_FreeSurface(made[0].surface);
+    SDL_Quit();
+}
+
 // Every picture of the game, made in bands (and as a window of its right part), comes out
 // pixel for pixel as when every band is made from the whole text.
 TEST(SvgIndex, EveryPictureOfTheGameLooksTheSameMadeFromWhatEachBandNeeds) {
