@@ -6,8 +6,12 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string>
+
+#include "engine/log.h"
 
 namespace sdl {
 namespace {
@@ -75,6 +79,39 @@ bool StartVideo(std::string& error, bool& headless) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     }
     return true;
+}
+
+std::string SoftwareRasteriser(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return {};
+    // The OpenGL renderers make their context current on the window as they start, and keep it.
+    if (std::string(info.name).rfind("opengl", 0) != 0 || !SDL_GL_GetCurrentContext()) return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    if (!name) return {};
+    std::string lower(reinterpret_cast<const char*>(name));
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* cpu : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer", "swrast"})
+        if (lower.find(cpu) != std::string::npos) return reinterpret_cast<const char*>(name);
+    return {};
+}
+
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window, bool headless) {
+    SDL_Renderer* renderer = nullptr;
+    if (!headless) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    const char* asked = std::getenv("SDL_RENDER_DRIVER");
+    if (const std::string cpu = SoftwareRasteriser(renderer); !cpu.empty() && !(asked && asked[0])) {
+        engine::Log::Info("OpenGL here draws on the CPU (" + cpu +
+                          "): the window uses SDL's software renderer, many times cheaper (SDL_RENDER_DRIVER chooses)");
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        // The window's pixels then go to the screen as they are, not through OpenGL again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
 }
 
 bool WindowSizeOnScreen(SDL_Window* window, int& width, int& height) {

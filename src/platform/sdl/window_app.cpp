@@ -171,10 +171,7 @@ int GameWindow::Open(const WindowOptions& options, const RegisterScenesFn& regis
         error = std::string("cannot open the window: ") + SDL_GetError();
         return 1;
     }
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1,
-                                      headless ? SDL_RENDERER_SOFTWARE
-                                               : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    sdlRenderer_ = CreateWindowRenderer(window_, headless);
     if (!sdlRenderer_) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return 1;
