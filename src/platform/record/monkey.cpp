@@ -1,6 +1,7 @@
 // The random-play monkey. It is a simulate script that writes itself: RunSimulation reads it one
 // frame at a time through a stream, and each frame's lines are made only after the previous frame
-// has run (each batch ends with a dump, which makes simulate run the frame before it reads on).
+// has run (each batch ends with the next frame's `dt` line, which simulate takes only once the
+// frame before it has run).
 // Between frames the monkey looks at the live scene to check the rules and to choose what to
 // press next; the trace (service calls, scene starts) and the log come back to it as they are
 // written. Because the run is nothing but a simulate script, the script it records replays it.
@@ -21,10 +22,12 @@
 #include "core/exact_number.h"
 #include "core/scriptable.h"
 #include "core/splitmix.h"
+#include "engine/front_end_hints.h"
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "level/level_catalog.h"
 #include "platform/record/play_rules.h"
+#include "platform/record/script_input.h"
 
 namespace {
 
@@ -52,21 +55,15 @@ std::vector<ArgumentChoice> KnownArguments() {
     return {{"SelectLevel", std::move(levels)}};
 }
 
-constexpr std::string_view kKeys[] = {"c", "escape", "space"};
-
-// The object a script line's control name reaches, in simulate's order: the field of the
-// controller or menu, the first object of that name in the active scene, then among the objects
-// kept across loads, then a path from a root.
-GameObject* Resolve(engine::Engine& engine, std::string_view name) {
-    if (Inspectable* inspectable = FindInspectable())
-        if (GameObject* control = inspectable->ControlByField(name)) return control;
-    if (engine::Scene* scene = engine.ActiveScene())
-        if (GameObject* object = scene->FindAnywhere(name)) return object;
-    if (GameObject* object = engine.PersistentScene().FindAnywhere(name)) return object;
-    if (name.find('/') == std::string_view::npos) return nullptr;
-    if (engine::Scene* scene = engine.ActiveScene())
-        if (GameObject* object = scene->Find(name)) return object;
-    return engine.PersistentScene().Find(name);
+// The keys a player has: the game's control keys, Escape, and the game's own keys (M and F11
+// are the window's, not the game's).
+std::vector<std::string> PlayerKeys() {
+    const engine::FrontEndHints& game = engine::GameFrontEnd();
+    std::vector<std::string> keys;
+    for (const engine::ControlKey& control : game.controlKeys) keys.push_back(control.key);
+    keys.push_back("escape");
+    keys.insert(keys.end(), game.gameKeys.begin(), game.gameKeys.end());
+    return keys;
 }
 
 class Monkey;
@@ -251,9 +248,9 @@ void Monkey::CollectFrom(GameObject& object, std::string& path, std::vector<Cont
                             path.find_first_of(" \t") != std::string::npos;
         std::string name;
         if (object.name.find_first_of(" \t") == std::string::npos && !object.name.empty() &&
-            Resolve(engine, object.name) == &object)
+            ResolveScriptControl(engine, object.name) == &object)
             name = object.name;
-        else if (!spaced && Resolve(engine, path) == &object)
+        else if (!spaced && ResolveScriptControl(engine, path) == &object)
             name = path;
         if (name.empty())
             ++unreachable;
@@ -277,7 +274,10 @@ void Monkey::CollectControls(std::vector<Control>& out) {
 std::string Monkey::Event(double time, bool firstFrame) {
     const std::string at = Exact(time) + ' ';
     double roll = random.Unit();
-    if (roll < 0.02) return at + "key " + std::string(kKeys[random.Below(std::size(kKeys))]);
+    if (roll < 0.02) {
+        const std::vector<std::string> keys = PlayerKeys();
+        return at + "key " + keys[random.Below(keys.size())];
+    }
     if (roll < 0.02 + (firstFrame ? 0.5 : mood.callShare)) {
         Inspectable* inspectable = FindInspectable();
         std::vector<std::string> names = inspectable ? inspectable->OperationNames() : std::vector<std::string>{};

@@ -1,6 +1,8 @@
 // The simulation loop: read a line, run frames until the frame its time falls in, apply it in
-// that frame's input step, and after a `dump` write the state before reading any further, so a
-// driver on a pipe can read each answer before it decides the next command.
+// that frame's input step. A `dump` writes the state as that frame's input step finds it (the
+// frames before it have run, nothing of its own frame yet), before any further line is read: a
+// driver on a pipe can read each answer before it decides the next command, and a dump never
+// moves a command to another frame.
 #include "platform/record/simulation.h"
 
 #include <charconv>
@@ -11,8 +13,10 @@
 #include "core/scriptable.h"
 #include "engine/random.h"
 #include "engine/settings_store.h"
+#include "platform/record/pointer_router.h"
 #include "platform/record/recording_menu_services.h"
 #include "platform/record/recording_services.h"
+#include "platform/record/script_input.h"
 #include "platform/record/script_reader.h"
 #include "platform/record/trace.h"
 #include "services/google_play_games_manager.h"
@@ -22,26 +26,6 @@ namespace {
 constexpr const char* kPrefix = "sneakypuff simulate: ";
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
-// A control by the field that holds it, else by object name (hidden ones too): in the active
-// scene, then among the objects kept across scene loads.
-engine::GameObject* ResolveControl(engine::Engine& engine, std::string_view name) {
-    if (Inspectable* inspectable = FindInspectable())
-        if (engine::GameObject* control = inspectable->ControlByField(name)) return control;
-    if (engine::Scene* scene = engine.ActiveScene())
-        if (engine::GameObject* object = scene->FindAnywhere(name)) return object;
-    if (engine::GameObject* object = engine.PersistentScene().FindAnywhere(name)) return object;
-    // A path from a root ("Canvas/PausePanel/Button") picks one of several objects of a name.
-    if (name.find('/') == std::string_view::npos) return nullptr;
-    if (engine::Scene* scene = engine.ActiveScene())
-        if (engine::GameObject* object = scene->Find(name)) return object;
-    return engine.PersistentScene().Find(name);
-}
-
-std::string SceneLabel(engine::Engine& engine) {
-    engine::Scene* scene = engine.ActiveScene();
-    return scene ? "scene " + scene->name : std::string("no scene");
-}
 
 // Runs one simulation once its options are known to be sound.
 class Simulation {
@@ -65,6 +49,7 @@ private:
     std::ostream& out;
     std::ostream& err;
     engine::Engine* engine = nullptr;
+    std::unique_ptr<PointerRouter> pointers;      // a script's fingers and keys, as the window's
     RecordingAdvertising* advertising = nullptr;  // while the run records
     std::string failure;      // why a command could not be applied
     std::string callFailure;  // set by a call that its operation refused, in the input step
@@ -75,6 +60,7 @@ int Simulation::Run(const std::function<void(engine::Engine&)>& registerScenes) 
     std::unique_ptr<engine::SettingsStore> store;
     auto owned = std::make_unique<engine::Engine>();
     engine = owned.get();
+    pointers = std::make_unique<PointerRouter>(*engine);  // no window: F11 has nothing to do
     if (registerScenes) registerScenes(*engine);
     if (engine->SceneName(options.scene).empty() || engine->SceneIndex(engine->SceneName(options.scene)) < 0) {
         std::string known;
@@ -142,20 +128,22 @@ int Simulation::Run(const std::function<void(engine::Engine&)>& registerScenes) 
             }
             const double frameTime = engine->unscaledTime + dt;
             if (stop.empty() && frameTime > limit + tolerance) break;
-            bool dump = false;
             bool end = false;
-            int applied = 0;
-            // Take every line due in this frame. After a dump or end the frame runs at once:
-            // its answer must be out before the driver is asked for another line.
-            while (stop.empty() && !dump && !end) {
+            int applied = 0;  // lines that act in this frame (a dump only looks)
+            // Take every line due in this frame. After an end the frame runs at once.
+            while (stop.empty() && !end) {
                 if (!readAhead()) break;
                 if (!pending || pending->time > frameTime + tolerance) break;
                 if (pending->kind == ScriptCommand::Kind::FrameTime) break;  // for the next frame
+                if (pending->kind == ScriptCommand::Kind::Dump) {
+                    trace.State();  // out before the next line is asked for
+                    pending.reset();
+                    continue;
+                }
                 if (!Apply(*pending)) {
                     stop = "script line " + std::to_string(pending->line) + ": " + failure;
                     break;
                 }
-                dump = pending->kind == ScriptCommand::Kind::Dump;
                 end = pending->kind == ScriptCommand::Kind::End;
                 ++applied;
                 pending.reset();
@@ -173,13 +161,13 @@ int Simulation::Run(const std::function<void(engine::Engine&)>& registerScenes) 
                 status = Fail(stop);
                 break;
             }
-            if (dump) trace.State();
             if (end) break;
         }
         engine->onSceneStarted = nullptr;
         advertising = nullptr;
     }
     // The trace is closed: whatever the scene logs as it unloads is not part of the play.
+    pointers.reset();
     owned.reset();
     GooglePlayGamesManager::isConnectedToGooglePlayServices = wasSignedIn;
     return status;
@@ -190,27 +178,9 @@ bool Simulation::Apply(const ScriptCommand& command) {
     switch (command.kind) {
     case Kind::Down:
     case Kind::Up:
-    case Kind::Click: {
-        engine::GameObject* control = ResolveControl(*engine, command.name);
-        if (!control) {
-            failure = "no control named " + Quoted(command.name) + " in " + SceneLabel(*engine) +
-                      " (neither an object nor a field of its controller or menu)";
-            return false;
-        }
-        if (command.kind == Kind::Down) {
-            engine->QueuePointerDown(control);
-        } else if (command.kind == Kind::Up) {
-            engine->QueuePointerUp(control);
-        } else {
-            engine->QueuePointerDown(control);
-            engine->QueuePointerUp(control);
-            engine->QueueClick(control);
-        }
-        return true;
-    }
+    case Kind::Click:
     case Kind::Key:
-        engine->QueueKey(command.name);
-        return true;
+        return RouteScriptInput(*pointers, *engine, command, failure);
     case Kind::Call: {
         Inspectable* inspectable = FindInspectable();
         if (!inspectable) {

@@ -1,11 +1,11 @@
-// Scripted play in the window. Controls are found as `simulate` finds them: by the field of
-// the scene's controller or menu that holds them, else by object name.
+// Scripted play in the window. Input lines go as `simulate` sends them (script_input.h).
 #include "platform/sdl/script_player.h"
 
 #include <memory>
 
 #include "core/scriptable.h"
 #include "platform/local/house_adverts.h"
+#include "platform/record/script_input.h"
 #include "platform/record/trace.h"
 
 namespace sdl {
@@ -14,19 +14,6 @@ namespace {
 constexpr double kTolerance = 1e-6;
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
-engine::GameObject* ResolveControl(engine::Engine& engine, std::string_view name) {
-    if (Inspectable* main = FindInspectable())
-        if (engine::GameObject* control = main->ControlByField(name)) return control;
-    if (engine::Scene* scene = engine.ActiveScene())
-        if (engine::GameObject* object = scene->FindAnywhere(name)) return object;
-    return engine.PersistentScene().FindAnywhere(name);
-}
-
-std::string SceneLabel(engine::Engine& engine) {
-    engine::Scene* scene = engine.ActiveScene();
-    return scene ? "scene " + scene->name : std::string("no scene");
-}
 
 } // namespace
 
@@ -46,10 +33,11 @@ std::optional<ScriptPlayer> ScriptPlayer::Read(std::istream& in, std::string& er
     return player;
 }
 
-bool ScriptPlayer::QueueDue(engine::Engine& engine, double frameTime, std::string& error) {
+bool ScriptPlayer::QueueDue(engine::Engine& engine, PointerRouter& pointers, double frameTime, std::ostream& out,
+                            std::string& error) {
     while (next < commands.size() && !ended && commands[next].time <= frameTime + kTolerance) {
         const ScriptCommand& command = commands[next++];
-        if (!Queue(engine, command, error)) {
+        if (!Queue(engine, pointers, command, out, error)) {
             error = "script line " + std::to_string(command.line) + ": " + error;
             return false;
         }
@@ -57,25 +45,15 @@ bool ScriptPlayer::QueueDue(engine::Engine& engine, double frameTime, std::strin
     return true;
 }
 
-bool ScriptPlayer::Queue(engine::Engine& engine, const ScriptCommand& command, std::string& error) {
+bool ScriptPlayer::Queue(engine::Engine& engine, PointerRouter& pointers, const ScriptCommand& command,
+                         std::ostream& out, std::string& error) {
     using Kind = ScriptCommand::Kind;
     switch (command.kind) {
     case Kind::Down:
     case Kind::Up:
-    case Kind::Click: {
-        engine::GameObject* control = ResolveControl(engine, command.name);
-        if (!control) {
-            error = "no control named " + Quoted(command.name) + " in " + SceneLabel(engine);
-            return false;
-        }
-        if (command.kind != Kind::Up) engine.QueuePointerDown(control);
-        if (command.kind != Kind::Down) engine.QueuePointerUp(control);
-        if (command.kind == Kind::Click) engine.QueueClick(control);
-        return true;
-    }
+    case Kind::Click:
     case Kind::Key:
-        engine.QueueKey(command.name);
-        return true;
+        return RouteScriptInput(pointers, engine, command, error);
     case Kind::Call: {
         Inspectable* main = FindInspectable();
         bool known = false;
@@ -107,22 +85,16 @@ bool ScriptPlayer::Queue(engine::Engine& engine, const ScriptCommand& command, s
     }
     case Kind::FrameTime:  // the window keeps its own frame time
         return true;
-    case Kind::Dump:
-        ++dumps;
+    case Kind::Dump: {
+        TraceWriter trace(out, engine);
+        trace.State();
         return true;
+    }
     case Kind::End:
         ended = true;
         return true;
     }
     return true;
-}
-
-bool ScriptPlayer::AfterFrame(engine::Engine& engine, std::ostream& out) {
-    if (dumps > 0) {
-        TraceWriter trace(out, engine);
-        for (; dumps > 0; --dumps) trace.State();
-    }
-    return ended;
 }
 
 } // namespace sdl

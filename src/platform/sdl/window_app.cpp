@@ -189,11 +189,7 @@ int GameWindow::Open(const WindowOptions& options, const RegisterScenesFn& regis
     renderer_ = std::make_unique<Renderer>(sdlRenderer_, look);
     sound_ = std::make_unique<SoundOutput>();
 
-    input_ = std::make_unique<InputRouter>(
-        *engine_, *renderer_,
-        InputRouter::Hooks{[this] { ToggleFullscreen(); }, [] {
-                               if (const auto& toggle = engine::GameFrontEnd().toggleMuted) toggle();
-                           }});
+    input_ = std::make_unique<InputRouter>(*engine_, *renderer_, [this] { ToggleFullscreen(); });
     // The menu's and the pause panel's full-screen button, where the front end can.
     engine::FrontEndOffer().toggleFullScreen =
         options.fullScreenButton ? std::function<void()>([this] { ToggleFullscreen(); }) : std::function<void()>();
@@ -286,7 +282,7 @@ void GameWindow::Frame(double dt) {
     }
     if (script) {
         std::string error;
-        if (!script->QueueDue(*engine_, engine_->unscaledTime + dt, error)) {
+        if (!script->QueueDue(*engine_, input_->Pointers(), engine_->unscaledTime + dt, std::cout, error)) {
             engine::Log::Error(error);
             status = 2;
             quit = true;
@@ -301,7 +297,7 @@ void GameWindow::Frame(double dt) {
             status = 2;
             quit = true;
         }
-        if (script->AfterFrame(*engine_, std::cout)) quit = true;
+        if (script->Ended()) quit = true;
     }
     if (drew) {
         SDL_RenderPresent(sdlRenderer_);

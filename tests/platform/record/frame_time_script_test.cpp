@@ -65,13 +65,14 @@ std::vector<std::string> RunRows(const std::string& script, double fps, int* sta
 std::string Stamp(const std::string& line) { return line.substr(0, line.find(",\"", line.find("\"frame\""))); }
 
 TEST(FrameTimeScript, FramesLastWhatTheScriptSaysFromTheFrameThatBeginsAtItsTime) {
-    // At 10 fps: four frames of 0.25 s, then 0.1 s frames from t = 1.
-    std::vector<std::string> lines = RunRows("0 dt 0.25\n1 dump\n1 dt 0.1\n1.2 dump\n", 10);
+    // At 10 fps: four frames of 0.25 s, then 0.1 s frames from t = 1. A dump shows the state
+    // its frame's input step finds: that of the frame before.
+    std::vector<std::string> lines = RunRows("0 dt 0.25\n1 dt 0.1\n1.01 dump\n1.21 dump\n", 10);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(Stamp(lines[0]), "{\"t\":1.000,\"frame\":4");
     EXPECT_EQ(Stamp(lines[1]), "{\"t\":1.200,\"frame\":6");
     // A change in the middle of a frame waits for the next frame to begin: 0.1, then 0.5.
-    lines = RunRows("0.05 dt 0.5\n0.6 dump\n", 10);
+    lines = RunRows("0.05 dt 0.5\n0.61 dump\n", 10);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(Stamp(lines[0]), "{\"t\":0.600,\"frame\":2");
 }

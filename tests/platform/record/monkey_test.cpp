@@ -8,6 +8,7 @@
 
 #include "core/scriptable.h"
 #include "engine/engine.h"
+#include "engine/front_end_hints.h"
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "platform/record/monkey.h"
@@ -66,6 +67,8 @@ void Button(Scene& scene, const char* name, GameObject* parent, int toScene = -1
 }
 
 void RegisterTrapScenes(Engine& engine) {
+    engine::GameFrontEnd() = {};
+    engine::GameFrontEnd().gameKeys = {"c"};
     engine.RegisterScene(0, "Menu", [](Scene& scene) {
         GameObject* canvas = scene.CreateObject("Canvas");
         Button(scene, "StartBtn", canvas, 1);

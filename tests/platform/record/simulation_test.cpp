@@ -16,6 +16,7 @@
 
 #include "core/scriptable.h"
 #include "engine/engine.h"
+#include "engine/front_end_hints.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
@@ -100,6 +101,8 @@ GameObject* AddButton(Scene& scene, const char* name, GameObject* parent) {
 }
 
 void RegisterFakeScenes(Engine& engine) {
+    engine::GameFrontEnd() = {};
+    engine::GameFrontEnd().gameKeys = {"c"};
     engine.RegisterScene(0, "FakeMenu", [](Scene& scene) {
         GameObject* canvas = scene.CreateObject("Canvas");
         auto* menu = canvas->AddComponent<FakeMenu>();
@@ -161,11 +164,12 @@ TEST(Simulation, InputLandsInTheFirstFrameAtOrAfterItsTime) {
         "0.3 up pushBtn\n"      // on a frame: that frame, after the down (arrival order)
         "0.5 click PushBtn\n"   // one frame: down, up, then the click listeners
         "1 key c\n"
+        "1.2 key C\n"           // keys are the window's, in any case
         "0 down pushBtn\n"      // times must not go back: an error...
         , AtFps(10));
     // ...reported after the earlier lines ran.
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("script line 5"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("script line 6"), std::string::npos) << run.err;
     EXPECT_EQ(run.Containing("\"log\""), (std::vector<std::string>{
                                              LogLine("0.300", 3, "down PushBtn"),
                                              LogLine("0.300", 3, "up PushBtn"),
@@ -173,6 +177,7 @@ TEST(Simulation, InputLandsInTheFirstFrameAtOrAfterItsTime) {
                                              LogLine("0.500", 5, "up PushBtn"),
                                              LogLine("0.500", 5, "click PushBtn"),
                                              LogLine("1.000", 10, "key c"),
+                                             LogLine("1.200", 12, "key c"),
                                          }));
 }
 
@@ -183,10 +188,12 @@ TEST(Simulation, TraceStartsWithTheSceneAndDumpWritesTheState) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.lines, (std::vector<std::string>{
                              R"({"t":0.000,"frame":0,"scene":"FakeLevel","index":1})",
-                             R"({"t":0.200,"frame":2,"state":{"scene":"FakeLevel","timeScale":1,"scaledTime":0.200,)"
+                             R"({"t":0.100,"frame":1,"state":{"scene":"FakeLevel","timeScale":1,"scaledTime":0.100,)"
                              R"("prefs":{"alpha":-3,"startScore":5},"score":12,"draw":0,"signedIn":false}})",
                          }));
-    EXPECT_EQ(run.frames, 2u);  // the script ended with its last frame
+    // The dump shows what its frame's input step finds, and a frame that would only be looked at
+    // is not run: the script ended with the frame of its last command.
+    EXPECT_EQ(run.frames, 1u);
 }
 
 TEST(Simulation, SceneChangesErrorsAndServiceCallsAreTraced) {
@@ -226,7 +233,7 @@ TEST(Simulation, SameSeedSameBytes) {
 }
 
 TEST(Simulation, TimeRunsOnWhileTheTimeScaleIsZero) {
-    RunResult run = Simulate("0.1 call Pause\n2 dump\n", AtFps(10));
+    RunResult run = Simulate("0.1 call Pause\n2.05 dump\n", AtFps(10));
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.Containing("\"state\"").size(), 1u);
     EXPECT_EQ(run.Containing("\"state\"")[0].rfind(
@@ -251,11 +258,11 @@ TEST(Simulation, HowARunEnds) {
         {std::nullopt, 0.5, 10, 5, 0},
         {std::nullopt, 0.0, 10, 0, 0},
         {"", std::nullopt, 10, 0, 0},                  // an empty script ends at once
-        {"0.2 dump\n", std::nullopt, 10, 2, 1},        // the script's end
+        {"0.2 dump\n", std::nullopt, 10, 1, 1},        // the script's end: its dump looks before frame 2
         {"0.2 dump\n", 1.0, 10, 10, 1},                // a duration outlasts the script
         {"0.2 dump\n5 dump\n", 0.5, 10, 5, 1},         // and cuts it short
         {"0.3 end\n0.5 dump\n", std::nullopt, 10, 3, 0},
-        {"0.3 dump\n0.3 end\n", 2.0, 10, 4, 1},        // a dump's frame runs before anything else is read
+        {"0.3 dump\n0.3 end\n", 2.0, 10, 3, 1},        // a dump only looks: the end is in its frame
     };
     for (const Case& c : cases) {
         SimulationOptions options = AtFps(c.fps);
@@ -365,10 +372,10 @@ TEST(Simulation, ADumpIsAnsweredBeforeTheNextLineIsRead) {
     int status = RunSimulation(SimulationOptions{}, &in, out, err, RegisterFakeScenes);
     ASSERT_EQ(status, 0) << err.str();
     ASSERT_EQ(driver.seenBeforeLine.size(), 3u);
-    EXPECT_EQ(driver.seenBeforeLine[1].find(R"({"t":0.500,"frame":30,"state":)"),
+    EXPECT_EQ(driver.seenBeforeLine[1].find(R"({"t":0.483,"frame":29,"state":)"),
               driver.seenBeforeLine[1].find("\n") + 1);
-    // A command at a time already passed lands in the next frame.
-    EXPECT_NE(out.str().find(LogLine("0.517", 31, "click PushBtn")), std::string::npos) << out.str();
+    // The dump looked before the frame its time falls in, so a command at its time still lands there.
+    EXPECT_NE(out.str().find(LogLine("0.500", 30, "click PushBtn")), std::string::npos) << out.str();
 }
 
 } // namespace

@@ -834,7 +834,8 @@ TEST(SdlFrontEnd, PlaysASimulateScriptInTheWindow) {
         bad.RunUntil(1.1);
         EXPECT_TRUE(bad.game.QuitRequested());
         EXPECT_EQ(bad.game.ExitStatus(), 2);
-        EXPECT_TRUE(bad.log.Contains("script line 1: no control named \"NoSuchButton\" in scene Level1"));
+        EXPECT_TRUE(bad.log.Contains("script line 1: no control named \"NoSuchButton\" in scene Level1 (neither an "
+                                     "object nor a field of its controller or menu)"));
     }
     std::ofstream(script) << "soon down PushBtn\n";
     Session unreadable(options);
