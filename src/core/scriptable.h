@@ -20,6 +20,8 @@ public:
     virtual std::vector<std::string> OperationNames() const = 0;
     // Writes the state's keys into an open JSON object.
     virtual void WriteState(JsonWriter& out) const = 0;
+    // Whether the scene could be paused now: time runs (no pause or tutorial holds it already).
+    virtual bool CanPause() const { return true; }
 };
 
 // The scene's inspectable component, or nullptr.

@@ -44,7 +44,7 @@ void LevelController::InterruptPushForTutorial(bool particles) {
 }
 
 void LevelController::CloseTutorial(const char* key) {
-    Time::SetTimeScale(1);
+    play.EndTutorial();
     foodObjBlocker->SetActive(false);
     if (foodObjBlockerBtn) foodObjBlockerBtn->SetActive(false);
     UICanvas->SetActive(true);
@@ -89,13 +89,13 @@ LevelController::Routine LevelController::ShowFood() {
         if (r.foodTutorial && firstTimeFoodAppear) {
             // Waits, with play frozen, for the tap on the food (ActivateUltraFartMove).
             InterruptPushForTutorial(true);
-            Time::SetTimeScale(0);
+            play.BeginTutorial();
             foodObjBlocker->SetActive(true);
             UICanvas->SetActive(false);
         } else if (r.rawFoodTutorial && raw && firstTimeRawFoodAppear) {
             // Waits for a tap on the raw food or on the overlay's dismiss button.
             InterruptPushForTutorial(false);
-            Time::SetTimeScale(0);
+            play.BeginTutorial();
             auto* dismiss = foodObjBlockerBtn->GetComponent<Button>();
             dismiss->RemoveAllListeners();
             dismiss->AddListener([this] { RemoveRawFoodFromScreen(); });
@@ -180,7 +180,7 @@ LevelController::Routine LevelController::ShowBird() {
             // Frozen mid-flight until the player taps the bird (ActivateBirdPressed).
             InterruptPushForTutorial(true);
             foodObjBlocker->SetActive(true);
-            Time::SetTimeScale(0);
+            play.BeginTutorial();
             bird.birdFlapAudioSource->Stop();
             UICanvas->SetActive(false);
         }
@@ -210,7 +210,7 @@ void LevelController::ActivateBirdPressed() {
     StopCoroutine(kReActiveFillingFartBar);
     StopCoroutine(moveRandomHeadCoroutine);
     StopTheWatcher();
-    FreezeForSpecial();
+    FreezeForSpecial(PlayState::Phase::Calming);
     StartCoroutine("StartDecreasingSuspicionSlider", StartDecreasingSuspicionSlider());
 }
 

@@ -31,8 +31,8 @@ void LevelController::GameOver() {
     gameOverPanel->SetActive(true);
     if (GameObject* again = gameOverPanel->Find("PlayAgainBtn"))
         if (auto* button = again->GetComponent<Button>())
-            button->AddListener([] {
-                Time::SetTimeScale(1);  // a pause in the very frame of the bust must not freeze the next play
+            button->AddListener([this] {
+                play.Leave(false);  // a pause in the very frame of the bust must not freeze the next play
                 SceneManager::LoadScene(SceneManager::GetActiveSceneName());
             });
     if (GameObject* menu = gameOverPanel->Find("BackToMainMenuBtn"))
@@ -63,6 +63,7 @@ void LevelController::Reset() {
 
     fartBar.invokeIsRepeating = false;
     gameOver = true;
+    play.End();
     CancelInvoke("FillIncomingFartBar");
     CancelInvoke("IncreseFartRateByTIme");
     playerFarting = false;

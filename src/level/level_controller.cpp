@@ -44,11 +44,12 @@ Transform* LevelController::PlayerPicture() const {
     return seat ? seat->Find("Character") : nullptr;
 }
 
+// The time scale outlives the scene. Each way out lets time run, but a pause in the same frame
+// (two thumbs), or in the frame the menu's fade ends, would stop it again before the load and
+// leave the next scene frozen; so the level's end itself lets it run.
+void LevelController::OnDestroy() { play.Release(); }
+
 // Runs when the scene starts (the scene's objects are all in place by then).
-// The time scale outlives the scene. Each way out sets it to 1, but a pause in the same frame
-// (two thumbs), or in the frame the menu's fade ends, would set it back to 0 before the load
-// and leave the next scene frozen; so the level's end itself restores it.
-void LevelController::OnDestroy() { Time::SetTimeScale(1); }
 
 void LevelController::Awake() {
     // The scene's `level` picks the entry (GameManager serves two levels, and any class may
@@ -62,6 +63,7 @@ void LevelController::Awake() {
     requiredHoldTime = r.requiredHoldTime;
     Global::currentLevel = level;
     Register();
+    play.Bind(pushBtn, holdBtn);
     fartBar.fartSize = static_cast<float>(FartType::SMALL);
     fartBar.farts = FartType::SMALL;
     InvokeRepeating("IncreseFartRateByTIme", &LevelController::IncreseFartRateByTIme, 0, 30);

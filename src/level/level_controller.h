@@ -17,6 +17,7 @@
 #include "engine/ui.h"
 #include "level/fart_bar.h"
 #include "level/level_rules.h"
+#include "level/play_state.h"
 #include "onlookers/movers.h"
 #include "onlookers/onlooker.h"
 
@@ -35,6 +36,8 @@ public:
     // ---- Identity ------------------------------------------------------------------------
     int32_t level = 1;
     bool gameOver = false;
+    // Where the play stands; the time scale and the controls' interactivity are its to write.
+    PlayState play;
 
     // ---- Fart bar and holding ------------------------------------------------------------
     FartBar fartBar;
@@ -270,6 +273,7 @@ public:
     bool CallOperation(std::string_view name, const std::optional<std::string>& arg) override;
     std::vector<std::string> OperationNames() const override;
     void WriteState(JsonWriter& out) const override;
+    bool CanPause() const override { return play.CanPause(); }
 
     // The rules of this controller's level: its catalogue entry's, read at Awake.
     const LevelRules& rules() const { return *rules_; }
@@ -321,7 +325,7 @@ private:
     void SetAllPlayerBools(bool value);
     // A special (the ultra fart, the bird) takes over: the controls rest, the filling stops,
     // the praise, the warning and the strain go, and the scene dims.
-    void FreezeForSpecial();
+    void FreezeForSpecial(PlayState::Phase special);
 };
 
 // Levels 1 (restaurant) and 2 (pools); `level` selects which.

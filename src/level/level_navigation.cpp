@@ -29,32 +29,29 @@ std::vector<AudioSource*> LevelController::PauseList() const {
 }
 
 void LevelController::PauseGame() {
-    Time::SetTimeScale(0);
+    play.Pause();
     pausePanel->SetActive(true);
     // A source that is not playing stays as it is, so resuming leaves it silent.
     for (AudioSource* source : PauseList()) source->Pause();
 }
 
 void LevelController::ResumeGame() {
-    Time::SetTimeScale(1);
+    play.Resume();
     pausePanel->SetActive(false);
     for (AudioSource* source : PauseList()) source->UnPause();
 }
 
 void LevelController::RestartGame() {
     if (FirebaseManager* analytics = Analytics()) analytics->RestartButtonClickedEvent();
-    // The time scale outlives the scene: a restart from the pause panel must not start frozen.
-    Time::SetTimeScale(1);
+    play.Leave(false);
     SceneManager::LoadScene(SceneManager::GetActiveSceneName());
 }
 
 void LevelController::GoBackToMainMenu() {
-    // Paused or not, the fade and its wait must run.
-    Time::SetTimeScale(1);
+    // Paused or not, the fade and its wait must run; the controls rest meanwhile.
+    play.Leave(true);
     fartBar.invokeIsRepeating = false;
     CancelInvoke("FillIncomingFartBar");
-    pushBtn->interactable = false;
-    holdBtn->interactable = false;
     StartCoroutine("LoadScene", LoadScene());
 }
 

@@ -55,8 +55,7 @@ LevelController::Routine LevelController::StartDecreasingSuspicionSlider() {
     // A play that ended during the recovery stays ended: restarting the filling would let
     // the bar blow out a second time and run the end of play again.
     if (gameOver) co_return;
-    pushBtn->interactable = true;
-    holdBtn->interactable = true;
+    play.EndSpecial();
     ScheduleFilling();
     // The watch chain starts again as it does at the start of play.
     moveRandomHeadCoroutine = StartCoroutine(MoveRandomHead(rules().firstWatchDelay));

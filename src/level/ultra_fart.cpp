@@ -79,15 +79,14 @@ void LevelController::ActivateUltraFartMove() {
     ultrafartStarted = true;
     ++ultraFartsBegun;
     startTime = Time::time();
-    FreezeForSpecial();
+    FreezeForSpecial(PlayState::Phase::UltraFart);
     UltraFartScenery(true);
     StartCoroutine("StopUltraFartAfterDelay", StopUltraFartAfterDelay());
     StartCoroutine("DecreaseFartBarValue", DecreaseFartBarValue());
 }
 
-void LevelController::FreezeForSpecial() {
-    pushBtn->interactable = false;
-    holdBtn->interactable = false;
+void LevelController::FreezeForSpecial(PlayState::Phase special) {
+    play.BeginSpecial(special);
     fartBar.invokeIsRepeating = false;
     CancelInvoke("FillIncomingFartBar");
     StopCoroutine(fartBar.fillIncomingBarCoroutine);
@@ -178,8 +177,7 @@ LevelController::Routine LevelController::StopUltraFartAfterDelay() {
     }
 
     playerAnimController->SetBool("UltimateFartStart", false);
-    pushBtn->interactable = true;
-    holdBtn->interactable = true;
+    play.EndSpecial();
     ScheduleFilling();
     fartParticles->Stop(ParticleSystem::StopBehavior::StopEmittingAndClear);
     if (r.movesCloudInUltraFart) fartParticles->transform().localPosition = r.cloudPositionAfterUltraFart;

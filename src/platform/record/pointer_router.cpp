@@ -79,10 +79,10 @@ engine::GameObject* PointerRouter::Control(std::string_view fieldName, std::stri
 }
 
 bool PointerRouter::PauseIfPlaying() {
-    if (engine.timeScale == 0) return false;  // already paused (or stopped for a tutorial)
     const engine::FrontEndHints& game = engine::GameFrontEnd();
     Inspectable* main = FindInspectable();
     if (!main || game.pauseOperation.empty() || !HasOperation(*main, game.pauseOperation)) return false;
+    if (!main->CanPause()) return false;  // already paused, or stopped for a tutorial
     // Only when the player could press pause: not over the end panels, not in a tutorial.
     if (engine::GameObject* pause = main->ControlByField(game.pauseControl)) {
         auto* button = pause->GetComponent<engine::Button>();
