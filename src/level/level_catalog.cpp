@@ -8,7 +8,6 @@
 #include "level/level_controller.h"
 #include "scenes/scenes.h"
 #include "services/build_settings.h"
-#include "services/google_play_games_manager.h"
 
 namespace {
 
@@ -39,7 +38,7 @@ const LevelEntry kBuiltIn[] = {
          .movesCloudInUltraFart = true, .ultraFartCloudPosition = {20, -65, -1},
          .cloudPositionAfterUltraFart = {20, -192.5f, -1}, .blastSpeed = 1500,
          .hasToiletCharacters = false},
-     .build = scenes::BuildRestaurant, .leaderboard = GPGSIds::leaderboard_eating_out, .backgroundLoop = "bg_restaurant",
+     .build = scenes::BuildRestaurant, .backgroundLoop = "bg_restaurant",
      .running = RunningOf<GameManager>, .ultraFartScenery = scenes::RestaurantUltraFartScenery},
     // level 2: the pools
     {.sceneName = "Level2", .displayName = "The pools",
@@ -60,7 +59,7 @@ const LevelEntry kBuiltIn[] = {
          .foodShowTime = 1.8f, .ultraFartHandBackDelay = 0, .ultraFartCloudAtOnce = true,
          .movesCloudInUltraFart = false, .ultraFartCloudPosition = {}, .cloudPositionAfterUltraFart = {},
          .blastSpeed = 1500, .hasToiletCharacters = false},
-     .build = scenes::BuildPools, .leaderboard = GPGSIds::leaderboard_the_pools, .backgroundLoop = "bg_pools",
+     .build = scenes::BuildPools, .backgroundLoop = "bg_pools",
      .running = RunningOf<GameManager>, .ultraFartScenery = scenes::PoolsUltraFartScenery},
     // level 3: the zoo
     {.sceneName = "Level3", .displayName = "The zoo",
@@ -82,7 +81,7 @@ const LevelEntry kBuiltIn[] = {
          .movesCloudInUltraFart = true, .ultraFartCloudPosition = {32, -40, -1},
          .cloudPositionAfterUltraFart = {32, -50, -1}, .blastSpeed = 1500,
          .hasToiletCharacters = false},
-     .build = scenes::BuildZoo, .leaderboard = GPGSIds::leaderboard_the_zoo, .backgroundLoop = "bg_zoo",
+     .build = scenes::BuildZoo, .backgroundLoop = "bg_zoo",
      .running = RunningOf<GameManagerLevel3>, .ultraFartScenery = nullptr},
     // level 4: the office
     {.sceneName = "Level4", .displayName = "The job",
@@ -103,20 +102,24 @@ const LevelEntry kBuiltIn[] = {
          .foodShowTime = 1, .ultraFartHandBackDelay = 0, .ultraFartCloudAtOnce = false,
          .movesCloudInUltraFart = false, .ultraFartCloudPosition = {}, .cloudPositionAfterUltraFart = {},
          .blastSpeed = 2500, .hasToiletCharacters = true},
-     .build = scenes::BuildOffice, .leaderboard = GPGSIds::leaderboard_the_job, .backgroundLoop = "bg_office",
+     .build = scenes::BuildOffice, .backgroundLoop = "bg_office",
      .running = RunningOf<GameManagerLevel4>, .ultraFartScenery = nullptr},
 };
 // clang-format on
 
-// Every level has its leaderboard in the build settings (src/CMakeLists.txt, SP_LEVEL_LEADERBOARDS).
+// A built-in level's leaderboard is the build's of its place (src/CMakeLists.txt, SP_LEVEL_LEADERBOARDS).
 static_assert(std::size(kBuiltIn) == std::size(build_settings::kLevelLeaderboards),
-              "each level of the catalogue needs its leaderboard in SP_LEVEL_LEADERBOARDS, and no more");
+              "the catalogue and SP_LEVEL_LEADERBOARDS (src/CMakeLists.txt) must list as many levels");
 
-// A level's number is its place in the catalogue, and its rules carry it too.
+// A level's number is its place in the catalogue, and its rules carry it too; so does its
+// leaderboard, unless the entry names its own (a test's level).
 void Append(std::vector<LevelEntry>& levels, const LevelEntry& entry) {
     levels.push_back(entry);
-    levels.back().number = static_cast<int>(levels.size());
-    levels.back().rules.level = levels.back().number;
+    LevelEntry& added = levels.back();
+    added.number = static_cast<int>(levels.size());
+    added.rules.level = added.number;
+    if (!added.leaderboard && static_cast<size_t>(added.number) <= std::size(build_settings::kLevelLeaderboards))
+        added.leaderboard = build_settings::kLevelLeaderboards[added.number - 1];
 }
 
 // The built-in levels, and a test's extra one after them. Room for the extra one is made at

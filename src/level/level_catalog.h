@@ -19,7 +19,7 @@ struct LevelEntry {
     const char* pitch;        // the house advert's line for it
     LevelRules rules;         // what it does its own way; its cast is rules.watch
     void (*build)(engine::Scene&);
-    const char* leaderboard;     // where its online scores go
+    const char* leaderboard = nullptr;  // where its online scores go: the build's of its place, unless named
     const char* backgroundLoop;  // its ambient sound
     // The running controller of its class (the class's `Instance`), or nullptr.
     LevelController* (*running)();

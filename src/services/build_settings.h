@@ -1,4 +1,4 @@
-// Identifiers the build carries: the application identifier, the advert unit, the four
+// Identifiers the build carries: the application identifier, the advert unit, the levels'
 // leaderboards and the store addresses built from them. The values are CMake cache variables
 // (see src/CMakeLists.txt) written into one generated header; this one checks their form at
 // compile time, so a release configured with a malformed identifier does not build.

@@ -32,10 +32,11 @@ private:
     bool authenticateWaiting = false;  // asked before this component started
 };
 
-// The leaderboards of the four levels, as the game-services console issued them.
+// The shipped levels' leaderboards by name, as the game-services console issued them: the
+// build's list, in level order (a new level needs no name here).
 struct GPGSIds {
-    static constexpr const char* leaderboard_eating_out = build_settings::kLeaderboardEatingOut;
-    static constexpr const char* leaderboard_the_pools = build_settings::kLeaderboardThePools;
-    static constexpr const char* leaderboard_the_zoo = build_settings::kLeaderboardTheZoo;
-    static constexpr const char* leaderboard_the_job = build_settings::kLeaderboardTheJob;
+    static constexpr const char* leaderboard_eating_out = build_settings::kLevelLeaderboards[0];
+    static constexpr const char* leaderboard_the_pools = build_settings::kLevelLeaderboards[1];
+    static constexpr const char* leaderboard_the_zoo = build_settings::kLevelLeaderboards[2];
+    static constexpr const char* leaderboard_the_job = build_settings::kLevelLeaderboards[3];
 };
