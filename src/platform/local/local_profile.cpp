@@ -1,6 +1,7 @@
 // The local profile's sign-in dialog, its leaderboard overlay and its score reports.
 #include "platform/local/local_profile.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -10,6 +11,37 @@
 #include "services/google_play_games_manager.h"
 
 namespace local {
+namespace {
+
+// A score as its column shows it: whole while it fits (nine characters, sign and all), else
+// three figures and the size's short name, never rounded up ("9.22 Qi" for the most a store
+// keeps); a play scores a few hundred, but the store keeps whatever it was given.
+std::string ShownScore(int64_t score) {
+    std::string whole = std::to_string(score);
+    constexpr size_t kWholeCharacters = 9;
+    if (whole.size() <= kWholeCharacters) return whole;
+    static constexpr const char* kUnits[] = {"K", "M", "B", "T", "Qa", "Qi"};
+    const uint64_t magnitude = score < 0 ? 0 - static_cast<uint64_t>(score) : static_cast<uint64_t>(score);
+    uint64_t unit = 1;
+    int named = -1;
+    while (magnitude / unit >= 1000) {
+        unit *= 1000;
+        ++named;
+    }
+    const uint64_t lead = magnitude / unit;  // 1 to 999
+    const int decimals = lead >= 100 ? 0 : lead >= 10 ? 1 : 2;
+    const uint64_t step = unit / (decimals == 0 ? 1 : decimals == 1 ? 10 : 100);
+    const uint64_t fraction = magnitude % unit / step;
+    std::string out = (score < 0 ? "-" : "") + std::to_string(lead);
+    if (decimals > 0) {
+        std::string digits = std::to_string(fraction);
+        out += "." + std::string(static_cast<size_t>(decimals) - digits.size(), '0') + digits;
+    }
+    return out + " " + kUnits[named];
+}
+
+} // namespace
+
 LocalProfile::LocalProfile(LeaderboardStore& store) : store(store) {}
 
 void LocalProfile::Activate() {
@@ -65,7 +97,7 @@ void LocalProfile::ShowLeaderboardUI() {
         const std::vector<int64_t> best = store.Best(levels[i].leaderboard, kShownScores);
         std::string lines;
         for (size_t rank = 0; rank < best.size(); ++rank)
-            lines += (rank ? "\n" : "") + std::to_string(rank + 1) + ".  " + std::to_string(best[rank]);
+            lines += (rank ? "\n" : "") + std::to_string(rank + 1) + ".  " + ShownScore(best[rank]);
         DialogText(modal, std::string("Scores") + std::to_string(i + 1), best.empty() ? "No scores yet" : lines,
                    {x, -90}, {columnWidth, 320}, 40);
     }

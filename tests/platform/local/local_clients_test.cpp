@@ -3,6 +3,8 @@
 // its toast. Each is a set of scene objects in the overlay layer, pressed like any button.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +112,22 @@ TEST(LocalProfile, TheLeaderboardsListEachLevelsBestScores) {
     EXPECT_EQ(TextOf(board, "Scores2"), "No scores yet");
     f.Press(LocalProfile::kCloseLeaderboards);
     EXPECT_EQ(OnScreen(f.engine, LocalProfile::kLeaderboards), nullptr);
+}
+
+// A number too long for its column is cut to three figures and its size, never rounded up.
+TEST(LocalProfile, TheLeaderboardsShortenANumberTooLongForItsColumn) {
+    auto store = local::LeaderboardStore::Open(":memory:");
+    for (int64_t score : {INT64_MAX, int64_t{1'000'000'000}, int64_t{999'999'999}, int64_t{12'345'678'901},
+                          int64_t{999'999'999'999'999}})
+        store->Report(GPGSIds::leaderboard_eating_out, score);
+    for (int64_t score : {INT64_MIN, int64_t{-99'999'999}, int64_t{-100'000'000}, int64_t{-1'050'000'000'000}})
+        store->Report(GPGSIds::leaderboard_the_pools, score);
+    ProfileMenu f(std::move(store));
+    f.profile->ShowLeaderboardUI();
+    GameObject* board = OnScreen(f.engine, LocalProfile::kLeaderboards);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(TextOf(board, "Scores1"), "1.  9.22 Qi\n2.  999 T\n3.  12.3 B\n4.  1.00 B\n5.  999999999");
+    EXPECT_EQ(TextOf(board, "Scores2"), "1.  -99999999\n2.  -100 M\n3.  -1.05 T\n4.  -9.22 Qi");
 }
 
 TEST(LocalProfile, AnOnlinePlaysScoreLandsOnTheLocalLeaderboard) {

@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "platform/sdl/shot.h"
 #include "platform/sdl/window_app.h"
 #include "scenes/scenes.h"
+#include "services/google_play_games_manager.h"
 #include "temp_dir.h"
 
 namespace {
@@ -157,14 +160,14 @@ std::vector<std::string> LayoutFaults(const std::vector<Placed>& placed, sdl::Ca
 void PrintTo(const State& state, std::ostream* out) { *out << state.name; }
 void PrintTo(const Aspect& aspect, std::ostream* out) { *out << aspect.name; }
 
-class LayoutCheck : public ::testing::TestWithParam<std::tuple<State, Aspect>> {};
-
-TEST_P(LayoutCheck, NothingOverlapsAndNothingIsCutByTheEdge) {
-    const auto& [state, aspect] = GetParam();
+// Plays a state in a window of that shape and reports each fault of its frame's layout. `before`
+// may fill the stores first (it is given the settings file's path).
+void CheckLayout(const State& state, const Aspect& aspect, const std::function<void(const std::string&)>& before = {}) {
     test_shot::UseHeadlessDrivers();
     const TempDir temp(std::string("sp_layout_") + state.name + "_" + aspect.name);
     const fs::path& dir = temp.path;
     engine::CaptureLogSink log;
+    if (before) before((dir / "prefs.db").string());
     {
         // The house advert after a bust, as the game plays it on the desktop.
         sdl::DesktopServices services(local::LeaderboardPathBeside((dir / "prefs.db").string()),
@@ -179,6 +182,7 @@ TEST_P(LayoutCheck, NothingOverlapsAndNothingIsCutByTheEdge) {
             std::ofstream(options.scriptPath) << state.script;
         }
         Global::currentLevel = 0;
+        GooglePlayGamesManager::isConnectedToGooglePlayServices = false;  // a sign-in of an earlier state
         sdl::GameWindow game;
         std::string error;
         ASSERT_EQ(game.Open(options, RegisterGameScenes, error, aspect.width, aspect.height), 0) << error;
@@ -197,11 +201,37 @@ TEST_P(LayoutCheck, NothingOverlapsAndNothingIsCutByTheEdge) {
     }
 }
 
+class LayoutCheck : public ::testing::TestWithParam<std::tuple<State, Aspect>> {};
+
+TEST_P(LayoutCheck, NothingOverlapsAndNothingIsCutByTheEdge) {
+    const auto& [state, aspect] = GetParam();
+    CheckLayout(state, aspect);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryStateAndShape, LayoutCheck,
                          ::testing::Combine(::testing::ValuesIn(kStates), ::testing::ValuesIn(kAspects)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
+
+// The leaderboards list whatever the store holds: the longest numbers it can keep, either sign,
+// stay in their columns.
+TEST(LayoutCheckScores, TheLeaderboardsHoldTheLongestStoredNumbers) {
+    const State board{"leaderboards", 0, 1.6, "0.6 click OnlineModeBtn\n1.0 click SignInBtn\n"};
+    const auto longest = [](const std::string& prefs) {
+        auto store = local::LeaderboardStore::Open(local::LeaderboardPathBeside(prefs));
+        for (const char* id : {GPGSIds::leaderboard_eating_out, GPGSIds::leaderboard_the_pools})
+            for (int64_t score : {INT64_MAX, INT64_MAX - 1, int64_t{999'999'999'999'999'999}, int64_t{1'000'000'000},
+                                  int64_t{999'999'999}})
+                store->Report(id, score);
+        for (int64_t score : {INT64_MIN, INT64_MIN + 1, int64_t{-999'999'999'999}, int64_t{-99'999'999}, int64_t{-1}})
+            store->Report(GPGSIds::leaderboard_the_zoo, score);
+    };
+    for (const Aspect& aspect : kAspects) {
+        SCOPED_TRACE(aspect.name);
+        CheckLayout(board, aspect, longest);
+    }
+}
 
 // The check itself, on boxes made by hand: it finds an overlap and a cut, and lets a label sit
 // on its own button.
