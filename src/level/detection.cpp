@@ -115,7 +115,7 @@ void LevelController::Busted(int index) {
     if (who.announced) StartCoroutine(EnableSpeakerAfterSeconds(audioLength));
     StartCoroutine("DisableCustomerAndWaitressAudioAfterDelay", DisableCustomerAndWaitressAudioAfterDelay());
     StartCoroutine(ChangePlayerState(false));  // whoever caught him, he glances left
-    StartCoroutine(GoToPosition(index));
+    StartCoroutine(GoToPosition(who.closeIn));
     fartAudioSource->Stop();
     GameOver();
     Caption(who, CaptionState::Busted, customerbustedRandomAnimNo - kFirstVerdict);
@@ -139,13 +139,8 @@ LevelController::Routine LevelController::EnableSpeakerAfterSeconds(float verdic
 
 // The camera zooms in while the level's content moves by the offset, both over 0.1 s of
 // scaled time, updated after everything else in each frame.
-LevelController::Routine LevelController::GoToPosition(int bustedIndex) {
+LevelController::Routine LevelController::GoToPosition(Vector2 offset) {
     const double start = Time::timeAsDouble();
-    Vector2 offset;
-    if (bustedIndex == kBustedByWaitress)
-        offset = waitress.closeIn;
-    else if (const Onlooker* who = BustingOnlooker(bustedIndex))
-        offset = who->closeIn;
     for (;;) {
         co_await WaitForEndOfFrame();
         const float r = static_cast<float>((Time::timeAsDouble() - start) / kCloseInSeconds);

@@ -18,8 +18,9 @@
 #include "level/fart_bar.h"
 #include "level/level_rules.h"
 #include "level/play_state.h"
-#include "onlookers/movers.h"
 #include "onlookers/onlooker.h"
+#include "onlookers/waitress.h"
+#include "scoring/bird.h"
 
 class LevelController : public engine::Component, public Inspectable {
 public:
@@ -214,10 +215,8 @@ public:
     Routine ChangePlayerState(bool rightCustomer);
     Routine DisableCustomerAndWaitressAudioAfterDelay();
     Routine EnableSpeakerAfterSeconds(float verdictLength);
-    // The close-in after a bust, towards the busting onlooker: its customerIndex (the
-    // supervisor: 0), or kBustedByWaitress.
-    static constexpr int kBustedByWaitress = -1;
-    Routine GoToPosition(int bustedIndex);
+    // The close-in after a bust, towards the busting onlooker (by his closeIn).
+    Routine GoToPosition(engine::Vector2 closeIn);
     Routine ChangeWaitressState();
     Routine SetWaitressAnimationsToDefault();
     int32_t GetSuspiciousMaleRandomIndex();
@@ -292,11 +291,7 @@ protected:
 
 private:
     void FillMeters();
-    // Fills the meter of the onlooker in `slot` (kWaitressSlot: the waitress); a full one busts.
-    void FillMeter(int slot);
-    void MoveWaitress();
-    void MoveBird();
-    bool MoveTowards(engine::Transform& t, Vector3 target, float speed);
+    Row SeatsRow() const;  // the row the waitress walks
     Routine WatchCycleSeated(float delay, bool middle);
     Routine WatchCycleSupervisor(float delay);
     void BlowOut();

@@ -1,8 +1,6 @@
 // The bird's calming effect in levels 3 and 4: once the bird has been tapped, the onlookers'
 // busted meters show and drain to nothing, and then play resumes - unless the play has ended
 // meanwhile, in which case the recovery only tidies up after itself.
-#include <algorithm>
-
 #include "level/level_controller.h"
 
 using namespace engine;
@@ -31,13 +29,7 @@ LevelController::Routine LevelController::StartDecreasingSuspicionSlider() {
         while (!gameOver) {
             const float step = kDrainPerSecond * Time::deltaTime();
             bool stillShowing = false;
-            for (Onlooker& who : onlookers) {
-                float& timer = who.watchTimer;
-                timer = std::max(0.0f, timer - step);
-                Slider* display = who.meter;
-                display->SetValue(timer);
-                stillShowing = stillShowing || display->value() > 0;
-            }
+            for (Onlooker& who : onlookers) stillShowing = who.Calm(step) || stillShowing;
             if (!stillShowing) break;
             co_await NextFrame();
         }

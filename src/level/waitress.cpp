@@ -1,7 +1,6 @@
 // The waitress of levels 1 and 2: where she walks next and whether she watches the player as
 // she sets off (the frame update moves her and follows her watch as she passes him), and what
 // she does when she sees him farting (a remark that stops her) or busts him (a verdict).
-#include "engine/log.h"
 #include "engine/random.h"
 #include "level/level_controller.h"
 #include "onlookers/character_caption.h"
@@ -10,39 +9,13 @@ using namespace engine;
 
 namespace {
 constexpr float kWaitAtSeat = 3;      // seconds she stands at a destination
-constexpr float kRowEndMargin = 100;  // this close beyond an outer customer, a walk starts at the row's end
 constexpr float kCaughtFor = 1.5f;    // the player's caught look
 constexpr int32_t kFirstVerdict = 6;  // her verdict clips follow her six remarks
 
 } // namespace
 
-// Begins a walk to `targetPos`. Walking towards the player she watches him from the start,
-// unless she sets out from the end of the row: then the frame update lets her watch only
-// once she is past the outer customer.
-void LevelController::SetupWaitress() {
-    const float x = waitress.waitressObj->localPosition.x;
-    const float seat = characters[2]->localPosition.x;
-    if (waitress.targetPos.x < x) {
-        Log::Info("MoveLeft");
-        waitress.animator->SetTrigger("MoveLeft");
-        waitress.movingRight = false;
-        if (seat < x) waitress.waitressWatching = true;
-        if (x >= characters[3]->localPosition.x + kRowEndMargin) {
-            waitress.waitressWatching = false;
-            waitress.wasAtExtremePos = true;
-        }
-    } else {
-        Log::Info("MoveRight");
-        waitress.animator->SetTrigger("MoveRight");
-        waitress.movingRight = true;
-        if (x < seat) waitress.waitressWatching = true;
-        if (x <= characters[1]->localPosition.x + kRowEndMargin) {
-            waitress.waitressWatching = false;
-            waitress.wasAtExtremePos = true;
-        }
-    }
-    waitress.moveWaitress = true;
-}
+// Begins a walk to `targetPos` (her own rules of watching as she sets off: waitress.h).
+void LevelController::SetupWaitress() { waitress.SetOff(SeatsRow()); }
 
 // Started by name on each arrival and not guarded: a remark that ends while she stands at a
 // seat sets her walking, she arrives again at once and a second one starts; both then pick
@@ -113,7 +86,7 @@ void LevelController::WaitressBusted() {
     audioLength = clip->length;
     Caption(waitress, CharacterCaption::CharacterState::Busted, waitress.waitressbustedRandomAnimNo - kFirstVerdict);
     StartCoroutine("DisableCustomerAndWaitressAudioAfterDelay", DisableCustomerAndWaitressAudioAfterDelay());
-    StartCoroutine(GoToPosition(kBustedByWaitress));
+    StartCoroutine(GoToPosition(waitress.closeIn));
     fartAudioSource->Stop();
     GameOver();
 }

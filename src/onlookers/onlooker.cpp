@@ -1,6 +1,8 @@
 // The casts: who each onlooker of each kind of watch is, and the field names of his parts.
 #include "onlookers/onlooker.h"
 
+#include <algorithm>
+
 #include "engine/random.h"
 
 using engine::Random;
@@ -25,6 +27,18 @@ int32_t Onlooker::Draw(const LineDraw& how, std::vector<int32_t>& pool, int32_t 
     }
     }
     return how.from;
+}
+
+bool Onlooker::Watch(float seconds, float eye) {
+    watchTimer += seconds;
+    meter->SetValue(watchTimer / eye);
+    return watchTimer >= eye;
+}
+
+bool Onlooker::Calm(float seconds) {
+    watchTimer = std::max(0.0f, watchTimer - seconds);
+    meter->SetValue(watchTimer);
+    return meter->value() > 0;
 }
 
 bool OnlookerNames::Has(std::string_view fieldName) const {

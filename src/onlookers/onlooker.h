@@ -61,6 +61,12 @@ struct Onlooker {
     float watchTimer = 0;                          // seconds he has seen the player farting
     std::vector<int32_t> remarkPool, verdictPool;  // Pool draws: the lines left in this run
 
+    // He sees the player farting for `seconds` more; his meter shows how much of `eye` (the
+    // seconds that fill it) he has seen. True once he has seen enough to bust him.
+    bool Watch(float seconds, float eye);
+    // The bird calms him by `seconds`; his meter shows the seconds left. True while any remain shown.
+    bool Calm(float seconds);
+
     // Draws a line; `last` is the remark said last (a Fresh draw avoids it).
     int32_t DrawRemark(int32_t last) { return Draw(remark, remarkPool, last); }
     int32_t DrawVerdict() { return Draw(verdict, verdictPool, -1); }
@@ -72,5 +78,3 @@ struct Onlooker {
 std::vector<Onlooker> CastOf(WatchKind watch);
 // The waitress of levels 1-2, as an onlooker.
 Onlooker WaitressOnlooker();
-// The waitress where an onlooker is picked by his place in the cast (his customerIndex).
-inline constexpr int kWaitressSlot = -1;

@@ -69,7 +69,7 @@ FieldCheck OnlookerPart(const char* name) {
             }};
 }
 #define ONLOOKER(member) OnlookerPart(#member)
-// A field that lives in a part of the level: a mover (movers.h) or the fart bar.
+// A field that lives in a part of the level: the waitress, the bird or the fart bar.
 #define PART(part, member) FieldCheck{#member, [](const LevelController& c) { return IsSet(c.part.member); }}
 
 const std::vector<FieldCheck> kEveryLevel = {
