@@ -2,7 +2,8 @@
 // (`play`, also when no command is given) or to the headless simulation (`simulate`).
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
+#include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include "level/level_catalog.h"
 #include "engine/settings_store.h"
+#include "platform/record/number_options.h"
 #include "platform/record/simulate_command_line.h"
 #include "platform/record/simulation.h"
 #include "platform/sdl/window_app.h"
@@ -56,20 +58,24 @@ int main(int argc, char** argv) {
     playCommand->add_option("--ads", play.ads, "House adverts: ok, fail-load or fail-open")
         ->check(CLI::IsMember({"ok", "fail-load", "fail-open"}))
         ->capture_default_str();
-    playCommand->add_option("--seed", play.seed, "Seed of the game's random numbers (and of the soak's player)");
+    playCommand->add_option("--seed", play.seed, "Seed of the game's random numbers (and of the soak's player)")
+        ->check(WholeNumber(0, UINT64_MAX));
     playCommand->add_option("--soak", play.soakSeconds,
                             "Let a synthetic player play this many seconds of real time, checking the game's rules")
-        ->check(CLI::Range(1.0, 1e7));
+        ->check(FiniteNumber(1, 1e7, "1 to 10000000"));
     playCommand->add_option("--bench-frames", play.benchFrames,
                             "Time this many frames beside a bare loop of the same draw calls, then exit")
         ->check(CLI::Range(1, 100000000));
     std::string windowSize;
     playCommand->add_option("--window", windowSize, "Open the window at this size, WIDTHxHEIGHT (e.g. 1280x720)")
         ->check([&play](const std::string& text) -> std::string {
+            // from_chars, not sscanf: a number too large for an int is refused, not undefined.
             int w = 0, h = 0;
-            char x = 0, rest = 0;
-            if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 16 ||
-                h < 16 || w > 16384 || h > 16384)
+            const char* end = text.data() + text.size();
+            auto width = std::from_chars(text.data(), end, w);
+            const bool by = width.ec == std::errc() && width.ptr != end && (*width.ptr == 'x' || *width.ptr == 'X');
+            auto height = by ? std::from_chars(width.ptr + 1, end, h) : width;
+            if (!by || height.ec != std::errc() || height.ptr != end || w < 16 || h < 16 || w > 16384 || h > 16384)
                 return "a size WIDTHxHEIGHT, each 16 to 16384, such as 1280x720";
             play.windowWidth = w;
             play.windowHeight = h;

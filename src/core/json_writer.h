@@ -1,5 +1,7 @@
 // A small streaming JSON writer for traces and state lines: deterministic number formatting
-// (shortest text that reads back to the same float) and proper string escaping.
+// (shortest text that reads back to the same float) and proper string escaping. Text that is not
+// UTF-8 (a stored key, a message from SQLite) has each bad byte replaced by U+FFFD, so every
+// line stays JSON.
 #pragma once
 #include <charconv>
 #include <cmath>
@@ -31,11 +33,16 @@ public:
     // Shortest text that reads back to the same value; NaN and infinities become null.
     JsonWriter& Value(float v) { return Real(v); }
     JsonWriter& Value(double v) { return Real(v); }
-    // A fixed number of decimals (times in the trace).
+    // A fixed number of decimals (times in the trace), up to 17; NaN and infinities become null.
     JsonWriter& Fixed(double v, int decimals) {
         Separate();
-        char buf[48];
-        auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+        // The largest double has 309 digits before the point.
+        char buf[340];
+        auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals < 0 ? 0 : decimals > 17 ? 17 : decimals);
+        if (!std::isfinite(v) || r.ec != std::errc()) {
+            out += "null";
+            return *this;
+        }
         out.append(buf, r.ptr);
         return *this;
     }
@@ -70,9 +77,34 @@ private:
         if (!first.back()) out += ',';
         first.back() = false;
     }
+    // The length of the well-formed UTF-8 sequence of two or more bytes at `i`, else 0.
+    static size_t Utf8Sequence(std::string_view s, size_t i) {
+        const auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+        const unsigned char c = at(i);
+        size_t n = 0;
+        unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) n = 2;
+        else if (c >= 0xE0 && c <= 0xEF) { n = 3; lo = c == 0xE0 ? 0xA0 : 0x80; hi = c == 0xED ? 0x9F : 0xBF; }
+        else if (c >= 0xF0 && c <= 0xF4) { n = 4; lo = c == 0xF0 ? 0x90 : 0x80; hi = c == 0xF4 ? 0x8F : 0xBF; }
+        if (n == 0 || i + n > s.size() || at(i + 1) < lo || at(i + 1) > hi) return 0;
+        for (size_t k = 2; k < n; ++k)
+            if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
+        return n;
+    }
     void String(std::string_view s) {
         out += '"';
-        for (unsigned char c : s) {
+        for (size_t i = 0; i < s.size(); ++i) {
+            const auto c = static_cast<unsigned char>(s[i]);
+            if (c >= 0x80) {
+                const size_t n = Utf8Sequence(s, i);
+                if (n == 0) {
+                    out += "\xEF\xBF\xBD";  // U+FFFD for the byte that starts no sequence
+                } else {
+                    out.append(s.substr(i, n));
+                    i += n - 1;
+                }
+                continue;
+            }
             switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;

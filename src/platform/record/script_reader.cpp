@@ -30,6 +30,16 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 std::string Number(double v) { return ExactNumber(v); }
 
+// 1000000, 0.000001: a limit as a person writes it.
+std::string Plain(double v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
+    std::string text(buf, r.ptr);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
 struct Grammar {
     const char* word;
     ScriptCommand::Kind kind;
@@ -64,6 +74,8 @@ ScriptLine ParseScriptLine(std::string_view text, int lineNumber, double previou
     if (ec != std::errc() || end != timeText.data() + timeText.size() || !std::isfinite(time))
         return error("bad time " + Quoted(timeText) + ": expected a number of seconds");
     if (time < 0) return error("bad time " + Quoted(timeText) + ": must not be negative");
+    if (time > kLatestScriptTime)
+        return error("bad time " + Quoted(timeText) + ": the clock goes up to " + Plain(kLatestScriptTime) + " s");
     if (time < previousTime)
         return error("time " + std::string(timeText) + " is earlier than the previous line's " +
                      Number(previousTime));
@@ -96,6 +108,9 @@ ScriptLine ParseScriptLine(std::string_view text, int lineNumber, double previou
         if (secondsError != std::errc() || secondsEnd != secondsText.data() + secondsText.size() ||
             !std::isfinite(command.seconds) || command.seconds <= 0)
             return error("bad frame time " + Quoted(secondsText) + ": expected a number of seconds above 0");
+        if (command.seconds < kShortestFrame || command.seconds > kLongestFrame)
+            return error("bad frame time " + Quoted(secondsText) + ": a frame lasts from " + Plain(kShortestFrame) +
+                         " to " + Plain(kLongestFrame) + " s");
         command.name.clear();
     }
     return command;

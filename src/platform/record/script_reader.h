@@ -8,6 +8,14 @@
 #include <string_view>
 #include <variant>
 
+// What the simulated clock can represent: it is a sum of frame times in a double, and a frame
+// must move it on. A script's times (and a run's duration) go up to a million seconds (11.6
+// days), a frame lasts from a microsecond to a thousand seconds; at those sizes every frame
+// adds to the clock with digits to spare.
+constexpr double kLatestScriptTime = 1e6;
+constexpr double kShortestFrame = 1e-6;
+constexpr double kLongestFrame = 1e3;
+
 // One command of a script, with where it came from.
 struct ScriptCommand {
     enum class Kind { Down, Up, Click, Key, Call, Dump, End, FrameTime, CloseAd };

@@ -8,6 +8,7 @@
 #include "engine/settings_store.h"
 #include "level/level_catalog.h"
 #include "platform/record/monkey.h"
+#include "platform/record/number_options.h"
 
 namespace {
 constexpr const char* kUsageHint = "Run with --help for more information.\n";
@@ -18,7 +19,9 @@ void SimulateCommandLine::AddTo(CLI::App& command) {
         .add_option("--scene", options.scene,
                     "Build index: 0 the menu, 1-" + std::to_string(LevelCount()) + " the levels")
         ->capture_default_str();
-    command.add_option("--seed", options.seed, "Seed of the game's random generator")->capture_default_str();
+    command.add_option("--seed", options.seed, "Seed of the game's random generator")
+        ->check(WholeNumber(0, UINT64_MAX))
+        ->capture_default_str();
     command.add_option("--fps", options.fps, "Frames per second; the frame time is exactly 1/F")->capture_default_str();
     command.add_option("--prefs", options.prefsPath, "Settings store file (default: a fresh one in memory)")
         ->check(engine::SettingsPathProblem);
@@ -39,7 +42,7 @@ void SimulateCommandLine::AddTo(CLI::App& command) {
     command.add_option("--monkey", monkeyEvents,
                        "Play this many random input events instead of a script, checking the game's rules "
                        "after every frame; prints a script that replays the first broken one")
-        ->check(CLI::NonNegativeNumber);
+        ->check(WholeNumber(0, kMostMonkeyEvents));
     command.add_option("--replay", replayPath, "With --monkey: write the replay script to this file");
     command.add_option("script", scriptPath, "Script file, or - for standard input");
 }

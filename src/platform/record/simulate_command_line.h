@@ -16,6 +16,9 @@ namespace CLI {
 class App;
 }
 
+// A billion random events: hours of play, and a run that ends.
+constexpr int64_t kMostMonkeyEvents = 1000000000;
+
 // What the simulate command line says, filled in by CLI11's parse.
 struct SimulateCommandLine {
     SimulationOptions options;

@@ -161,6 +161,7 @@ int Simulation::Run(const std::function<void(engine::Engine&)>& registerScenes) 
                 status = Fail(stop);
                 break;
             }
+            if (!out) break;  // the trace cannot be written: playing on would show nobody anything
             if (end) break;
         }
         engine->onSceneStarted = nullptr;
@@ -170,6 +171,12 @@ int Simulation::Run(const std::function<void(engine::Engine&)>& registerScenes) 
     pointers.reset();
     owned.reset();
     GooglePlayGamesManager::isConnectedToGooglePlayServices = wasSignedIn;
+    out.flush();
+    if (!out && status == 0) {
+        err << kPrefix << "cannot write the trace (is the output full or closed?)\n";
+        err.flush();
+        return 1;
+    }
     return status;
 }
 
@@ -246,9 +253,12 @@ int RunSimulation(const SimulationOptions& options, std::istream* script, std::o
         err.flush();
         return 2;
     };
-    if (!std::isfinite(options.fps) || options.fps <= 0) return fail("--fps must be a number of frames per second above 0");
-    if (options.duration && (!std::isfinite(*options.duration) || *options.duration < 0))
-        return fail("--duration must be a number of seconds, 0 or more");
+    // Bounded to what the clock can represent (script_reader.h), or a run may never end.
+    if (!std::isfinite(options.fps) || options.fps < 1 / kLongestFrame || options.fps > 1 / kShortestFrame)
+        return fail("--fps must be from 0.001 to 1000000 frames per second");
+    if (options.duration && (!std::isfinite(*options.duration) || *options.duration < 0 ||
+                             *options.duration > kLatestScriptTime))
+        return fail("--duration must be from 0 to 1000000 seconds");
     for (const auto& pref : options.prefs)
         if (pref.first.empty()) return fail("--pref needs a key: KEY=VALUE");
     if (engine::Engine::Exists()) return fail("an engine is already running in this process");

@@ -39,6 +39,7 @@ std::optional<std::pair<std::string, int32_t>> ParsePrefAssignment(std::string_v
 /// applied in the input step of the first frame whose time is at or after TIME. A control is
 /// named by the controller or menu field that holds it, else by its object's name; `close-ad`
 /// closes the advert on screen (a run fails when none is). Returns the
-/// exit status: 0, or 2 after one message on `err` for bad options or a malformed line.
+/// exit status: 0, 2 after one message on `err` for bad options or a malformed line, or 1
+/// when the trace could not be written.
 int RunSimulation(const SimulationOptions& options, std::istream* script, std::ostream& out, std::ostream& err,
                   const std::function<void(engine::Engine&)>& registerScenes);

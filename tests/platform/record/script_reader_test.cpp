@@ -70,6 +70,12 @@ TEST(ScriptReader, MalformedLinesNameTheirLineAndTheFault) {
         {"1 call Op 1 2\n", 1, "too many arguments"},
         {"1 dump now\n", 1, "too many arguments: dump takes no arguments"},
         {"1 end please\n", 1, "too many arguments"},
+        // Beyond what the clock can represent: time would stop, or never arrive.
+        {"1e308 dump\n", 1, "bad time \"1e308\": the clock goes up to 1000000 s"},
+        {"1 dump\n1000000.5 end\n", 2, "the clock goes up to 1000000 s"},
+        {"1 dt 1e-20\n", 1, "bad frame time \"1e-20\": a frame lasts from 0.000001 to 1000 s"},
+        {"1 dt 1e-7\n", 1, "a frame lasts from 0.000001 to 1000 s"},
+        {"1 dt 1001\n", 1, "a frame lasts from 0.000001 to 1000 s"},
     };
     for (const Case& c : cases) {
         std::istringstream in(c.script);

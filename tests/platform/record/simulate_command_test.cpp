@@ -172,6 +172,24 @@ TEST_F(SimulateCommand, ExitStatusOfOptionsAndScripts) {
         // A folder for the settings file is refused before anything is written beside it.
         {{"simulate", "--prefs", ".", "-"}, "", 2, ". is a folder; name the settings file itself, such as ./settings.db"},
         {{"play", "--prefs", "/"}, "", 2, "/ is a folder; name the settings file itself, such as /settings.db"},
+        // Every number of both commands is checked for its range, in one clear line.
+        {{"simulate", "--seed", "-1", "-"}, "", 2, "--seed: expected a whole number from 0 to 18446744073709551615, not -1"},
+        {{"simulate", "--seed", "18446744073709551616", "-"}, "", 2, "--seed: expected a whole number"},
+        {{"simulate", "--seed", "0x10", "-"}, "", 2, "--seed: expected a whole number"},
+        {{"simulate", "--monkey", "99999999999999999999"}, "", 2, "--monkey: expected a whole number from 0 to 1000000000"},
+        {{"simulate", "--monkey", "-1"}, "", 2, "--monkey: expected a whole number from 0 to 1000000000, not -1"},
+        {{"simulate", "--fps", "1e300", "-"}, "", 2, "--fps must be from 0.001 to 1000000 frames per second"},
+        {{"simulate", "--fps", "0.0001", "-"}, "", 2, "--fps must be from 0.001"},
+        {{"simulate", "--duration", "1e308", "-"}, "", 2, "--duration must be from 0 to 1000000 seconds"},
+        {{"simulate", "--duration", "nan", "-"}, "", 2, "--duration must be from 0 to 1000000 seconds"},
+        {{"simulate", "-"}, "1 dt 1e-20\n", 2, "script line 1: bad frame time \"1e-20\""},
+        {{"simulate", "-"}, "1e308 dump\n", 2, "script line 1: bad time \"1e308\""},
+        {{"play", "--soak", "nan"}, "", 2, "--soak: expected a number from 1 to 10000000, not nan"},
+        {{"play", "--soak", "inf"}, "", 2, "--soak: expected a number from 1 to 10000000"},
+        {{"play", "--seed", "-1"}, "", 2, "--seed: expected a whole number"},
+        {{"play", "--window", "99999999999x100"}, "", 2, "a size WIDTHxHEIGHT"},
+        {{"play", "--frames", "0"}, "", 2, "--frames"},
+        {{"play", "--scene", "99999999999"}, "", 2, "--scene"},
     };
     for (const Case& c : cases) {
         Child child(Args(c.args));
@@ -180,6 +198,15 @@ TEST_F(SimulateCommand, ExitStatusOfOptionsAndScripts) {
         EXPECT_EQ(child.Finish(), c.status) << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : "") << ": " << child.err;
         EXPECT_NE(child.err.find(c.errPart), std::string::npos) << child.err;
     }
+}
+
+// A trace that cannot be written is a failed run, not a quiet success.
+TEST_F(SimulateCommand, ATraceThatCannotBeWrittenFailsTheRun) {
+    Child child({"/bin/sh", "-c", "exec \"$0\" simulate --duration 1 - > /dev/full", binary});
+    ASSERT_TRUE(child.Started());
+    child.Send("0.5 dump\n");
+    EXPECT_EQ(child.Finish(), 1) << child.err;
+    EXPECT_NE(child.err.find("sneakypuff simulate: cannot write the trace"), std::string::npos) << child.err;
 }
 
 // A file named with --prefs that is no SQLite database (a shell profile) is the player's: it is

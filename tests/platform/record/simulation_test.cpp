@@ -196,6 +196,17 @@ TEST(Simulation, TraceStartsWithTheSceneAndDumpWritesTheState) {
     EXPECT_EQ(run.frames, 1u);
 }
 
+// A stored key that is not UTF-8 reaches the trace as JSON: its bad byte becomes U+FFFD.
+TEST(Simulation, AKeyThatIsNotUtf8StaysJsonInTheTrace) {
+    SimulationOptions options = AtFps(10);
+    options.prefs = {{"caf\xFF", 1}};
+    RunResult run = Simulate("0 dump\n", options);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.Containing("\"state\"").size(), 1u);
+    EXPECT_NE(run.Containing("\"state\"")[0].find("\"prefs\":{\"caf\xEF\xBF\xBD\":1}"), std::string::npos)
+        << run.Containing("\"state\"")[0];
+}
+
 TEST(Simulation, SceneChangesErrorsAndServiceCallsAreTraced) {
     RunResult run = Simulate(
         "0.1 call AddScore 4\n"
