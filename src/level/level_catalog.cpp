@@ -122,12 +122,13 @@ void Append(std::vector<LevelEntry>& levels, const LevelEntry& entry) {
         added.leaderboard = build_settings::kLevelLeaderboards[added.number - 1];
 }
 
-// The built-in levels, and a test's extra one after them. Room for the extra one is made at
-// the start: controllers hold their level's rules by address, and adding it must not move them.
+// The built-in levels, and a test's extra ones after them. Room for the extra ones is made at
+// the start: controllers hold their level's rules by address, and adding one must not move them.
+constexpr size_t kMostExtraLevels = 8;
 std::vector<LevelEntry>& All() {
     static std::vector<LevelEntry> all = [] {
         std::vector<LevelEntry> levels;
-        levels.reserve(std::size(kBuiltIn) + 1);
+        levels.reserve(std::size(kBuiltIn) + kMostExtraLevels);
         for (const LevelEntry& entry : kBuiltIn) Append(levels, entry);
         return levels;
     }();
@@ -146,7 +147,7 @@ const LevelRules& RulesFor(int level) { return LevelNumbered(level).rules; }
 const LevelEntry& LevelNumbered(int number) { return All()[static_cast<size_t>(IsLevel(number) ? number - 1 : 0)]; }
 
 ExtraLevelForTest::ExtraLevelForTest(const LevelEntry& entry) {
-    if (All().size() != std::size(kBuiltIn)) throw std::logic_error("one extra level at a time");
+    if (All().size() >= std::size(kBuiltIn) + kMostExtraLevels) throw std::logic_error("too many extra levels at once");
     Append(All(), entry);
 }
 ExtraLevelForTest::~ExtraLevelForTest() { All().pop_back(); }

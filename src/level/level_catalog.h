@@ -34,7 +34,8 @@ int LevelCount();
 const LevelEntry& LevelNumbered(int number);
 bool IsLevel(int buildIndex);
 
-// Tests: adds a level after the last one for as long as it lives (one at a time).
+// Tests: adds a level after the last one for as long as it lives (up to eight at once, each
+// gone before the one added before it).
 class ExtraLevelForTest {
 public:
     explicit ExtraLevelForTest(const LevelEntry& entry);

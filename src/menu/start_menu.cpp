@@ -50,12 +50,13 @@ void StartMenu::Start() {
 
     StartServices();
 
-    // The game only ever stores 1 to 4; anything else still selects one of the entries.
+    // The game only ever stores a level's number; anything else still selects one of the entries.
     // Clamped before the step down to an index, which would overflow at the lowest integer.
     const int stored = PlayerPrefs::GetInt("LastPlayedLevel", 1);
     const int count = std::max(static_cast<int>(levels.size()), 1);
     selectedLevelIndex = std::clamp(stored, 1, count) - 1;
     Log::Info("Start Menu: selected level index " + std::to_string(selectedLevelIndex));
+    ShowLevelPageOf(selectedLevelIndex);
     SelectLevelStart(selectedLevelIndex);
 
     if (canReviewApp) {
@@ -114,8 +115,25 @@ StartMenu::Routine StartMenu::SelectLevelAnim(int index) {
     canClick = true;
 }
 
+int StartMenu::PageCount() const {
+    const int count = static_cast<int>(levels.size());
+    return levelsPerPage > 0 && count > levelsPerPage ? (count + levelsPerPage - 1) / levelsPerPage : 1;
+}
+
+void StartMenu::ShowLevelPageOf(int index) {
+    if (PageCount() == 1) return;
+    for (int i = 0; i < static_cast<int>(levels.size()); ++i)
+        if (Transform* entry = levels[static_cast<size_t>(i)]->parent())
+            entry->gameObject().SetActive(i / levelsPerPage == index / levelsPerPage);
+}
+
 void StartMenu::SelectOtherLevels() {
     if (FirebaseManager* analytics = FirebaseManager::Instance.Get()) analytics->LogLevelsMainMenuClickedEvent();
+    // More levels than the page holds: the next page of them, its first level selected.
+    if (PageCount() == 1 || !canClick) return;
+    const int next = (selectedLevelIndex / levelsPerPage + 1) % PageCount() * levelsPerPage;
+    ShowLevelPageOf(next);
+    SelectLevel(next);
 }
 
 // ---- Starting a level ----------------------------------------------------------------------

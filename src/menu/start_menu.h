@@ -1,4 +1,5 @@
-// The main menu: an open book whose page lists the four levels, with start and how-to-play
+// The main menu: an open book whose page lists the levels (a page of them at a time, the
+// Levels button turning to the next when there are more than fit), with start and how-to-play
 // buttons, the story and online modes, share and review, and a small ant walking its path
 // across the page. Selects and starts a level, signs in for online play and asks for an
 // in-app review after a level has been completed.
@@ -40,9 +41,11 @@ public:
     engine::GameObject* menuBtn = nullptr;       // back from the how-to-play page
     engine::GameObject* htpBtn = nullptr;
     engine::AudioClip* pageTurnAudioClip = nullptr;
-    // Level entries, index 0 to 3 = levels 1 to 4. Each entry's parent carries the selection
-    // frame (an image) and a child "Img", the picture shown for the selected level.
+    // Level entries, index 0 = level 1, one for each level of the catalogue. Each entry's parent
+    // carries the selection frame (an image) and a child "Img", the picture shown for the
+    // selected level.
     std::vector<engine::Transform*> levels;
+    int32_t levelsPerPage = 0;  // entries the page has room for; 0: all of them
     engine::Image* storyModeBtnBG = nullptr;
     engine::Image* onlineModeBtnBG = nullptr;
     std::vector<engine::Button*> buttons;        // made non-interactive while a sign-in runs
@@ -110,6 +113,9 @@ private:
     // The selection frame and the "Img" picture of an entry, through the entry's parent.
     engine::Image* FrameOf(int index) const;
     engine::GameObject* PictureOf(int index) const;
+    // The page of entries that holds this one: only its entries are shown.
+    int PageCount() const;
+    void ShowLevelPageOf(int index);
     // A stand-in created while another menu was alive does nothing at all.
     bool standsAside = false;
     // Online mode was pressed before start-up; the sign-in runs at the end of Start.

@@ -20,6 +20,7 @@ namespace {
 constexpr float kListX = -430;
 constexpr float kListTop = 220;
 constexpr float kListStep = 160;
+constexpr int kLevelsPerPage = 4;  // between the title and the Levels button
 // Where every level's picture shows, on the right page.
 constexpr Vector2 kPicturePlace{430, 200};
 
@@ -82,12 +83,13 @@ void BuildMenu(Scene& scene) {
 
     GameObject* title = &Label(page, "Title", "Sneaky Puff", {kListX, 410}, {700, 110}, 90)->gameObject();
 
-    // The list of levels: each entry's parent is its selection frame and holds the picture
-    // that the right page shows while that level is selected.
+    // The list of levels, a page of them at a time: each entry's parent is its selection frame
+    // and holds the picture that the right page shows while that level is selected.
     GameObject* list = Node(page, "LevelList");
+    menu->levelsPerPage = kLevelsPerPage;
     for (int i = 0; i < LevelCount(); ++i) {
         const std::string number = std::to_string(i + 1);
-        const Vector2 place{kListX, kListTop - kListStep * static_cast<float>(i)};
+        const Vector2 place{kListX, kListTop - kListStep * static_cast<float>(i % kLevelsPerPage)};
         GameObject* slot = Node(list, "Level" + number, place, {600, 150});
         AddPicture(slot, "level_frame")->enabled = false;
         Button* entry =

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "level/level_catalog.h"
 #include "platform/local/leaderboard_store.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/renderer.h"
@@ -161,8 +163,10 @@ void PrintTo(const State& state, std::ostream* out) { *out << state.name; }
 void PrintTo(const Aspect& aspect, std::ostream* out) { *out << aspect.name; }
 
 // Plays a state in a window of that shape and reports each fault of its frame's layout. `before`
-// may fill the stores first (it is given the settings file's path).
-void CheckLayout(const State& state, const Aspect& aspect, const std::function<void(const std::string&)>& before = {}) {
+// may fill the stores first (it is given the settings file's path); `controls`, if given, gets
+// the controls the frame shows, as "parent/name".
+void CheckLayout(const State& state, const Aspect& aspect, const std::function<void(const std::string&)>& before = {},
+                 std::vector<std::string>* controls = nullptr) {
     test_shot::UseHeadlessDrivers();
     const TempDir temp(std::string("sp_layout_") + state.name + "_" + aspect.name);
     const fs::path& dir = temp.path;
@@ -198,6 +202,10 @@ void CheckLayout(const State& state, const Aspect& aspect, const std::function<v
         const auto faults = LayoutFaults(game.renderer().Layout(), sdl::screenCanvas);
         EXPECT_GT(game.renderer().Layout().size(), 3u) << "nothing was laid out";
         for (const std::string& f : faults) ADD_FAILURE() << f;
+        if (controls)
+            for (const Placed& p : game.renderer().Layout())
+                if (p.kind == Placed::Kind::Control && p.alpha > 0.5f && p.object->parent())
+                    controls->push_back(p.object->parent()->name + "/" + p.object->name);
     }
 }
 
@@ -232,6 +240,42 @@ TEST(LayoutCheckScores, TheLeaderboardsHoldTheLongestStoredNumbers) {
         CheckLayout(board, aspect, longest);
     }
 }
+
+// More levels than the menu's page holds (the catalogue with extra levels, copies of the
+// first under names of their own): a page of them at a time, the Levels button turning to the
+// next, and nothing overlaps or is cut on either page.
+class LongLevelList : public ::testing::TestWithParam<std::tuple<int, bool, Aspect>> {};
+
+TEST_P(LongLevelList, ShowsAPageOfLevelsAtATime) {
+    const auto& [count, turned, aspect] = GetParam();
+    std::vector<std::unique_ptr<ExtraLevelForTest>> extras;
+    std::vector<std::string> names;
+    names.reserve(static_cast<size_t>(count));
+    for (int n = LevelCount() + 1; n <= count; ++n) {
+        LevelEntry entry = LevelNumbered(1);
+        names.push_back("Extra level " + std::to_string(n));
+        entry.displayName = names.back().c_str();
+        extras.push_back(std::make_unique<ExtraLevelForTest>(entry));
+    }
+    const State state = turned ? State{"menu_turned", 0, 2.5, "1.0 click LevelsBtn\n"} : State{"menu", 0, 1.0, ""};
+    std::vector<std::string> controls, entries;
+    CheckLayout(state, aspect, {}, &controls);
+    for (const std::string& control : controls)
+        if (control.ends_with("/Entry")) entries.push_back(control);
+    // The first page holds levels 1 to 4; the next the rest.
+    std::vector<std::string> expected;
+    for (int n = turned ? 5 : 1; n <= std::min(count, turned ? 8 : 4); ++n)
+        expected.push_back("Level" + std::to_string(n) + "/Entry");
+    EXPECT_EQ(entries, expected);
+    while (!extras.empty()) extras.pop_back();  // the last added goes first
+}
+
+INSTANTIATE_TEST_SUITE_P(FiveAndEightLevels, LongLevelList,
+                         ::testing::Combine(::testing::Values(5, 8), ::testing::Bool(), ::testing::ValuesIn(kAspects)),
+                         [](const auto& info) {
+                             return std::to_string(std::get<0>(info.param)) + "_levels_" +
+                                    (std::get<1>(info.param) ? "turned" : "first") + "_" + std::get<2>(info.param).name;
+                         });
 
 // The check itself, on boxes made by hand: it finds an overlap and a cut, and lets a label sit
 // on its own button.
