@@ -251,15 +251,51 @@ def level_frame():
     return s
 
 
-LEVEL_COLORS = ["#e8734a", "#3db7d9", "#7dbb45", "#8c7ad6"]
+def restaurant_card(s):
+    embed(s, PL.chair(), 215, 160, 0.32)
+    embed(s, P.seated(P.PLAYER, Look(0, "relief", arms="belly")), 195, 120, 0.36)
+    embed(s, P.seated(P.WOMAN, Look(-1, "suspicious", mark="?")), 335, 120, 0.36)
+    embed(s, PL.table(), 160, 220, 0.5)
+
+
+def pools_card(s):
+    embed(s, PA.swimmer(P.PLAYER_SWIM, Look(0, "relief", arms="belly"), trunks=True), 220, 150, 0.4)
+    embed(s, PL.water_blank(), 210, 250, 0.42)
+    embed(s, PL.fart_bubbles(), 260, 240, 0.4)
+    embed(s, PA.swimmer(P.MAN_SWIM, Look(1, "suspicious", mark="?"), water=True), 100, 150, 0.4)
+
+
+def zoo_card(s):
+    embed(s, PA.gorilla("_turned"), 60, 110, 0.38)
+    embed(s, PA.player_standing(Look(0, "relief", arms="belly")), 250, 120, 0.4)
+    embed(s, PA.lion("_suspicious"), 360, 160, 0.38)
+
+
+def office_card(s):
+    embed(s, PA.supervisor(""), 110, 110, 0.4)
+    embed(s, PA.player_standing(Look(0, "strain", arms="fists"), office=True), 280, 110, 0.4)
+    embed(s, PL.desk(), 250, 225, 0.4)
+
+
+# The levels, in the order of the game's level catalogue (src/level/level_catalog.cpp): each
+# one's menu entry colour, its postcard's backdrop and who stands on the postcard. A new level
+# is one line here (its place's drawings may be an existing level's); the menu's
+# level_entry_<n> and level_picture_<n> follow from it.
+LEVELS = [
+    ("#e8734a", PL.restaurant_bg, restaurant_card),
+    ("#3db7d9", PL.pool_bg, pools_card),
+    ("#7dbb45", PL.zoo_bg, zoo_card),
+    ("#8c7ad6", PL.office_bg, office_card),
+]
 
 
 def level_entry(i):
-    s = plate(560, 130, LEVEL_COLORS[i], r=40)
+    colour = LEVELS[i][0]
+    s = plate(560, 130, colour, r=40)
     # The level's number in a coin on the left.
     cy = s.face_top + s.face_h / 2
     s.circle(62, cy, 36, CREAM, OUT, 5)
-    s.text(str(i + 1), 62, cy, 44, LEVEL_COLORS[i], ow=4)
+    s.text(str(i + 1), 62, cy, 44, colour, ow=4)
     return s
 
 
@@ -268,28 +304,12 @@ def level_picture(i):
     w, h = 560, 320
     s = Svg(w, h)
     s.rect(4, 4, w - 8, h - 8, WHITE, OUT, 6, r=10)
-    bg = [PL.restaurant_bg, PL.pool_bg, PL.zoo_bg, PL.office_bg][i]()
+    _, backdrop, card = LEVELS[i]
+    bg = backdrop()
     k = (w - 36) / 1920
     embed(s, bg, 18, 18, k)
     # The player and a neighbour at their spot.
-    if i == 0:
-        embed(s, PL.chair(), 215, 160, 0.32)
-        embed(s, P.seated(P.PLAYER, Look(0, "relief", arms="belly")), 195, 120, 0.36)
-        embed(s, P.seated(P.WOMAN, Look(-1, "suspicious", mark="?")), 335, 120, 0.36)
-        embed(s, PL.table(), 160, 220, 0.5)
-    elif i == 1:
-        embed(s, PA.swimmer(P.PLAYER_SWIM, Look(0, "relief", arms="belly"), trunks=True), 220, 150, 0.4)
-        embed(s, PL.water_blank(), 210, 250, 0.42)
-        embed(s, PL.fart_bubbles(), 260, 240, 0.4)
-        embed(s, PA.swimmer(P.MAN_SWIM, Look(1, "suspicious", mark="?"), water=True), 100, 150, 0.4)
-    elif i == 2:
-        embed(s, PA.gorilla("_turned"), 60, 110, 0.38)
-        embed(s, PA.player_standing(Look(0, "relief", arms="belly")), 250, 120, 0.4)
-        embed(s, PA.lion("_suspicious"), 360, 160, 0.38)
-    else:
-        embed(s, PA.supervisor(""), 110, 110, 0.4)
-        embed(s, PA.player_standing(Look(0, "strain", arms="fists"), office=True), 280, 110, 0.4)
-        embed(s, PL.desk(), 250, 225, 0.4)
+    card(s)
     # The card's white margin over whatever reaches past the frame (the backdrop's scenery for
     # wide screens, a tablecloth), then the frame and the card's edge.
     for x, y, mw, mh in ((0, 0, w, 18), (0, h - 20, w, 20), (0, 0, 18, h), (w - 18, 0, 18, h)):
@@ -458,7 +478,7 @@ def sprites():
     }
     for name in PRAISE:
         out[name] = lambda name=name: praise(name)
-    for i in range(4):
+    for i in range(len(LEVELS)):
         out[f"level_entry_{i + 1}"] = lambda i=i: level_entry(i)
         out[f"level_picture_{i + 1}"] = lambda i=i: level_picture(i)
     for pressed, suffix in ((False, ""), (True, "_pressed")):
