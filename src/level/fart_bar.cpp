@@ -1,107 +1,60 @@
-// The fart bar: the growing fill rate, the fill tick and its animation, the about-to-blow
-// warning, the blow-out, and the two routines of a hold period.
+// The fart bar's own arithmetic: the rate step, the fill tick, the warning, the drain and the
+// hold's lowering.
+#include "level/fart_bar.h"
+
 #include <algorithm>
 
-#include "level/level_controller.h"
-
-using namespace engine;
-
-namespace {
-constexpr float kFillAnimationTime = 0.9f;
-constexpr float kHoldDuration = 5;
-} // namespace
-
-void LevelController::ScheduleFilling() {
-    // A lost or completed play never fills again, whoever asks.
-    if (gameOver) return;
-    InvokeRepeating("FillIncomingFartBar", &LevelController::FillIncomingFartBar, 0, 1);
-}
-
-void LevelController::IncreseFartRateByTIme() {
+void FartBar::IncreaseRate() {
     // Both divisions in single precision, as the rate table assumes (27.000002 at 9).
-    float steps = 100.0f / fartBar.someValue;
-    fartBar.increaseBy = fartBar.fartSize / steps;
-    fartBar.someValue = fartBar.someValue + 1;
+    float steps = 100.0f / someValue;
+    increaseBy = fartSize / steps;
+    someValue = someValue + 1;
 }
 
-void LevelController::FillIncomingFartBar() {
-    fartBar.invokeIsRepeating = true;
-    fartBar.fartProgress = fartBar.fartProgress + fartBar.increaseBy;
-    if (fartBar.fartProgress > fartBar.fartProgressBar->maxValue)
-        fartBar.fartProgress = fartBar.fartProgressBar->maxValue;
-    // The previous animation is left alone: 0.9 s of animation in a 1 s period never overlap.
-    fartBar.fillIncomingBarCoroutine =
-        StartCoroutine(AnimateIncomingBar(fartBar.fartProgressBar->value(), fartBar.fartProgress));
+void FartBar::FillTick() {
+    invokeIsRepeating = true;
+    fartProgress = fartProgress + increaseBy;
+    if (fartProgress > fartProgressBar->maxValue) fartProgress = fartProgressBar->maxValue;
 }
 
-LevelController::Routine LevelController::AnimateIncomingBar(float start, float end) {
-    const float began = Time::time();
-    for (;;) {
-        float k = (Time::time() - began) / kFillAnimationTime;
-        fartBar.fartProgressBar->SetValue(start + (end - start) * Clamp01(k));
-        if (k < 1 && !playerFarting)
-            co_await WaitForEndOfFrame();
-        else
-            break;
+bool FartBar::AboutToBlow() const {
+    const float shown = Shown();
+    return shown > kAboutToBlow && shown < fartProgressBar->maxValue && !holdFartAudioSource->isPlaying();
+}
+
+void FartBar::Warn() {
+    aboutToBlowAudioSource->Play();
+    aboutToBlow->SetActive(true);
+    holdFartAudioSource->Play();
+}
+
+void FartBar::ClearWarning() {
+    aboutToBlow->SetActive(false);
+    aboutToBlowAudioSource->Stop();
+}
+
+void FartBar::Drain(float amount) {
+    fartProgress = std::max(0.0f, fartProgress - amount);
+    Show(fartProgress);
+}
+
+void FartBar::TakeHold() {
+    if (holdFartStarted) {
+        const float value = std::max(0.0f, holdFartTargetValue);
+        fartProgress = value;
+        Show(value);
     }
-    fartBar.fartProgressBar->SetValue(end);
-    const float shown = fartBar.fartProgressBar->value();
-    if (shown == fartBar.fartProgressBar->maxValue) {
-        BlowOut();
-        co_return;
-    }
-    if (shown > FartBar::kAboutToBlow && shown < fartBar.fartProgressBar->maxValue &&
-        !fartBar.holdFartAudioSource->isPlaying()) {
-        fartBar.aboutToBlowAudioSource->Play();
-        fartBar.aboutToBlow->SetActive(true);
-        playerAnimController->SetBool("HoldFart", true);
-        fartBar.holdFartAudioSource->Play();
-        SetImagesOnHold(false);
-    }
+    holdFartStarted = false;
 }
 
-void LevelController::BlowOut() {
-    for (Onlooker& who : onlookers)
-        if (who.animator) who.animator->enabled = false;
-    if (waitress.animator) waitress.animator->enabled = false;
-    gameEndedAndMovePlayerUp = true;
-    playerAnimController->enabled = false;
-    if (rules().gameOverFigure) {
-        Transform* normal = PlayerPicture();
-        playerObj = &charcterWhenGameOver->transform();
-        charcterWhenGameOver->SetActive(true);
-        normal->gameObject().SetActive(false);
-    }
-    GameOver();
-    StartCoroutine("DoFartBlast", DoFartBlast());
+void FartBar::BeginHold() {
+    holdFartStarted = true;
+    invokeIsRepeating = false;
 }
 
-void LevelController::SetImagesOnHold(bool enabled) {
-    if (!rules().imagesHiddenOnHold) return;
-    for (Image* image : imagesToDisableOnHold) image->enabled = enabled;
-}
-
-LevelController::Routine LevelController::DecreaseFartBar() {
-    const float startValue = fartBar.fartProgressBar->value();
-    float elapsed = 0;
-    fartBar.holdFartTargetValue = fartBar.fartProgressBar->value() * 0.5f;
-    while (fartBar.holdFartStarted && !gameOver && elapsed <= kHoldDuration) {
-        float value = startValue + (fartBar.holdFartTargetValue - startValue) * std::min(1.0f, elapsed / kHoldDuration);
-        if (value < 0) value = 0;
-        fartBar.fartProgress = value;
-        fartBar.fartProgressBar->SetValue(value);
-        co_await NextFrame();
-        elapsed = elapsed + Time::deltaTime();
-    }
-}
-
-LevelController::Routine LevelController::ReActiveFillingFartBar() {
-    // The end of play freezes the hold where it stands.
-    co_await CancelIf<&LevelController::gameOver>(this);
-    co_await WaitForSeconds(kHoldDuration);
-    if (rules().holdPeriodClearsHold) fartBar.holdFartStarted = false;
-    if (!gameOver && !fartBar.invokeIsRepeating) ScheduleFilling();
-    playerAnimController->SetBool("HoldFart", false);
-    SetImagesOnHold(true);
-    fartBar.holdFartAudioSource->Stop();
+void FartBar::HoldAt(float startValue, float elapsed) {
+    float value = startValue + (holdFartTargetValue - startValue) * std::min(1.0f, elapsed / kHoldDuration);
+    if (value < 0) value = 0;
+    fartProgress = value;
+    Show(value);
 }

@@ -51,8 +51,7 @@ void LevelController::Reset() {
     const LevelRules& r = rules();
     foodObj->SetActive(false);
     foodObjBtn->SetActive(false);
-    fartBar.aboutToBlow->SetActive(false);
-    fartBar.aboutToBlowAudioSource->Stop();
+    fartBar.ClearWarning();
     if (r.hasWaitress) waitress.waitressWatching = false;
 
     pauseBtn->SetActive(false);

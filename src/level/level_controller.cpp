@@ -118,7 +118,7 @@ LevelController::Routine LevelController::StartWithDelay() {
     moveRandomHeadCoroutine = StartCoroutine(MoveRandomHead(r.firstWatchDelay));
     // A hold clicked before now holds the bar: its own end starts the filling.
     if (!fartBar.holdFartStarted) {
-        fartBar.fartProgress = fartBar.fartProgressBar->value();
+        fartBar.fartProgress = fartBar.Shown();
         ScheduleFilling();
     }
     fartBar.currentFartCompleted = false;

@@ -1,7 +1,5 @@
 // Push and Hold: a push lets a fart go (after a 0.2 s start, draining faster as it ages);
 // a hold strains while the finger is down and its click starts a 5 s hold period.
-#include <algorithm>
-
 #include "engine/random.h"
 #include "level/level_controller.h"
 
@@ -13,13 +11,7 @@ constexpr float kFartStartDelay = 0.2f;
 
 void LevelController::PushFart() {
     if (gameOver) return;
-    if (fartBar.holdFartStarted) {
-        // The push takes the hold's full effect at once.
-        float value = std::max(0.0f, fartBar.holdFartTargetValue);
-        fartBar.fartProgress = value;
-        fartBar.fartProgressBar->SetValue(value);
-    }
-    fartBar.holdFartStarted = false;
+    fartBar.TakeHold();
     startTime = Time::time();
     fartBar.invokeIsRepeating = false;
     playerFarting = true;
@@ -35,8 +27,7 @@ LevelController::Routine LevelController::PushPressed() {
     if (fartAudioSource->clip == hugeFartAudio || (r.resetsMediumClip && fartAudioSource->clip == mediumFartAudio))
         fartAudioSource->clip = defaultFartAudioClip;
     playerAnimController->SetBool("HoldFart", false);
-    fartBar.aboutToBlow->SetActive(false);
-    fartBar.aboutToBlowAudioSource->Stop();
+    fartBar.ClearWarning();
     fartBar.holdFartAudioSource->Stop();
     StopCoroutine(kReActiveFillingFartBar);  // ends a hold period without refilling
     if (r.liftsLeg) {
@@ -85,8 +76,7 @@ LevelController::Routine LevelController::PushPressed() {
             fartAudioSource->clip = clip;
             fartAudioSource->Play();
         }
-        fartBar.fartProgress = std::max(0.0f, fartBar.fartProgress - factor * fartBar.decreaseBy);
-        fartBar.fartProgressBar->SetValue(fartBar.fartProgress);
+        fartBar.Drain(factor * fartBar.decreaseBy);
         co_await WaitForSeconds(1);
     }
 }
@@ -156,12 +146,10 @@ void LevelController::HoldButtonClicked() {
     if (gameOver) return;
     if (playerFarting) UnPushFart();
     fartBar.holdFartAudioSource->Play();
-    fartBar.aboutToBlow->SetActive(false);
-    fartBar.aboutToBlowAudioSource->Stop();
+    fartBar.ClearWarning();
     playerAnimController->SetBool("HoldFart", true);
     SetImagesOnHold(false);
-    fartBar.holdFartStarted = true;
-    fartBar.invokeIsRepeating = false;
+    fartBar.BeginHold();
     CancelInvoke("FillIncomingFartBar");
     StopCoroutine(fartBar.fillIncomingBarCoroutine);
     StartCoroutine("DecreaseFartBar", DecreaseFartBar());

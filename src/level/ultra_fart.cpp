@@ -3,7 +3,6 @@
 // fart scores as one long push. What it does to a place (the restaurant's kitchen and climb
 // onto the table, the pools' water and waves) is the level's own hook, in its scene file; the
 // rest is one timeline.
-#include <algorithm>
 #include <string_view>
 
 #include "engine/prefs.h"
@@ -92,8 +91,7 @@ void LevelController::FreezeForSpecial(PlayState::Phase special) {
     StopCoroutine(fartBar.fillIncomingBarCoroutine);
     greatTextAnim->SetActive(false);
     amazingTextAnim->SetActive(false);
-    fartBar.aboutToBlow->SetActive(false);
-    fartBar.aboutToBlowAudioSource->Stop();
+    fartBar.ClearWarning();
     fartBar.holdFartAudioSource->Stop();
     DullScene(kDim);
     playerAnimController->SetBool("HoldFart", false);
@@ -140,8 +138,7 @@ LevelController::Routine LevelController::DecreaseFartBarValue() {
     }
     // A next ultra fart begun before this one's last drain drains the bar itself.
     while (ultrafartStarted && mine == ultraFartsBegun && !gameOver) {
-        fartBar.fartProgress = std::max(0.0f, fartBar.fartProgress - kDrainShare * fartBar.decreaseBy);
-        fartBar.fartProgressBar->SetValue(fartBar.fartProgress);
+        fartBar.Drain(kDrainShare * fartBar.decreaseBy);
         co_await WaitForSeconds(1);
     }
 }
