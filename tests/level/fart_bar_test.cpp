@@ -1,5 +1,6 @@
 // The fart bar: fill rate, clamping and blow-out, the warning, and hold periods.
 #include "level_fixture.h"
+#include "catalogue_levels.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST(FartBar, FillAnimationTakesPointNineSecondsAndFollowsTheTarget) {
 }
 
 TEST(FartBar, ATickPastTheMaximumClampsAndBlowsOutWhenItsAnimationEnds) {
-    for (int level : {1, 2, 3, 4}) {
+    for (int level : CatalogueLevels()) {
         LevelFixture f(level);
         f.RunUntil(0.5);
         LevelController& c = f.c();
@@ -54,7 +55,7 @@ TEST(FartBar, ATickPastTheMaximumClampsAndBlowsOutWhenItsAnimationEnds) {
         EXPECT_FALSE(c.playerAnimController->enabled);
         EXPECT_TRUE(c.gameOverPanel->activeInHierarchy());
         EXPECT_TRUE(f.log.Contains("Game Over"));
-        const bool figure = level == 2 || level == 4;
+        const bool figure = LevelNumbered(level).rules.gameOverFigure;  // levels 2 and 4 of the four
         EXPECT_EQ(c.charcterWhenGameOver != nullptr && c.charcterWhenGameOver->activeSelf(), figure) << level;
         EXPECT_EQ(c.PlayerPicture()->gameObject().activeSelf(), !figure) << level;
         EXPECT_EQ(c.playerObj, figure ? &c.charcterWhenGameOver->transform() : c.PlayerPicture());

@@ -11,6 +11,7 @@
 #include "menu/start_menu.h"
 #include "platform/record/game_run.h"
 #include "scenes/scenes.h"
+#include "services/build_settings.h"
 
 namespace {
 
@@ -27,8 +28,9 @@ TEST(LevelCatalog, EveryLevelHasAWholeEntry) {
         EXPECT_NE(level.running, nullptr);
         EXPECT_NE(std::string(level.pitch), "");
         EXPECT_NE(std::string(level.backgroundLoop), "");
+        EXPECT_EQ(level.rules.hasNextLevel, level.number < LevelCount()) << "only the last has no next level";
     }
-    EXPECT_EQ(LevelCount(), 4);
+    EXPECT_EQ(static_cast<size_t>(LevelCount()), std::size(build_settings::kLevelLeaderboards));
     EXPECT_EQ(&LevelNumbered(0), &LevelNumbered(1)) << "what is no level reads as the first";
     EXPECT_EQ(&LevelNumbered(LevelCount() + 1), &LevelNumbered(1));
 }

@@ -1,5 +1,6 @@
 // Push and Hold through the buttons, as the player meets them.
 #include "level_fixture.h"
+#include "catalogue_levels.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST(Push, LevelTwoResumesTheMediumClipWhereItWasPaused) {
 // After a huge fart the level sets the default clip back: the next push is the default fart
 // from its start, not the huge one resumed where it stopped.
 TEST(Push, AfterAHugeFartTheNextPushPlaysTheDefaultClipFromItsStart) {
-    for (int level : {1, 2, 3, 4}) {
+    for (int level : CatalogueLevels()) {
         SCOPED_TRACE(level);
         LevelFixture f(level);
         f.RunUntil(1);
@@ -112,14 +113,14 @@ TEST(Push, AfterAHugeFartTheNextPushPlaysTheDefaultClipFromItsStart) {
 }
 
 TEST(Push, LevelsOneAndThreeLiftALegForOneSecond) {
-    for (int level : {1, 2, 3, 4}) {
+    for (int level : CatalogueLevels()) {
         LevelFixture f(level);
         f.RunUntil(1);
         LevelController& c = f.c();
         auto* image = c.PlayerPicture()->gameObject().GetComponent<engine::Image>();
         const std::string before = image->sprite;
         f.Down("PushBtn");
-        const bool lifts = level == 1 || level == 3;
+        const bool lifts = LevelNumbered(level).rules.liftsLeg;  // levels 1 and 3 of the four
         EXPECT_EQ(!c.playerAnimController->enabled, lifts) << level;
         EXPECT_EQ(image->sprite == c.fartSprites[0] || image->sprite == c.fartSprites[1], lifts) << level;
         f.RunFor(1.05);

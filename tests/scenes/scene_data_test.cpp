@@ -16,6 +16,7 @@
 #include "level/level_controller.h"
 #include "scenes/scene_harness.h"
 #include "scenes/scenes.h"
+#include "catalogue_levels.h"
 
 using namespace engine;
 
@@ -142,7 +143,7 @@ std::vector<std::pair<const char*, ObjectOfLevel>> HiddenAtStart(int level) {
         hidden.push_back({"burpAnimatorObjRef", Member(&LevelController::burpAnimatorObjRef)});
     }
     if (level <= 3) hidden.push_back({"animatorObjRef", Member(&LevelController::animatorObjRef)});
-    if (level == 2 || level == 4) hidden.push_back({"charcterWhenGameOver", Member(&LevelController::charcterWhenGameOver)});
+    if (LevelNumbered(level).rules.gameOverFigure) hidden.push_back({"charcterWhenGameOver", Member(&LevelController::charcterWhenGameOver)});
     if (level == 2) {
         hidden.push_back({"fartBubbleAnim", Member(&LevelController::fartBubbleAnim)});
         hidden.push_back({"wavesOnWaterAfterUltraFart", Member(&LevelController::wavesOnWaterAfterUltraFart)});
@@ -336,15 +337,18 @@ TEST_P(LevelScene, PanelsHaveTheirNamedChildren) {
 
     GameObject* complete = controller->levelCompletePanel;
     std::vector<const char*> revealed = {"ScorePanel", "ImpressiveImgText", "ShareBtn"};
-    revealed.push_back(level() == 4 ? "MenuBtn" : "NextLevel");
+    const bool last = !LevelNumbered(level()).rules.hasNextLevel;
+    revealed.push_back(last ? "MenuBtn" : "NextLevel");
     for (const char* name : revealed) {
         ASSERT_NE(complete->Find(name), nullptr) << name;
         // The reveal shows them one after another.
         EXPECT_FALSE(complete->Find(name)->activeSelf()) << name;
     }
-    for (const char* button : {"ShareBtn", level() == 4 ? "MenuBtn" : "NextLevel"})
+    for (const char* button : {"ShareBtn", last ? "MenuBtn" : "NextLevel"}) {
+        ASSERT_NE(complete->Find(button), nullptr) << button;
         EXPECT_NE(complete->Find(button)->GetComponent<Button>(), nullptr) << button;
-    EXPECT_EQ(complete->Find(level() == 4 ? "NextLevel" : "MenuBtn"), nullptr);
+    }
+    EXPECT_EQ(complete->Find(last ? "NextLevel" : "MenuBtn"), nullptr);
 
     // The end of play hides the score display as a whole: the score text's parent.
     GameObject* display = controller->scoreText->gameObject().parent();
@@ -478,7 +482,7 @@ TEST_P(LevelScene, ThePlayersPictureAndGameOverFigure) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SceneData, LevelScene, ::testing::Values(1, 2, 3, 4),
+INSTANTIATE_TEST_SUITE_P(SceneData, LevelScene, ::testing::ValuesIn(CatalogueLevels()),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 // ---- The row of seats (levels 1-2) and the seated onlookers (level 3) ----------------------
@@ -602,7 +606,7 @@ TEST_P(EveryScene, EveryVisibleElementHasASizeAndEveryPictureASprite) {
     EXPECT_GT(visible, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(SceneData, EveryScene, ::testing::Values(0, 1, 2, 3, 4),
+INSTANTIATE_TEST_SUITE_P(SceneData, EveryScene, ::testing::ValuesIn(CatalogueScenes()),
                          [](const ::testing::TestParamInfo<int>& info) { return "Scene" + std::to_string(info.param); });
 
 } // namespace

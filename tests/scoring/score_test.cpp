@@ -7,6 +7,7 @@
 #include "menu/start_menu.h"
 #include "play_fixture.h"
 #include "scoring/score.h"
+#include "catalogue_levels.h"
 
 namespace {
 
@@ -68,7 +69,20 @@ struct CompleteCase {
     int level;
     int storedNextLevel;  // "LastPlayedLevel" afterwards
     const char* buttons[2];
+    bool last;            // no level after it: Menu instead of Next Level
 };
+
+// Every level of the catalogue: one with a next level offers it and stores it as the one to
+// play; the last offers the menu and stores itself.
+std::vector<CompleteCase> CompleteCases() {
+    std::vector<CompleteCase> cases;
+    for (int level : CatalogueLevels()) {
+        const bool next = LevelNumbered(level).rules.hasNextLevel;
+        cases.push_back(next ? CompleteCase{level, level + 1, {"ShareBtn", "NextLevel"}, false}
+                             : CompleteCase{level, level, {"MenuBtn", "ShareBtn"}, true});
+    }
+    return cases;
+}
 
 class LevelComplete : public ::testing::TestWithParam<CompleteCase> {};
 
@@ -113,16 +127,13 @@ TEST_P(LevelComplete, AtFiveHundredTheLevelCompletesOnceAndRevealsItsPanel) {
 
     f.Click("ShareBtn");
     EXPECT_EQ(f.services.Count("share"), 1);
-    f.Click(k.buttons[k.level == 4 ? 0 : 1]);  // Next Level, or level 4's Menu
+    f.Click(k.buttons[k.last ? 0 : 1]);  // Next Level, or the last level's Menu
     f.RunFor(1.05);
     EXPECT_EQ(f.engine.ActiveScene()->buildIndex, 0) << "both ways lead to the menu";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelComplete,
-                         ::testing::Values(CompleteCase{1, 2, {"ShareBtn", "NextLevel"}},
-                                           CompleteCase{2, 3, {"ShareBtn", "NextLevel"}},
-                                           CompleteCase{3, 4, {"ShareBtn", "NextLevel"}},
-                                           CompleteCase{4, 4, {"MenuBtn", "ShareBtn"}}),
+                         ::testing::ValuesIn(CompleteCases()),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST(LevelCompleteOnline, SignedInTheScorePassesTheTarget) {

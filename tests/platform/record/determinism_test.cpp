@@ -8,6 +8,7 @@
 #include "platform/record/monkey.h"
 #include "platform/record/simulation.h"
 #include "scenes/scenes.h"
+#include "catalogue_levels.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ std::string Simulate(const std::string& script, const SimulationOptions& options
 
 TEST(Determinism, SameSeedOptionsAndScriptGiveTheSameBytes) {
     int reseededDiffer = 0;
-    for (int scene = 0; scene <= 4; ++scene) {
+    for (int scene : CatalogueScenes()) {
         SimulationOptions options;
         options.scene = scene;
         options.seed = 40 + static_cast<uint64_t>(scene);

@@ -19,6 +19,7 @@
 #include "platform/record/recording_services.h"
 #include "platform/record/simulation.h"
 #include "scenes/scenes.h"
+#include "catalogue_levels.h"
 
 namespace {
 
@@ -105,8 +106,8 @@ struct Moment {
 
 TEST(FirstFrame, EveryOperationAndControlInAScenesFirstFrameEndsCleanly) {
     std::vector<Moment> moments;
-    for (int s = 0; s <= 4; ++s) moments.push_back({"frame 0", s, "", s});
-    for (int level = 1; level <= 4; ++level) {
+    for (int s : CatalogueScenes()) moments.push_back({"frame 0", s, "", s});
+    for (int level : CatalogueLevels()) {
         moments.push_back({"menu to level", 0,
                            "0.1 call SelectLevel " + std::to_string(level - 1) + "\n1.2 click startGameButton\n", level});
         moments.push_back({"level to menu", level, "0.1 call GoBackToMainMenu\n", 0});

@@ -15,6 +15,7 @@
 #include "platform/record/simulation.h"
 #include "platform/record/trace.h"
 #include "scenes/scenes.h"
+#include "catalogue_levels.h"
 
 using namespace engine;
 
@@ -147,7 +148,7 @@ TEST(Monkey, PressesEveryControlAndTheSameSeedPlaysTheSameRun) {
 
 // The game itself, a short budget from each scene; .ci/run plays 200,000 events under ASan.
 TEST(Monkey, EveryRuleHoldsInEverySceneOfTheGame) {
-    for (int scene = 0; scene <= 4; ++scene)
+    for (int scene : CatalogueScenes())
         for (bool signedIn : {false, true}) {
             SimulationOptions options;
             options.scene = scene;

@@ -34,6 +34,7 @@
 #include "platform/sdl/shot.h"
 #include "scenes/scenes.h"
 #include "temp_dir.h"
+#include "catalogue_levels.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST(Art, EveryPictureAndPoseASceneCanShowIsAFileThatRasterises) {
     ASSERT_EQ(SDL_Init(0), 0);
     std::vector<std::string> texts;
     std::vector<std::string> files;
-    for (int scene = 0; scene <= 4; ++scene) {
+    for (int scene : CatalogueScenes()) {
         SCOPED_TRACE("scene " + std::to_string(scene));
         const SceneSprites s = SpritesOf(scene);
         EXPECT_GT(s.names.size(), 10u);

@@ -21,6 +21,7 @@
 #include "platform/sdl/window_app.h"
 #include "scenes/scenes.h"
 #include "temp_dir.h"
+#include "catalogue_levels.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST(Hits, ASpeechBubbleOverTheFoodLetsTheTapReachItAndAClearedOneIsNotDrawn) {
 }
 
 TEST(Hits, EveryControlOfEveryPanelAndTutorialTakesATapAtItsCentre) {
-    for (int scene = 0; scene <= 4; ++scene) {
+    for (int scene : CatalogueScenes()) {
         SCOPED_TRACE("scene " + std::to_string(scene));
         Window w(scene);
         ASSERT_EQ(w.status, 0) << w.error;

@@ -38,6 +38,7 @@
 #include "platform/sdl/shot.h"
 #include "scenes/scenes.h"
 #include "temp_dir.h"
+#include "catalogue_levels.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ bool HasOperation(std::string_view name) {
 
 TEST(SdlFrontEnd, EverySceneDrawsAFullCanvasPictureWhateverTheWindowShape) {
     TempDir dir;
-    for (int scene = 0; scene <= 4; ++scene) {
+    for (int scene : CatalogueScenes()) {
         SCOPED_TRACE("scene " + std::to_string(scene));
         const std::string png = dir.File("scene" + std::to_string(scene) + ".png");
         {
