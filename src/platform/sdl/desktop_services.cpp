@@ -15,6 +15,12 @@ void SystemUrlOpener::OpenURL(std::string_view url) {
     }
     const std::string address =
         url == build_settings::StoreMarketAddress() ? build_settings::StoreListingAddress() : std::string(url);
+    const double at = now ? now() : static_cast<double>(SDL_GetTicks64()) / 1000;
+    if (at - lastOpen < kOnceWithin) {
+        engine::Log::Info("Already opening " + address);
+        return;
+    }
+    lastOpen = at;
     if (!launches) {
         engine::Log::Info("Not opening " + address + " (synthetic player)");
         return;

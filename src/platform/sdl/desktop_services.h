@@ -2,6 +2,7 @@
 // the local profile with its leaderboard store (beside the settings), house adverts, sharing to
 // the clipboard, the review prompt, and opening the store's address with the system's handler.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,9 +25,18 @@ namespace sdl {
 // listing on the store's web site.
 class SystemUrlOpener final : public UrlOpener {
 public:
+    // Quick taps on Review while the browser comes up would each open another tab: the page
+    // opens once, and asking again within this many seconds of the last open does nothing more.
+    static constexpr double kOnceWithin = 3;
+
     void OpenURL(std::string_view url) override;
     // Off: the address is checked and logged but nothing is started (a synthetic player).
     bool launches = true;
+    // A clock in seconds for the above; empty: real time (a test sets its own).
+    std::function<double()> now;
+
+private:
+    double lastOpen = -1e300;
 };
 
 // Puts a text on the clipboard (the video subsystem must be running).

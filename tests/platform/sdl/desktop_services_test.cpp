@@ -60,6 +60,22 @@ TEST(SystemUrlOpener, OpensOnlyTheStoresPageAsOneArgument) {
     EXPECT_EQ(fake.Opened(), build_settings::StoreListingAddress() + "\n");
 }
 
+// Eight quick taps on Review while the browser comes up open one tab; a tap after that opens
+// the page again.
+TEST(SystemUrlOpener, QuickTapsOpenTheStoresPageOnce) {
+    engine::CaptureLogSink log;
+    sdl::SystemUrlOpener opener;
+    opener.launches = false;  // counted in the log, nothing started
+    double clock = 100;
+    opener.now = [&clock] { return clock; };
+    const std::string opening = "Not opening " + build_settings::StoreListingAddress() + " (synthetic player)";
+    for (int tap = 0; tap < 8; ++tap, clock += 0.2) opener.OpenURL(build_settings::StoreMarketAddress());
+    EXPECT_EQ(log.Count(opening), 1);
+    clock += sdl::SystemUrlOpener::kOnceWithin;
+    opener.OpenURL(build_settings::StoreMarketAddress());
+    EXPECT_EQ(log.Count(opening), 2);
+}
+
 TEST(Clipboard, SharingWritesTheTextThere) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
