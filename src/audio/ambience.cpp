@@ -216,12 +216,20 @@ void Zoo(std::vector<float>& loop, Rng& rng) {
 
 void Office(std::vector<float>& loop, Rng& rng) {
     AddBed(loop, [&](std::vector<float>& bed) {
-        AddNoiseBed(bed, 160, 0.6f, 0.1f, 1, rng);  // the air conditioning
+        AddNoiseBed(bed, 160, 0.25f, 0.1f, 1, rng);  // the air conditioning's rumble...
+        // ...and the hiss of its vents, the part of it a phone's speaker plays.
+        Svf vent;
+        vent.Set(1800, 0.8f);
+        OnePole gust;
+        gust.SetCutoff(0.5f);
+        for (size_t i = 0; i < bed.size(); ++i) bed[i] += 0.07f * (1 + 0.3f * gust(rng.Signed()) * 20) * vent(rng.Signed()).band;
+        // The strip lights' buzz: the mains hum and its overtones.
         for (size_t i = 0; i < bed.size(); ++i) {
             const float t = Seconds(i);
-            bed[i] += 0.03f * Sine(60 * t) + 0.015f * Sine(120 * t);
+            bed[i] += 0.02f * Sine(60 * t) + 0.012f * Sine(120 * t) + 0.01f * Sine(360 * t) + 0.007f * Sine(600 * t) +
+                      0.004f * Sine(960 * t);
         }
-        AddTalker(bed, 120, 0.12f, rng);
+        AddTalker(bed, 120, 0.18f, rng);
     });
     // Bursts of typing.
     for (int burst = 0; burst < 3; ++burst) {
@@ -231,7 +239,7 @@ void Office(std::vector<float>& loop, Rng& rng) {
         for (int k = 0; k < keys; ++k) {
             const bool space = rng.Unit() < 0.15f;
             AddEvent(loop, at, 0.06f, [&](std::vector<float>& e) {
-                AddNoiseBurst(e, 0, 0.001f, space ? 0.012f : 0.006f, space ? 1400.0f : 3200.0f, 1.5f, 0.18f, rng);
+                AddNoiseBurst(e, 0, 0.001f, space ? 0.012f : 0.006f, space ? 1400.0f : 3200.0f, 1.5f, 0.3f, rng);
             });
             at += rng.Range(0.07f, 0.16f);
         }
@@ -273,10 +281,10 @@ void Menu(std::vector<float>& loop, Rng& rng) {
 // clang-format off
 const Recipe kAmbiences[] = {
     {"bg_restaurant",   kLoopSeconds, 0.2f,  true,  Restaurant},
-    {"bg_pools",        kLoopSeconds, 0.2f,  true,  Pools},
+    {"bg_pools",        kLoopSeconds, 0.3f,  true,  Pools},  // the sparsest play: its place carries it
     {"bg_zoo",          kLoopSeconds, 0.18f, true,  Zoo},
     {"bg_office",       kLoopSeconds, 0.16f, true,  Office},
-    {"bg_menu",         kLoopSeconds, 0.14f, true,  Menu},
+    {"bg_menu",         kLoopSeconds, 0.7f,  true,  Menu},  // the menu's music: as loud as play
 };
 // clang-format on
 

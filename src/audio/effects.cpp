@@ -169,41 +169,49 @@ void AddSplutters(std::vector<float>& out, float every, float hz, float gain, Rn
 }
 
 // A polite, blatty fart: three phrases (a blat, a squeakier run, a wetter one).
+FartSpec DefaultSpec() {
+    return FartSpec{
+        .pitch = Curve{{0, 118}, {0.6f, 108}, {1.3f, 124}, {1.9f, 138}, {2.6f, 112}, {3.3f, 102}, {4.0f, 118}, {4.25f, 112}},
+        .level = Curve{{0, 1}, {1.25f, 0.85f}, {1.35f, 1}, {2.55f, 0.8f}, {2.65f, 1}, {4.25f, 1}},
+        .flutterHz = 24,
+        .flutterDepth = 0.4f,
+        .wet = 0.3f,
+        .body = 720,
+        .q = 2.2f,
+        .jitter = 0.08f,
+        .duty = 0.2f,
+        .drive = 2.2f,
+        .voicing = 1,
+    };
+}
+
 void DefaultFart(std::vector<float>& out, Rng& rng) {
     FartLoop(out, 380, [&](std::vector<float>& bed) {
-        FartSpec s;
-        s.pitch = Curve{{0, 118}, {0.6f, 108}, {1.3f, 124}, {1.9f, 138}, {2.6f, 112}, {3.3f, 102}, {4.0f, 118}, {4.25f, 112}};
-        s.level = Curve{{0, 1}, {1.25f, 0.85f}, {1.35f, 1}, {2.55f, 0.8f}, {2.65f, 1}, {4.25f, 1}};
-        s.flutterHz = 24;
-        s.flutterDepth = 0.4f;
-        s.wet = 0.3f;
-        s.body = 720;
-        s.q = 2.2f;
-        s.jitter = 0.08f;
-        s.duty = 0.2f;
-        s.drive = 2.2f;
-        s.voicing = 1;
-        AddFart(bed, s, 0, static_cast<float>(bed.size()) / kRate, rng);
+        AddFart(bed, DefaultSpec(), 0, static_cast<float>(bed.size()) / kRate, rng);
         AddSplutters(bed, 0.35f, 1800, 0.25f, rng);
     });
 }
 
 // Longer in the push: lower, slower flapping, wetter.
+FartSpec MediumSpec() {
+    return FartSpec{
+        .pitch = Curve{{0, 88}, {0.7f, 80}, {1.4f, 94}, {2.3f, 78}, {3.2f, 88}, {3.45f, 84}},
+        .level = Curve{{0, 1}, {3.45f, 1}},
+        .flutterHz = 17,
+        .flutterDepth = 0.5f,
+        .wet = 0.5f,
+        .body = 600,
+        .q = 2.6f,
+        .jitter = 0.12f,
+        .duty = 0.18f,
+        .drive = 2.8f,
+        .voicing = 1,
+    };
+}
+
 void MediumFart(std::vector<float>& out, Rng& rng) {
     FartLoop(out, 330, [&](std::vector<float>& bed) {
-        FartSpec s;
-        s.pitch = Curve{{0, 88}, {0.7f, 80}, {1.4f, 94}, {2.3f, 78}, {3.2f, 88}, {3.45f, 84}};
-        s.level = Curve{{0, 1}, {3.45f, 1}};
-        s.flutterHz = 17;
-        s.flutterDepth = 0.5f;
-        s.wet = 0.5f;
-        s.body = 600;
-        s.q = 2.6f;
-        s.jitter = 0.12f;
-        s.duty = 0.18f;
-        s.drive = 2.8f;
-        s.voicing = 1;
-        AddFart(bed, s, 0, static_cast<float>(bed.size()) / kRate, rng);
+        AddFart(bed, MediumSpec(), 0, static_cast<float>(bed.size()) / kRate, rng);
         AddSplutters(bed, 0.22f, 1500, 0.35f, rng);
     });
 }
@@ -222,34 +230,61 @@ void AddSqueak(std::vector<float>& out, float from, float to, Curve pitch, float
     AddFart(out, s, from, to, rng, gain);
 }
 
-// The big one: deep, driven hard, flapping slowly, with a ripping layer an octave up that
-// carries it on a small speaker, and bursts of sputter.
+// The big one: an octave under the medium and full of it, a steady, periodic roar rather than
+// a hiss (little turbulence, a regular flap), its low fundamental heard on a small speaker
+// through a dense row of harmonics and a second, lower body; a ripping layer an octave up
+// and bursts of sputter on top.
+FartSpec HugeSpec() {
+    return FartSpec{
+        .pitch = Curve{{0, 50}, {0.8f, 45}, {1.6f, 54}, {2.5f, 42}, {3.3f, 48}, {4.0f, 50}, {4.25f, 48}},
+        .level = Curve{{0, 1}, {4.25f, 1}},
+        .flutterHz = 9,
+        .flutterDepth = 0.35f,
+        .wet = 0.18f,
+        .body = 420,
+        .q = 2.2f,
+        .jitter = 0.05f,
+        .duty = 0.12f,
+        .drive = 3.0f,
+        .voicing = 1,
+    };
+}
+
 void HugeFart(std::vector<float>& out, Rng& rng) {
     FartLoop(out, 300, [&](std::vector<float>& bed) {
         const float seconds = static_cast<float>(bed.size()) / kRate;
-        FartSpec s;
-        s.pitch = Curve{{0, 64}, {0.8f, 56}, {1.6f, 68}, {2.5f, 52}, {3.3f, 60}, {4.0f, 64}, {4.25f, 60}};
-        s.level = Curve{{0, 1}, {4.25f, 1}};
-        s.flutterHz = 12;
-        s.flutterDepth = 0.55f;
-        s.wet = 0.55f;
-        s.body = 480;
-        s.q = 3;
-        s.jitter = 0.14f;
-        s.duty = 0.16f;
-        s.drive = 3.5f;
-        s.voicing = 1;
+        const FartSpec s = HugeSpec();
         AddFart(bed, s, 0, seconds, rng);
+        FartSpec chest = s;  // the same flap through a bigger cavity
+        chest.body = 330;
+        chest.q = 3;
+        AddFart(bed, chest, 0, seconds, rng, 0.6f);
         FartSpec rip = s;
-        rip.pitch = Curve{{0, 128}, {0.8f, 112}, {1.6f, 136}, {2.5f, 104}, {3.3f, 120}, {4.0f, 128}, {4.25f, 120}};
-        rip.body = 1300;
+        rip.pitch = Curve{{0, 100}, {0.8f, 90}, {1.6f, 108}, {2.5f, 84}, {3.3f, 96}, {4.0f, 100}, {4.25f, 96}};
+        rip.body = 1100;
         rip.q = 2;
-        rip.flutterHz = 31;
-        rip.wet = 0.4f;
-        AddFart(bed, rip, 0, seconds, rng, 0.55f);
-        AddSplutters(bed, 0.18f, 1300, 0.45f, rng);
+        rip.flutterHz = 23;
+        rip.wet = 0.25f;
+        AddFart(bed, rip, 0, seconds, rng, 0.35f);
+        AddSplutters(bed, 0.3f, 1100, 0.25f, rng);
     });
 }
+
+// How a push's fart ends when the push does: the flap slows and falls in pitch and breaks into
+// a last sputter, over 120 ms, through the same small-speaker band as the fart itself.
+void FartTail(std::vector<float>& out, Rng& rng, FartSpec s, float cut) {
+    const float seconds = static_cast<float>(out.size()) / kRate;
+    const float from = s.pitch(0);
+    s.pitch = Curve{{0, from}, {seconds, from * 0.62f}};
+    s.level = Curve{{0, 1}, {0.035f, 0.8f}, {seconds * 0.7f, 0.35f}, {seconds, 0}};
+    s.sputterFrom = 0.045f;
+    AddFart(out, s, 0, seconds, rng);
+    ForPhone(out, cut);
+}
+
+void DefaultTail(std::vector<float>& out, Rng& rng) { FartTail(out, rng, DefaultSpec(), 380); }
+void MediumTail(std::vector<float>& out, Rng& rng) { FartTail(out, rng, MediumSpec(), 330); }
+void HugeTail(std::vector<float>& out, Rng& rng) { FartTail(out, rng, HugeSpec(), 300); }
 
 // The full-power blast: a boom, a roar, and a balloon's squeal as it all runs out.
 void BlowOut(std::vector<float>& out, Rng& rng) {
@@ -266,6 +301,11 @@ void BlowOut(std::vector<float>& out, Rng& rng) {
     s.jitter = 0.15f;
     s.drive = 3;
     AddFart(out, s, 0, 2.5f, rng, 1.1f);
+    // The same roar through a smaller opening: what a phone's speaker carries of it.
+    s.body = 520;
+    s.voicing = 1;
+    s.wet = 0.4f;
+    AddFart(out, s, 0, 2.5f, rng, 0.5f);
     AddSqueak(out, 2.3f, 3.3f,
               Curve{{2.3f, 600}, {2.45f, 700}, {2.6f, 640}, {2.75f, 720}, {2.9f, 480}, {3.1f, 330}, {3.3f, 240}}, 0.45f,
               rng);
@@ -307,6 +347,7 @@ void UltraFart(std::vector<float>& out, Rng& rng) {
     s.duty = 0.33f;
     s.sputterFrom = 3.7f;
     s.drive = 2;
+    s.voicing = 0.5f;  // half its body's low end, half the band a phone plays
     AddFart(out, s, 0, 4.45f, rng);
     // A cymbal's shimmer greets the high note.
     AddNoiseBurst(out, 1.4f, 0.01f, 0.5f, 7000, 0.8f, 0.25f, rng);
@@ -321,11 +362,12 @@ void HoldStrain(std::vector<float>& out, Rng& rng) {
     s.flutterHz = 7;
     s.flutterDepth = 0.3f;
     s.wet = 0.08f;
-    s.body = 260;
-    s.q = 4;
+    s.body = 560;  // the nasal "nnn" of a closed mouth, where a phone's speaker plays
+    s.q = 3;
     s.jitter = 0.05f;
-    s.duty = 0.55f;
-    s.drive = 1.2f;
+    s.duty = 0.4f;
+    s.drive = 1.6f;
+    s.voicing = 0.85f;
     AddFart(out, s, 0, 3.0f, rng);
     AddSqueak(out, 0.9f, 1.05f, Curve{{0.9f, 560}, {1.05f, 640}}, 0.25f, rng);
     AddSqueak(out, 1.9f, 2.12f, Curve{{1.9f, 700}, {2.12f, 600}}, 0.3f, rng);
@@ -358,13 +400,32 @@ void AboutToBlow(std::vector<float>& out, Rng& rng) {
     }
 }
 
-// "Dun-DUN!": two brass stabs a tritone apart, the second with a drum under it.
-void DangerSting(std::vector<float>& out, Rng& rng) {
-    AddBrass(out, 0.0f, 0.16f, 165, 0.6f, 3);
-    AddBrass(out, 0.0f, 0.16f, 82.5f, 0.5f, 2);
-    AddBrass(out, 0.2f, 0.38f, 233, 0.7f, 3.5f, 0.01f);
-    AddBrass(out, 0.2f, 0.38f, 116.5f, 0.55f, 2.5f);
-    AddThump(out, 0.2f, 110, 55, 0.8f, 0.08f, rng);
+// "Dun-DUN!": two brass stabs a tritone apart, the second with a drum under it. Three takes
+// of it, played in turn: a tone apart, the second stab a little later or earlier, so that a
+// sting heard every few seconds is never quite the one before.
+void DangerStingTake(std::vector<float>& out, Rng& rng, float semitones, float second) {
+    const float k = std::pow(2.0f, semitones / 12);
+    AddBrass(out, 0.0f, 0.16f, 165 * k, 0.6f, 3);
+    AddBrass(out, 0.0f, 0.16f, 82.5f * k, 0.5f, 2);
+    AddBrass(out, second, 0.38f, 233 * k, 0.7f, 3.5f, 0.01f);
+    AddBrass(out, second, 0.38f, 116.5f * k, 0.55f, 2.5f);
+    AddThump(out, second, 110 * k, 55 * k, 0.8f, 0.08f, rng);
+}
+
+void DangerSting(std::vector<float>& out, Rng& rng) { DangerStingTake(out, rng, 0, 0.2f); }
+void DangerSting2(std::vector<float>& out, Rng& rng) { DangerStingTake(out, rng, 2, 0.18f); }
+void DangerSting3(std::vector<float>& out, Rng& rng) { DangerStingTake(out, rng, -1, 0.22f); }
+
+// Busted: a horn falling by semitones to a long, sagging note over a low chord, and the
+// last of the gas escaping in a squeak.
+void GameOverSting(std::vector<float>& out, Rng& rng) {
+    constexpr float kFall[] = {392, 370, 349};
+    for (int k = 0; k < 3; ++k) AddBrass(out, 0.17f * static_cast<float>(k), 0.16f, kFall[k], 0.55f, 2.8f);
+    AddBrass(out, 0.51f, 0.75f, 330, 0.6f, 3, 0.03f);
+    AddBrass(out, 0.51f, 0.75f, 165, 0.35f, 2);
+    AddBrass(out, 0.51f, 0.75f, 247, 0.25f, 2);
+    AddThump(out, 0.51f, 160, 70, 0.5f, 0.07f, rng);
+    AddSqueak(out, 1.2f, 1.45f, Curve{{1.2f, 520}, {1.45f, 300}}, 0.3f, rng);
 }
 
 // Up the major arpeggio, a held top note, and the chord with a sprinkle of bells.
@@ -382,9 +443,13 @@ void LevelComplete(std::vector<float>& out, Rng& rng) {
     AddNoiseBurst(out, 0.94f, 0.01f, 0.35f, 7500, 0.8f, 0.12f, rng);
 }
 
+// The panel landing: a low thump for the weight and a wooden knock on top of it (a phone's
+// speaker plays nothing under 300 Hz: the knock is what it carries).
 void PanelThud(std::vector<float>& out, Rng& rng) {
-    AddThump(out, 0, 130, 45, 1.0f, 0.07f, rng);
-    AddNoiseBurst(out, 0, 0.002f, 0.025f, 220, 1.5f, 0.6f, rng);
+    AddThump(out, 0, 130, 45, 0.5f, 0.07f, rng);
+    AddThump(out, 0, 480, 300, 1.0f, 0.045f, rng);
+    AddNoiseBurst(out, 0, 0.002f, 0.03f, 900, 1.8f, 0.6f, rng);
+    AddNoiseBurst(out, 0, 0.002f, 0.025f, 220, 1.5f, 0.4f, rng);
 }
 
 // A page lifting (a swish rising through the band, with crinkles) and landing.
@@ -543,9 +608,10 @@ void ToiletNoise(std::vector<float>& out, Rng& rng, int who) {
         s.flutterHz = 7;
         s.flutterDepth = 0.3f;
         s.wet = 0.06f;
-        s.body = 280;
-        s.q = 3.5f;
-        s.duty = 0.55f;
+        s.body = 480;
+        s.q = 3;
+        s.duty = 0.45f;
+        s.voicing = 0.8f;
         AddFart(out, s, at, at + 0.48f, rng, 0.6f);
     }
     FartSpec f;
@@ -554,6 +620,7 @@ void ToiletNoise(std::vector<float>& out, Rng& rng, int who) {
         f.level = Curve{{2.0f, 0}, {2.06f, 1}, {4.1f, 0.8f}, {4.35f, 0}};
         f.flutterHz = 14;
         f.sputterFrom = 3.8f;
+        f.duty = 0.18f;  // a narrow flap: a row of harmonics over the low pitch
     } else if (who == 2) {  // a run of polite toots
         std::vector<Curve::Point> level;
         for (int k = 0; k < 6; ++k) {
@@ -569,6 +636,9 @@ void ToiletNoise(std::vector<float>& out, Rng& rng, int who) {
         f.wet = 0.7f;
         f.sputterFrom = 2.0f;
     }
+    // Heard through the door as its rattle and rasp rather than its rumble.
+    f.body = std::max(f.body, 520.0f);
+    f.voicing = 0.9f;
     AddFart(out, f, 2.0f, 4.4f, rng);
     // Plop: a drop into water, a quick upward sweep.
     float phase = 0;
@@ -587,11 +657,15 @@ void ToiletNoise(std::vector<float>& out, Rng& rng, int who) {
     sigh.q = 1.4f;
     sigh.duty = 0.6f;
     AddFart(out, sigh, 4.75f, 5.42f, rng, 0.7f);
-    // The door between: only the low end gets through.
-    OnePole door1, door2;
-    door1.SetCutoff(1300);
-    door2.SetCutoff(1300);
-    for (float& x : out) x = door2(door1(x));
+    // The door between: the highs do not get through.
+    OnePole door1, door2, boom;
+    door1.SetCutoff(1800);
+    door2.SetCutoff(1800);
+    boom.SetCutoff(220);  // nor does the cubicle's boom reach a phone
+    for (float& x : out) {
+        x = door2(door1(x));
+        x -= 0.7f * boom(x);
+    }
 }
 
 void ToiletNoise1(std::vector<float>& out, Rng& rng) { ToiletNoise(out, rng, 1); }
@@ -603,12 +677,19 @@ const Recipe kEffects[] = {
     // The push's farts loop, and grow louder as they grow longer.
     {"fart_default",    4.0,  0.6f,  true,  DefaultFart},
     {"fart_medium",     3.2,  0.75f, true,  MediumFart},
-    {"fart_huge",       4.0,  0.92f, true,  HugeFart},
+    {"fart_huge",       4.0,  0.82f, true,  HugeFart},
+    // How each ends when the push does.
+    {"fart_default_tail", 0.12, 0.6f, false, DefaultTail},
+    {"fart_medium_tail",  0.13, 0.75f, false, MediumTail},
+    {"fart_huge_tail",    0.14, 0.82f, false, HugeTail},
     {"fart_blow_out",   3.45, 0.92f, false, BlowOut},
     {"ultra_fart",      4.5,  0.6f,  false, UltraFart},
     {"hold_strain",     3.0,  0.4f,  false, HoldStrain},
     {"about_to_blow",   1.2,  0.5f,  false, AboutToBlow},
     {"danger_sting",    0.6,  0.6f,  false, DangerSting},
+    {"danger_sting_2",  0.6,  0.6f,  false, DangerSting2},
+    {"danger_sting_3",  0.6,  0.6f,  false, DangerSting3},
+    {"game_over_sting", 1.5,  0.6f,  false, GameOverSting},
     {"level_complete",  2.5,  0.7f,  false, LevelComplete},
     {"panel_thud",      0.4,  0.8f,  false, PanelThud},
     {"page_turn",       0.6,  0.5f,  false, PageTurn},

@@ -1,4 +1,4 @@
-// Channel fades, ducking and the output limiter.
+// Channel fades, ducking, the leveller, the output limiter and the output's fade.
 #include "audio/mix_stage.h"
 
 #include <algorithm>
@@ -9,22 +9,25 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 } // namespace
 
-void ChannelShape::Start(float g, bool ducks) {
+void ChannelShape::Start(float g, bool ducks, bool levelledChannel) {
     level.store(g);
     ducking.store(ducks);
+    levelling.store(levelledChannel);
     target.store(1);
     silent.store(false);
     starts.fetch_add(1);
 }
 
-void ChannelShape::Process(int16_t* samples, size_t frames, int channels, int rate, float duckTarget) {
+void ChannelShape::Process(int16_t* samples, size_t frames, int channels, int rate, float duckTarget, LevelBus* bus) {
     const uint32_t s = starts.load();
+    const bool levels = levelling.load();
     if (s != seenStarts) {
         // A new sound on this channel rises from silence at its own gain.
         seenStarts = s;
         env = 0;
         gain = level.load();
         duck = ducking.load() ? duckTarget : 1.0f;
+        levelled = levels && bus ? bus->gain : 1.0f;
     }
     const float to = target.load();
     const float step = 1.0f / (kFadeSeconds * static_cast<float>(rate));
@@ -34,51 +37,75 @@ void ChannelShape::Process(int16_t* samples, size_t frames, int channels, int ra
     // Down quickly when a voice starts, back up gently after it.
     const float towardDuck =
         1 - std::exp(-1.0f / ((duckGoal < duck ? 0.03f : 0.25f) * static_cast<float>(rate)));
+    const float levelGoal = levels && bus ? bus->gain : 1.0f;
+    float* heard = nullptr;
+    if (levels && bus && bus->sum) {
+        if (bus->buffer != seenBuffer) {
+            seenBuffer = bus->buffer;
+            busAt = 0;
+        }
+        heard = bus->sum;
+    }
+    const float toBus = 1.0f / (32768.0f * kMixHeadroom * static_cast<float>(std::max(1, channels)));
     for (size_t i = 0; i < frames; ++i) {
         env = to > env ? std::min(to, env + step) : std::max(to, env - step);
         gain += towardGain * (goal - gain);
         duck += towardDuck * (duckGoal - duck);
+        levelled += towardGain * (levelGoal - levelled);
         const float k = env * gain * duck * kMixHeadroom;
+        float sum = 0;
         for (int c = 0; c < channels; ++c) {
             int16_t& v = samples[i * static_cast<size_t>(channels) + static_cast<size_t>(c)];
-            const float y = std::clamp(static_cast<float>(v) * k, -32768.0f, 32767.0f);
-            v = static_cast<int16_t>(std::lrint(y));
+            const float y = static_cast<float>(v) * k;
+            sum += y;
+            v = static_cast<int16_t>(std::lrint(std::clamp(y * levelled, -32768.0f, 32767.0f)));
         }
+        // The leveller hears the channel before its own gain, or it would chase itself.
+        if (heard && busAt < bus->frames) heard[busAt++] += sum * toBus;
     }
     silent.store(to == 0 && env == 0);
 }
 
-Leveller::Leveller(int rate, int ch)
-    : channels(std::max(1, ch)), towardPower(1 - std::exp(-1.0f / (0.4f * static_cast<float>(rate)))),
+Leveller::Leveller(int rate)
+    : towardPower(1 - std::exp(-1.0f / (0.4f * static_cast<float>(rate)))),
       towardGain(1 - std::exp(-1.0f / (1.5f * static_cast<float>(rate)))),
       towardLow(1 - std::exp(-6.2831853f * 150.0f / static_cast<float>(rate))),
-      towardMid(1 - std::exp(-6.2831853f * 1500.0f / static_cast<float>(rate))),
-      riseLimit(kLevelRise / static_cast<float>(rate)) {}
+      towardMid(1 - std::exp(-6.2831853f * 1500.0f / static_cast<float>(rate))) {}
 
-void Leveller::Process(float* x, size_t frames) {
-    const size_t width = static_cast<size_t>(channels);
-    constexpr float kQuiet = 0.0056f;  // -45 dBFS: below this, nothing but a loop's tail
+void Leveller::Measure(const float* x, size_t frames) {
+    constexpr float kQuiet = 0.0056f;  // -45 dBFS: below this, nothing to level
+    float g = gain.load();
     for (size_t i = 0; i < frames; ++i) {
-        float* frame = x + i * width;
         // Heard loudness rather than power: the lows count less and the presence more, much as
         // a loudness meter weighs them (a bright zoo is louder than its RMS says).
-        float mono = 0;
-        for (size_t c = 0; c < width; ++c) mono += frame[c];
-        mono /= static_cast<float>(width);
+        const float mono = x[i];
         lowBand += towardLow * (mono - lowBand);
         midBand += towardMid * (mono - midBand);
         const float weighted = (mono - lowBand) + 0.6f * (mono - midBand);
-        const float energy = weighted * weighted * static_cast<float>(width);
-        power += towardPower * (energy / static_cast<float>(width) - power);
+        power += towardPower * (weighted * weighted - power);
         const float rms = std::sqrt(power);
-        if (rms > kQuiet) {
-            const float wanted = std::clamp(kLevelTarget / rms, kLevelCut, lift.load() ? kLevelLift : 1.0f);
-            // A lift creeps up at a bounded rate: only a long sparse stretch is lifted far, so a
-            // fart that starts after a short lull is not met by a gain already risen high.
-            gain += std::min(towardGain * (wanted - gain), riseLimit);
-        }
-        for (size_t c = 0; c < width; ++c) frame[c] *= gain;
+        // Only ever down, and back up to 1 as the pile-up thins out; over silence it waits.
+        if (rms > kQuiet) g += towardGain * (std::clamp(kLevelTarget / rms, kLevelCut, 1.0f) - g);
     }
+    gain.store(g);
+}
+
+void OutputFade::Process(int16_t* samples, size_t frames, int channels, int rate) {
+    const float to = target.load();
+    if (to == env) {
+        if (env == 0) std::fill(samples, samples + frames * static_cast<size_t>(channels), int16_t{0});
+        silent.store(env == 0);
+        return;
+    }
+    const float step = 1.0f / (kOutputFadeSeconds * static_cast<float>(rate));
+    for (size_t i = 0; i < frames; ++i) {
+        env = to > env ? std::min(to, env + step) : std::max(to, env - step);
+        for (int c = 0; c < channels; ++c) {
+            int16_t& v = samples[i * static_cast<size_t>(channels) + static_cast<size_t>(c)];
+            v = static_cast<int16_t>(std::lrint(static_cast<float>(v) * env));
+        }
+    }
+    silent.store(env == 0);
 }
 
 Limiter::Limiter(int rate, int ch, float makeupGain, float ceilingLevel)
@@ -116,12 +143,6 @@ float Limiter::Peak(size_t c) const {
 
 void Limiter::Process(float* x, size_t frames) {
     const size_t width = static_cast<size_t>(channels);
-    if (level) {
-        // The leveller works on the made-up sum; the limiter's makeup is then already in.
-        for (size_t i = 0; i < frames * width; ++i) x[i] *= makeup;
-        level->Process(x, frames);
-        for (size_t i = 0; i < frames * width; ++i) x[i] /= makeup;
-    }
     for (size_t i = 0; i < frames; ++i) {
         float* frame = x + i * width;
         // The frame goes through a short history first, so that the peaks after it are known.

@@ -1,6 +1,7 @@
 // The shaping between the game's sound sources and the device: each playing channel gets its
-// kind's gain, short fades wherever it starts, stops, pauses or resumes, and farts give way
-// under voices and stings; the sum goes through a look-ahead limiter so that it never clips.
+// kind's gain, short fades wherever it starts, stops, pauses or resumes, farts give way under
+// voices and stings, and the effects and voices are levelled together (never the places'
+// loops); the sum goes through a look-ahead limiter so that it never clips.
 // The engine's sound state knows nothing of this: it says what plays, this says how it sounds.
 // A ChannelShape is set from the game's thread and read in the audio callback, hence atomics
 // (and no locks: the callback must never wait).
@@ -25,54 +26,85 @@ inline constexpr float kDuckGain = 0.35f;
 // device's resampling brings out), so -1.9 dBFS keeps the true peak under -1 dBTP.
 inline constexpr float kCeiling = 0.8f;
 
+// The sum of the levelled channels (every one but the places' loops and the ultra fart), which
+// the leveller listens to, and the gain it asks those channels for. Audio thread only: the
+// channels add into it as the mixer shapes them, the post-mix hook reads it and starts the
+// next buffer's.
+struct LevelBus {
+    float* sum = nullptr;  // mono, full scale 1, after the makeup
+    size_t frames = 0;     // room in `sum`
+    uint32_t buffer = 0;   // counts the mixer's buffers
+    float gain = 1;        // what the levelled channels are played at
+};
+
 class ChannelShape {
 public:
     // Game thread.
-    void Start(float gain, bool ducks);  // from silence, rising
+    // From silence, rising. A levelled channel follows the leveller's gain (and is heard by it);
+    // one that is not (a place's loop) keeps its own level whatever plays with it.
+    void Start(float gain, bool ducks, bool levelled = true);
     void Open() { target.store(1); }     // rise again (a resume)
     void Close() { target.store(0); }    // fall to silence (before a pause or a stop)
     void SetGain(float gain) { level.store(gain); }
     // True once a close has faded all the way: the channel may now pause or halt unheard.
     bool Silent() const { return silent.load(); }
+    bool Closed() const { return target.load() == 0; }
 
-    // Audio thread: shapes one buffer of the channel's samples in place.
-    void Process(int16_t* samples, size_t frames, int channels, int rate, float duckTarget);
+    // Audio thread: shapes one buffer of the channel's samples in place (the mixer may hand a
+    // buffer over in pieces, where a clip ends or loops round).
+    void Process(int16_t* samples, size_t frames, int channels, int rate, float duckTarget, LevelBus* bus = nullptr);
 
 private:
     std::atomic<uint32_t> starts{0};
     std::atomic<float> level{1};
     std::atomic<float> target{0};
     std::atomic<bool> ducking{false};
+    std::atomic<bool> levelling{true};
     std::atomic<bool> silent{true};
     // The audio thread's own.
-    uint32_t seenStarts = 0;
-    float env = 0, gain = 0, duck = 1;
+    uint32_t seenStarts = 0, seenBuffer = 0;
+    size_t busAt = 0;  // where in the bus's buffer this channel's next piece goes
+    float env = 0, gain = 0, duck = 1, levelled = 1;
 };
 
-// A slow leveller before the limiter: a busy stretch of play (farts on remarks on stings) is
-// brought down by up to 6 dB and a sparse one up by up to 12 dB, so that plays of very different
-// density come out about equally loud (a level with few remarks and no food, such as the pools,
-// would otherwise sit 2 LU under the others). It applies one gain to the whole sum, so what
-// plays together keeps its balance: a loop stays as far under a fart as it is made. It lifts
-// only where it is told to (where there is play to level: a quiet scene such as the menu stays
-// quiet), and waits over silence.
+// A slow leveller over the effects and voices: a busy stretch of play (farts on remarks on
+// stings) is brought down by up to 6 dB. It never lifts anything, and the places' loops are not
+// in it at all: the room tone stays where it is made whatever plays over it (a leveller that
+// lifted the whole sum in the lulls pumped the room tone up by 12 dB after every bust). The
+// gains of the kinds set how loud play is; this only keeps a pile-up from running into the
+// limiter.
 inline constexpr float kLevelCut = 0.5f;
-inline constexpr float kLevelLift = 4.0f;
-inline constexpr float kLevelTarget = 0.163f;   // weighted RMS of the sum after the makeup, -15.8 dBFS
-inline constexpr float kLevelRise = 0.6f;       // the most the gain rises in a second
+inline constexpr float kLevelTarget = 0.16f;  // weighted RMS of the levelled sum after the makeup, -15.9 dBFS
 
 class Leveller {
 public:
-    Leveller(int rate, int channels);
-    void Process(float* samples, size_t frames);  // full scale 1
-    float Gain() const { return gain; }
-    void AllowLift(bool allow) { lift.store(allow); }  // from any thread
+    explicit Leveller(int rate);
+    // Listens to `frames` of the levelled sum (mono, full scale 1) and moves its gain.
+    void Measure(const float* mono, size_t frames);
+    float Gain() const { return gain.load(); }  // from any thread
 
 private:
-    std::atomic<bool> lift{true};
-    int channels;
-    float power = 0, gain = 1, towardPower, towardGain, towardLow, towardMid, riseLimit;
+    float power = 0, towardPower, towardGain;
+    std::atomic<float> gain{1};
+    float towardLow, towardMid;
     float lowBand = 0, midBand = 0;  // one-pole low-passes behind the loudness weighting
+};
+
+// The whole output's fade: down before the app goes to the background, up when it comes back,
+// so that neither cuts what plays. Audio thread processes; any thread sets the target.
+inline constexpr float kOutputFadeSeconds = 0.02f;
+
+class OutputFade {
+public:
+    void Close() { target.store(0); }
+    void Open() { target.store(1); }
+    bool Silent() const { return silent.load(); }
+    void Process(int16_t* samples, size_t frames, int channels, int rate);
+
+private:
+    std::atomic<float> target{1};
+    std::atomic<bool> silent{false};
+    float env = 1;
 };
 
 // A look-ahead true-peak limiter: a sample, or a peak between samples (estimated at three
@@ -81,9 +113,6 @@ private:
 class Limiter {
 public:
     Limiter(int rate, int channels, float makeup = 1 / kMixHeadroom, float ceiling = kCeiling);
-    // With a leveller between the makeup and the limiting.
-    void Level(std::unique_ptr<Leveller> leveller) { level = std::move(leveller); }
-    Leveller* leveller() const { return level.get(); }
     void Process(int16_t* samples, size_t frames);
     void Process(float* samples, size_t frames);  // full scale 1
     size_t Latency() const { return window - 1 + kTaps / 2; }
@@ -103,7 +132,6 @@ private:
     std::vector<float> needed;  // the gain each frame in the window asks for
     std::vector<float> smooth;  // the released gains, for the moving average
     std::vector<float> scratch;
-    std::unique_ptr<Leveller> level;
     float released = 1;
     double sum = 0;
 };

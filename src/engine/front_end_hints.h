@@ -13,6 +13,11 @@
 #include "engine/math.h"
 
 namespace engine {
+struct AudioClip;
+class Scene;
+} // namespace engine
+
+namespace engine {
 
 // How one animator parameter shows while it is on (a bool) or just fired (a trigger).
 struct PoseHint {
@@ -57,6 +62,9 @@ struct FrontEndHints {
     std::string popUpSpritePrefix;
     std::function<bool()> muted;        // the player has turned the sound off; empty: never
     std::function<void()> toggleMuted;  // turns it over (the M key); empty: nothing to turn
+    // Every clip the scene just built may play, asked once as it starts, so that a front end
+    // can make them ahead of play; empty: each is made as it is first played.
+    std::function<std::vector<AudioClip*>(const Scene&)> sceneClips;
 };
 
 // The hints of the game that registered its scenes last (empty until then).

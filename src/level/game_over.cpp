@@ -27,6 +27,8 @@ void LevelController::GameOver() {
     if (GooglePlayGamesManager::isConnectedToGooglePlayServices)
         PlatformServices::GameServices().ReportScore(score, LevelNumbered(rules().level).leaderboard, [](bool) {});
     StartCoroutine("LoadAdvertisment", LoadAdvertisment());
+    // The verdict (set just before) or the blast is heard out first.
+    StartCoroutine(SoundGameOver(gameEndedAndMovePlayerUp && hundredPerCentFartAudioClip ? hundredPerCentFartAudioClip->length : audioLength));
     Reset();
     gameOverPanel->SetActive(true);
     if (GameObject* again = gameOverPanel->Find("PlayAgainBtn"))
@@ -38,6 +40,11 @@ void LevelController::GameOver() {
     if (GameObject* menu = gameOverPanel->Find("BackToMainMenuBtn"))
         if (auto* button = menu->GetComponent<Button>()) button->AddListener([this] { GoBackToMainMenu(); });
     Log::Info("Game Over");
+}
+
+LevelController::Routine LevelController::SoundGameOver(float after) {
+    co_await WaitForSeconds(after);
+    if (gameOverAudioClip) _audio->PlayOneShot(gameOverAudioClip);
 }
 
 LevelController::Routine LevelController::LoadAdvertisment() {

@@ -122,6 +122,7 @@ public:
     // ---- Ultra fart and blast effects ----------------------------------------------------
     engine::AudioClip* ultraFartAudioClip = nullptr;
     engine::AudioClip* hundredPerCentFartAudioClip = nullptr;
+    engine::AudioClip* gameOverAudioClip = nullptr;  // sounded once what ended the play is heard
     engine::AudioClip* climbUpTableAudioClip = nullptr;
     engine::Animator* kitchen = nullptr;
     std::vector<engine::GameObject*> ultraFartWaves;
@@ -236,6 +237,7 @@ public:
     // Game over and the freeze both endings share (game_over.cpp).
     void Reset();
     Routine LoadAdvertisment();
+    Routine SoundGameOver(float after);
     bool gameOverRan = false;  // GameOver has run in this play
     // The blast (fart_blast.cpp).
     Routine ShakeObject(engine::GameObject* objectToShake, float totalShakeDuration, float decreasePoint,

@@ -69,6 +69,7 @@ engine::FrontEndHints FrontEndHints() {
     hints.popUpSpritePrefix = "text_";  // the praise words
     hints.muted = Muted;
     hints.toggleMuted = ToggleMuted;
+    hints.sceneClips = TakeSceneClips;
     hints.toneWords = {{"fart", engine::ToneVoice::Buzz},     {"blow", engine::ToneVoice::Buzz},
                        {"blast", engine::ToneVoice::Buzz},    {"voice", engine::ToneVoice::Speech},
                        {"remark", engine::ToneVoice::Speech}, {"verdict", engine::ToneVoice::Speech},

@@ -149,14 +149,9 @@ void BuildMenu(Scene& scene) {
     // well). "Muted" silences both with everything else.
     GameObject* sounds = scene.CreateObject("Sounds");
     SoundSource(sounds, "Background", Clip("bg_menu"), true)->Play();
-    AudioSource* clicks = SoundSource(sounds, "Clicks", Clip("ui_click"));
-    Weak<AudioSource> clicker(clicks);
     std::vector<Button*> all = menu->buttons;
     all.push_back(back);
-    for (Button* button : all)
-        button->persistentListeners.push_back([clicker] {
-            if (AudioSource* source = clicker.Get()) source->PlayOneShot(source->clip);
-        });
+    ClickUnder(all, sounds);
 
     // The advert's owner lives across scene loads; the menu is the first scene, so it exists
     // before the first game over. A menu loaded again builds one that stands aside.

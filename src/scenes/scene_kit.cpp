@@ -11,6 +11,7 @@
 #include "level/level_catalog.h"
 #include "level/level_controller.h"
 #include "menu/scene_widgets.h"
+#include "scenes/scenes.h"
 #include "scenes/sound_screen_buttons.h"
 #include "scoring/move_up_and_fade.h"
 #include "services/firebase_manager.h"
@@ -138,10 +139,39 @@ Animator* Animate(GameObject* object, const AnimatorParams& params) {
 
 // ---- Sound ---------------------------------------------------------------------------------
 
-// The face, the caption and the routines that wait for a clip all end with the sound itself.
-AudioClip* Clip(std::string_view name) { return AudioClip::Get(name, std::max(0.0f, audio::ClipLength(name))); }
+namespace {
+// The clips the scene being built asks for: all a scene plays comes from Clip.
+struct ClipBook {
+    const Scene* scene = nullptr;
+    std::vector<AudioClip*> clips;
+};
+ClipBook& Book() {
+    static ClipBook book;
+    return book;
+}
+AudioClip* Noted(AudioClip* clip) {
+    auto& clips = Book().clips;
+    if (std::find(clips.begin(), clips.end(), clip) == clips.end()) clips.push_back(clip);
+    return clip;
+}
+} // namespace
 
-AudioClip* Clip(std::string_view name, float seconds) { return AudioClip::Get(name, seconds); }
+void BeginSceneClips(const Scene& scene) {
+    Book().scene = &scene;
+    Book().clips.clear();
+}
+
+std::vector<AudioClip*> TakeSceneClips(const Scene& scene) {
+    std::vector<AudioClip*> clips;
+    if (Book().scene == &scene) clips.swap(Book().clips);
+    Book().scene = nullptr;
+    return clips;
+}
+
+// The face, the caption and the routines that wait for a clip all end with the sound itself.
+AudioClip* Clip(std::string_view name) { return Noted(AudioClip::Get(name, std::max(0.0f, audio::ClipLength(name)))); }
+
+AudioClip* Clip(std::string_view name, float seconds) { return Noted(AudioClip::Get(name, seconds)); }
 
 std::vector<AudioClip*> VoiceLines(std::string_view speaker, int remarks, int verdicts) {
     std::vector<AudioClip*> lines;
@@ -219,6 +249,7 @@ void BuildLevelSounds(const Stage& stage, LevelController& c) {
     c.thudAudioClip = Clip("panel_thud");
     c.foodAppearAudioClip = Clip("food_appear");
     c.rawFoodClickedAudioClip = Clip("raw_food_eaten");
+    c.gameOverAudioClip = Clip("game_over_sting");
 }
 
 void BuildFartEffects(GameObject* player, LevelController& c, Vector3 cloudPosition) {
@@ -395,6 +426,23 @@ void BuildPausePanel(GameObject* overlay, LevelController& c) {
 
 } // namespace
 
+namespace {
+void CollectButtons(GameObject* object, std::vector<Button*>& out) {
+    // The push and the hold are the game's own controls: what they sound is the fart.
+    if (auto* button = object->GetComponent<Button>(); button && !object->GetComponent<ButtonPressed>())
+        out.push_back(button);
+    for (auto& child : object->children()) CollectButtons(child.get(), out);
+}
+} // namespace
+
+void ClickUnder(const std::vector<Button*>& buttons, GameObject* sounds) {
+    Weak<AudioSource> clicker(SoundSource(sounds, "Clicks", Clip("ui_click")));
+    for (Button* button : buttons)
+        button->persistentListeners.push_back([clicker] {
+            if (AudioSource* source = clicker.Get()) source->PlayOneShot(source->clip);
+        });
+}
+
 void BuildOverlay(Scene& scene, LevelController& c, const HudOptions& options) {
     GameObject* overlay = scene.CreateObject("Canvas");
     overlay->transform().size = kCanvasSize;
@@ -409,6 +457,13 @@ void BuildOverlay(Scene& scene, LevelController& c, const HudOptions& options) {
     BuildLevelCompletePanel(overlay, c, options.level);
     BuildPausePanel(overlay, c);
     c.fadeInOutAnim = BuildFade(overlay);
+
+    // A soft click under every button of the displays and panels, and the food tutorial's.
+    std::vector<Button*> buttons;
+    CollectButtons(overlay, buttons);
+    if (c.foodObjBlockerBtn)
+        if (auto* dismiss = c.foodObjBlockerBtn->GetComponent<Button>()) buttons.push_back(dismiss);
+    ClickUnder(buttons, c.bgAudioSource ? c.bgAudioSource->gameObject().parent() : overlay);
 }
 
 Animator* BuildFade(GameObject* overlay) {

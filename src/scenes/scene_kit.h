@@ -96,6 +96,8 @@ engine::AudioClip* Clip(std::string_view name, float seconds);
 // verdicts, in the order the game indexes them, each as long as its spoken line.
 std::vector<engine::AudioClip*> VoiceLines(std::string_view speaker, int remarks, int verdicts);
 engine::AudioSource* SoundSource(GameObject* parent, std::string name, engine::AudioClip* clip, bool loop = false);
+// A soft click under each of these buttons, played by a "Clicks" source made under `sounds`.
+void ClickUnder(const std::vector<engine::Button*>& buttons, GameObject* sounds);
 
 // ---- Wiring --------------------------------------------------------------------------------
 

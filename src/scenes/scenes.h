@@ -6,6 +6,10 @@
 #include "engine/front_end_hints.h"
 #include "engine/scene.h"
 
+#include <vector>
+
+#include "engine/audio.h"
+
 class LevelController;
 
 namespace scenes {
@@ -29,6 +33,11 @@ void LeaveMenuServicesBehind(engine::Engine& engine);
 
 // What the game hands the front ends (see engine/front_end_hints.h).
 engine::FrontEndHints FrontEndHints();
+
+// Every clip a game scene may play, noted while it is built: a front end makes them ahead of
+// play. Taken once, by the scene just built (any other scene gets none).
+void BeginSceneClips(const engine::Scene& scene);
+std::vector<engine::AudioClip*> TakeSceneClips(const engine::Scene& scene);
 
 } // namespace scenes
 

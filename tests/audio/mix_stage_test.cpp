@@ -104,30 +104,63 @@ TEST(Limiter, KeepsEverySumUnderTheCeilingAndLeavesAQuietOneAlone) {
     }
 }
 
-// Busy play is brought down, sparse play up a little, silence is left alone: each within its
-// bounds and without a step (the gain moves over seconds).
-TEST(Leveller, BringsDenseAndSparsePlayTowardsOneLoudnessWithinItsBounds) {
+// Busy play is brought down within the bound; sparse play and silence are never lifted; the
+// gain moves over seconds, never in a step.
+TEST(Leveller, BringsABusySumDownAndNeverLiftsAnything) {
     struct Case {
         const char* name;
         float level;  // of a steady tone, full scale 1
         float lowest, highest;  // the gain it may settle at
     };
-    for (const Case& k : {Case{"dense", 0.7f, audio::kLevelCut, 0.52f}, Case{"sparse", 0.05f, 1.2f, audio::kLevelLift},
+    for (const Case& k : {Case{"dense", 0.7f, audio::kLevelCut, 0.52f}, Case{"sparse", 0.05f, 1.0f, 1.0f},
                           Case{"silence", 0.001f, 1.0f, 1.0f}}) {
         SCOPED_TRACE(k.name);
-        audio::Leveller leveller(kRate, 1);
+        audio::Leveller leveller(kRate);
         std::vector<float> x(kRate * 8);
         for (size_t i = 0; i < x.size(); ++i) x[i] = k.level * std::sin(static_cast<float>(i) * 0.05f);
-        float steepest = 0, before = 1;
+        float steepest = 0, before = 1, highest = 0;
         for (size_t at = 0; at < x.size(); at += 512) {
-            leveller.Process(x.data() + at, std::min<size_t>(512, x.size() - at));
+            leveller.Measure(x.data() + at, std::min<size_t>(512, x.size() - at));
             steepest = std::max(steepest, std::fabs(leveller.Gain() - before));
+            highest = std::max(highest, leveller.Gain());
             before = leveller.Gain();
         }
         EXPECT_GE(leveller.Gain(), k.lowest);
         EXPECT_LE(leveller.Gain(), k.highest);
+        EXPECT_LE(highest, 1.0f) << "never above the sound as made";
         EXPECT_LT(steepest, 0.02f) << "over a buffer, the gain hardly moves";
     }
+}
+
+// The stage as the window wires it: a place's loop and a loud fart on their channels, the
+// leveller listening to the levelled ones between buffers. The fart is turned down while it
+// piles up; the loop stays at its own level throughout, and after the fart too.
+TEST(Leveller, NeverTouchesAPlacesLoop) {
+    audio::ChannelShape loop, fart;
+    loop.Start(1.0f, false, /*levelled=*/false);
+    fart.Start(1.0f, true, /*levelled=*/true);
+    audio::Leveller leveller(kRate);
+    std::vector<float> sum(512);
+    audio::LevelBus bus{sum.data(), sum.size(), 0, 1};
+    std::vector<float> loopLevels, fartLevels;
+    auto buffer = [&](bool fartPlays) {
+        std::vector<int16_t> a(512, 4000), b = Square(512, 30000);
+        loop.Process(a.data(), a.size(), 1, kRate, 1.0f, &bus);
+        if (fartPlays) fart.Process(b.data(), b.size(), 1, kRate, 1.0f, &bus);
+        leveller.Measure(sum.data(), sum.size());
+        std::fill(sum.begin(), sum.end(), 0.0f);
+        ++bus.buffer;
+        bus.gain = leveller.Gain();
+        loopLevels.push_back(static_cast<float>(a.back()));
+        fartLevels.push_back(static_cast<float>(std::abs(b[300])));
+    };
+    for (int i = 0; i < 8 * kRate / 512; ++i) buffer(true);  // 8 s of a loud push
+    fart.Close();
+    for (int i = 0; i < 10 * kRate / 512; ++i) buffer(i < 2);  // its fade, then the loop alone
+    const float own = 4000 * audio::kMixHeadroom;
+    for (size_t i = 4; i < loopLevels.size(); ++i) ASSERT_NEAR(loopLevels[i], own, 1.0f) << "buffer " << i;
+    EXPECT_LT(fartLevels[8 * kRate / 512 - 1], 0.8f * 30000 * audio::kMixHeadroom) << "the pile-up is brought down";
+    EXPECT_GE(fartLevels[8 * kRate / 512 - 1], audio::kLevelCut * 30000 * audio::kMixHeadroom - 2);
 }
 
 // A quarter of the rate, sampled 45 degrees off its crests: every sample is at 0.71 of the

@@ -6,19 +6,20 @@
 
 namespace {
 
-TEST(Mix, FartsDuckUnderVoicesAndStingsAndAFartBeginsPlay) {
+TEST(Mix, FartsDuckUnderVoicesAndStingsAndOnlyLoopsAndTheUltraFartAreNotLevelled) {
     struct Case {
         const char* clip;
-        bool ducksUnder, ducks, beginsPlay;
+        bool ducksUnder, ducks, levelled;
     };
     for (const Case& k : {Case{"fart_default", true, false, true}, Case{"fart_huge", true, false, true},
-                          Case{"man_voice_01", false, true, false}, Case{"danger_sting", false, true, false},
-                          Case{"level_complete", false, false, false}, Case{"bg_pools", false, false, false}}) {
+                          Case{"man_voice_01", false, true, true}, Case{"danger_sting", false, true, true},
+                          Case{"level_complete", false, false, true}, Case{"bg_pools", false, false, false},
+                          Case{"ultra_fart", true, false, false}, Case{"danger_sting_3", false, true, true}}) {
         SCOPED_TRACE(k.clip);
         const audio::Kind kind = audio::KindOf(k.clip);
         EXPECT_EQ(audio::DucksUnder(kind), k.ducksUnder);
         EXPECT_EQ(audio::Ducks(kind), k.ducks);
-        EXPECT_EQ(audio::BeginsPlay(kind), k.beginsPlay);
+        EXPECT_EQ(audio::Levelled(k.clip), k.levelled);
     }
 }
 

@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "audio/clips.h"
 #include "engine/front_end_hints.h"
@@ -17,16 +22,43 @@ namespace sdl {
 namespace {
 constexpr int kFirstChannels = 32;
 constexpr int kMaxChannels = 256;
+constexpr size_t kLevelBusFrames = 8192;  // more than any buffer the mixer mixes at once
+// A page built without threads makes the clips ahead one per frame instead.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kMakerThread = false;
+#else
+constexpr bool kMakerThread = true;
+#endif
 
 uint64_t KeyOf(const engine::Component& c) {
     const auto id = c.LivenessId();
     return (static_cast<uint64_t>(id.slot) << 32) | id.generation;
+}
+
+// Our sound of a clip in the device's layout, fitted to the engine's length of it.
+std::vector<int16_t> MadeFor(const std::string& name, float length, int frequency, int channels) {
+    const auto frames = static_cast<size_t>(std::llround(static_cast<double>(length) * frequency));
+    std::vector<int16_t> made = audio::Synthesize(name);
+    if (frequency == audio::kSampleRate && channels == 1 && made.size() == frames) return made;
+    return audio::ForDevice(made, frequency, channels, frames);
+}
+
+// Which clips are made first: the push's farts (a push changes clip after 2 s), then the
+// stings and voices that interrupt play, then the rest.
+int Urgency(const std::string& name) {
+    switch (audio::KindOf(name)) {
+    case audio::Kind::Fart: return 0;
+    case audio::Kind::Sting: return 1;
+    case audio::Kind::Voice: return 2;
+    default: return 3;
+    }
 }
 } // namespace
 
 SoundOutput::SoundOutput(std::string dir) : assetDir(dir.empty() ? FindAssetDir() : std::move(dir)) {}
 
 SoundOutput::~SoundOutput() {
+    StopMaking();
     if (open) {
         Mix_HaltChannel(-1);  // no time for fades: the chunks go now
         // Nothing fades any more, so FreeChunks frees what was kept for a fade-out too.
@@ -67,8 +99,10 @@ bool SoundOutput::Open() {
     slots.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), Channel{});
     shapes = std::make_unique<audio::ChannelShape[]>(kMaxChannels);
     limiter = std::make_unique<audio::Limiter>(frequency, channels);
-    limiter->Level(std::make_unique<audio::Leveller>(frequency, channels));
-    limiter->leveller()->AllowLift(false);
+    leveller = std::make_unique<audio::Leveller>(frequency);
+    levelSum.assign(kLevelBusFrames, 0.0f);
+    bus.sum = levelSum.data();
+    bus.frames = levelSum.size();
     Mix_SetPostMix(LimitOutput, this);
     return true;
 }
@@ -80,7 +114,7 @@ bool SoundOutput::Muted() {
 
 int SoundOutput::Acquire() {
     for (size_t i = 0; i < slots.size(); ++i)
-        if (!slots[i].owned && !slots[i].dying && !Mix_Playing(static_cast<int>(i))) {
+        if (!slots[i].owned && !slots[i].dying && !slots[i].ringing && !Mix_Playing(static_cast<int>(i))) {
             slots[i].owned = true;
             return static_cast<int>(i);
         }
@@ -97,22 +131,33 @@ void SoundOutput::ShapeChannel(int channel, void* stream, int bytes, void* self)
     auto* out = static_cast<SoundOutput*>(self);
     const int width = out->channels * 2;
     out->shapes[static_cast<size_t>(channel)].Process(static_cast<int16_t*>(stream), static_cast<size_t>(bytes / width),
-                                                      out->channels, out->frequency, out->duckTarget.load());
+                                                      out->channels, out->frequency, out->duckTarget.load(), &out->bus);
 }
 
-// Audio thread: the whole mix on its way to the device.
+// Audio thread: the whole mix on its way to the device. The leveller hears this buffer's
+// levelled channels and sets their gain for the next.
 void SoundOutput::LimitOutput(void* self, Uint8* stream, int bytes) {
     auto* out = static_cast<SoundOutput*>(self);
-    out->limiter->Process(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes / (out->channels * 2)));
+    const auto frames = static_cast<size_t>(bytes / (out->channels * 2));
+    const size_t heard = std::min(frames, out->levelSum.size());
+    out->leveller->Measure(out->levelSum.data(), heard);
+    std::fill(out->levelSum.begin(), out->levelSum.begin() + static_cast<std::ptrdiff_t>(heard), 0.0f);
+    ++out->bus.buffer;
+    out->bus.gain = out->leveller->Gain();
+    auto* samples = reinterpret_cast<int16_t*>(stream);
+    out->limiter->Process(samples, frames);
+    out->outputFade.Process(samples, frames, out->channels, out->frequency);
 }
 
-void SoundOutput::Start(int channel, const engine::AudioClip& clip, Mix_Chunk* chunk, bool loop, float gain) {
+void SoundOutput::Start(int channel, const std::string& clip, Mix_Chunk* chunk, bool loop, float gain) {
     const auto c = static_cast<size_t>(channel);
     Channel& slot = slots[c];
-    slot.kind = audio::KindOf(clip.name);
+    slot.kind = audio::KindOf(clip);
+    slot.clip = clip;
+    slot.gain = gain;
     // A finished channel has lost its effects; ours goes on before the first buffer is mixed.
     Mix_UnregisterAllEffects(channel);
-    shapes[c].Start(gain * audio::GainOf(slot.kind), audio::DucksUnder(slot.kind));
+    shapes[c].Start(gain * audio::GainOf(slot.kind), audio::DucksUnder(slot.kind), audio::Levelled(clip));
     Mix_RegisterEffect(channel, ShapeChannel, nullptr, this);
     Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
     slot.paused = false;
@@ -121,7 +166,30 @@ void SoundOutput::Start(int channel, const engine::AudioClip& clip, Mix_Chunk* c
 
 void SoundOutput::SetGain(int channel, float gain) {
     const auto c = static_cast<size_t>(channel);
+    slots[c].gain = gain;
     shapes[c].SetGain(gain * audio::GainOf(slots[c].kind));
+}
+
+void SoundOutput::LetRing(int channel) {
+    Channel& slot = slots[static_cast<size_t>(channel)];
+    slot.owned = false;
+    slot.paused = false;
+    slot.ringing = true;
+}
+
+// The fart fades out as ever; its tail, a clip of its own, rises in its place and rings out.
+void SoundOutput::EndFart(int channel) {
+    const auto c = static_cast<size_t>(channel);
+    if (c >= slots.size() || slots[c].paused || slots[c].mixerPaused || shapes[c].Closed()) return;
+    if (!Mix_Playing(channel)) return;
+    const std::string tail = audio::TailOf(slots[c].clip);
+    if (tail.empty()) return;
+    Mix_Chunk* chunk = ChunkFor(tail, audio::ClipLength(tail));
+    const int free = chunk ? Acquire() : -1;
+    if (free < 0) return;
+    Mix_Volume(free, Mix_Volume(channel, -1));
+    Start(free, tail, chunk, false, slots[c].gain);
+    LetRing(free);
 }
 
 // A channel let go fades out first (unless nothing of it is heard); the halt comes later, in
@@ -158,6 +226,11 @@ void SoundOutput::Finish() {
             } else {
                 fading = true;
             }
+        } else if (slot.ringing) {
+            if (Mix_Playing(ch))
+                fading = true;
+            else
+                slot.ringing = false;
         } else if (slot.owned && slot.paused && !slot.mixerPaused && shapes[c].Silent()) {
             Mix_Pause(ch);
             slot.mixerPaused = true;
@@ -192,12 +265,17 @@ void SoundOutput::Resume(int channel) {
 void SoundOutput::Suspend() {
     if (!open || suspended) return;
     suspended = true;
+    // The system may stop the app as soon as it is told: a short wait for the fade, no more.
+    outputFade.Close();
+    const Uint32 until = SDL_GetTicks() + static_cast<Uint32>(audio::kOutputFadeSeconds * 1000) + 25;
+    while (!outputFade.Silent() && SDL_GetTicks() < until) SDL_Delay(1);
     Mix_Pause(-1);
 }
 
 void SoundOutput::Unsuspend() {
     if (!suspended) return;
     suspended = false;
+    outputFade.Open();
     // Not Mix_Resume(-1): that would also resume the channels the game itself has paused. One
     // the game paused while it was still fading out stays paused where the suspension caught it.
     for (size_t i = 0; i < slots.size(); ++i) {
@@ -216,6 +294,14 @@ void SoundOutput::StopAll() {
         for (Shot& shot : state.shots) Release(shot.channel);
     }
     sources.clear();
+    // What rang on belongs to the scene that goes.
+    for (size_t c = 0; c < slots.size(); ++c)
+        if (slots[c].ringing) {
+            slots[c].ringing = false;
+            slots[c].owned = true;
+            int channel = static_cast<int>(c);
+            Release(channel);
+        }
 }
 
 void SoundOutput::FreeChunks() {
@@ -232,15 +318,119 @@ void SoundOutput::FreeChunks() {
 }
 
 void SoundOutput::SceneChanged() {
+    StopMaking();
+    expected.clear();
     if (!open) return;
-    limiter->leveller()->AllowLift(false);  // until the new scene's play begins
     StopAll();
     FreeChunks();
 }
 
-Mix_Chunk* SoundOutput::ChunkFor(const engine::AudioClip& clip) {
-    ChunkEntry& entry = chunks[&clip];
-    if (entry.chunk && entry.length == clip.length) return entry.chunk;
+// Only noted here: the first scene is expected before the window's first frame, which must
+// not wait for any of this.
+void SoundOutput::Expect(const std::vector<engine::AudioClip*>& clips) {
+    StopMaking();
+    expected.clear();
+    for (const engine::AudioClip* clip : clips)
+        if (clip) expected.emplace_back(clip->name, clip->length);
+    sorted = false;
+}
+
+// What is to be made: every clip of ours the mixer may play for the expected ones (their takes
+// and tails too), but for those an asset stands in for, most urgent first.
+void SoundOutput::SortExpected() {
+    if (sorted) return;
+    sorted = true;
+    std::vector<std::pair<std::string, float>> all;
+    for (const auto& [clip, clipLength] : expected) {
+        for (const std::string& name : audio::PlayedFor(clip)) {
+            if (!audio::Knows(name)) continue;
+            const bool asset = !assetDir.empty() && (AssetExists(AssetPath(assetDir, name + ".wav")) ||
+                                                     AssetExists(AssetPath(assetDir, name + ".ogg")));
+            const bool known = std::any_of(all.begin(), all.end(), [&](const auto& e) { return e.first == name; });
+            if (!asset && !known) all.emplace_back(name, name == clip ? clipLength : audio::ClipLength(name));
+        }
+    }
+    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return Urgency(a.first) < Urgency(b.first); });
+    expected = std::move(all);
+}
+
+void SoundOutput::StartMaking() {
+    if (making || expected.empty()) return;
+    SortExpected();
+    making = std::make_shared<Making>();
+    for (const auto& item : expected)
+        if (!ChunkNamed(item.first)) making->todo.push_back(item);  // not the loop the scene already plays
+    if (!kMakerThread) return;
+    maker = std::thread([job = making, frequency = frequency, channels = channels] {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+        // Behind the game's own thread on a single core: play first, then these.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+        for (const auto& [name, length] : job->todo) {
+            if (job->cancel.load()) return;
+            ChunkEntry entry;
+            entry.length = length;
+            entry.pcm = MadeFor(name, length, frequency, channels);
+            std::lock_guard<std::mutex> lock(job->guard);
+            job->done.emplace_back(name, std::move(entry));
+        }
+    });
+}
+
+void SoundOutput::StopMaking() {
+    if (making) making->cancel.store(true);
+    if (maker.joinable()) maker.join();
+    making.reset();
+}
+
+// The made clips become the mixer's (on the game's thread, as every chunk).
+void SoundOutput::CollectMade() {
+    if (!making) return;
+    if (!kMakerThread && making->next < making->todo.size()) {
+        const auto& [name, length] = making->todo[making->next++];
+        ChunkEntry entry;
+        entry.length = length;
+        entry.pcm = MadeFor(name, length, frequency, channels);
+        making->done.emplace_back(name, std::move(entry));
+    }
+    std::vector<std::pair<std::string, ChunkEntry>> done;
+    {
+        std::lock_guard<std::mutex> lock(making->guard);
+        done.swap(making->done);
+    }
+    for (auto& [name, made] : done) {
+        ChunkEntry& entry = chunks[name];
+        if (entry.chunk || made.pcm.empty()) continue;  // made on demand meanwhile
+        entry.length = made.length;
+        entry.pcm = std::move(made.pcm);
+        entry.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(entry.pcm.data()),
+                                        static_cast<Uint32>(entry.pcm.size() * sizeof(int16_t)));
+    }
+}
+
+bool SoundOutput::Prepared() const {
+    return (sorted || expected.empty()) && std::all_of(expected.begin(), expected.end(), [&](const auto& e) {
+        auto it = chunks.find(e.first);
+        return it != chunks.end() && it->second.chunk;
+    });
+}
+
+void SoundOutput::WaitUntilPrepared() {
+    if (!open) return;
+    StartMaking();
+    if (maker.joinable()) maker.join();
+    while (making && !kMakerThread && making->next < making->todo.size()) CollectMade();
+    CollectMade();
+}
+
+Mix_Chunk* SoundOutput::ChunkFor(const std::string& name, float length) {
+    auto found = chunks.find(name);
+    if (found == chunks.end() || !found->second.chunk) {
+        CollectMade();
+        found = chunks.find(name);
+    }
+    ChunkEntry& entry = found != chunks.end() ? found->second : chunks[name];
+    if (entry.chunk && entry.length == length) return entry.chunk;
     if (entry.chunk) {
         // Only a clip whose length changed gets here; stop whoever plays the old copy.
         for (int ch = 0; ch < static_cast<int>(slots.size()); ++ch)
@@ -249,10 +439,10 @@ Mix_Chunk* SoundOutput::ChunkFor(const engine::AudioClip& clip) {
     }
     entry.chunk = nullptr;
     entry.pcm.clear();
-    entry.length = clip.length;
+    entry.length = length;
     if (!assetDir.empty()) {
         for (const char* ext : {".wav", ".ogg"}) {
-            const std::string p = AssetPath(assetDir, clip.name + ext);
+            const std::string p = AssetPath(assetDir, name + ext);
             if (!AssetExists(p)) continue;
             entry.chunk = Mix_LoadWAV(p.c_str());  // through SDL's file functions, as every asset
             if (!entry.chunk) engine::Log::Error("Cannot load the sound " + p + ": " + Mix_GetError());
@@ -263,17 +453,14 @@ Mix_Chunk* SoundOutput::ChunkFor(const engine::AudioClip& clip) {
         // Made in the device's own layout and played in place: a long loop costs its samples
         // once, without the copies a WAV's conversion would make. Our own sounds are fitted
         // to the engine's length of the clip, which the scene took from the synthesiser.
-        // Made when the scene first plays it and kept while the scene lasts: a whole session
-        // of scenes would otherwise keep every voice line and loop it ever played (10 MiB).
-        if (audio::Knows(clip.name)) {
-            const auto frames = static_cast<size_t>(std::llround(static_cast<double>(clip.length) * frequency));
-            std::vector<int16_t> made = audio::Synthesize(clip.name);
-            if (frequency == audio::kSampleRate && channels == 1 && made.size() == frames)
-                entry.pcm = std::move(made);
-            else
-                entry.pcm = audio::ForDevice(made, frequency, channels, frames);
+        // Kept while the scene lasts: a whole session of scenes would otherwise keep every
+        // voice line and loop it ever played (10 MiB). Most were made ahead; one that was not
+        // is made here, now.
+        if (audio::Knows(name)) {
+            entry.pcm = MadeFor(name, length, frequency, channels);
+            ++madeOnDemand;
         } else {
-            entry.pcm = PlaceholderPcm(clip.name, clip.length, frequency, channels);
+            entry.pcm = PlaceholderPcm(name, length, frequency, channels);
         }
         if (!entry.pcm.empty())
             entry.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(entry.pcm.data()),
@@ -282,8 +469,10 @@ Mix_Chunk* SoundOutput::ChunkFor(const engine::AudioClip& clip) {
     return entry.chunk;
 }
 
-Mix_Chunk* SoundOutput::ChunkOf(const engine::AudioClip* clip) const {
-    auto it = chunks.find(clip);
+Mix_Chunk* SoundOutput::ChunkOf(const engine::AudioClip* clip) const { return clip ? ChunkNamed(clip->name) : nullptr; }
+
+Mix_Chunk* SoundOutput::ChunkNamed(const std::string& name) const {
+    auto it = chunks.find(name);
     return it == chunks.end() ? nullptr : it->second.chunk;
 }
 
@@ -292,6 +481,7 @@ void SoundOutput::Sync(engine::Engine& engine) {
     if (!open || suspended) return;
     ++frame;
     Finish();
+    CollectMade();
     const bool muted = Muted();
     scratch.clear();
     if (engine::Scene* scene = engine.ActiveScene()) scene->CollectComponents(scratch);
@@ -314,17 +504,16 @@ void SoundOutput::Sync(engine::Engine& engine) {
             ++it;
         }
     }
-    bool begun = false, ducking = false;
+    bool ducking = false;
     for (size_t c = 0; c < slots.size(); ++c) {
         const Channel& slot = slots[c];
-        if (!slot.owned) continue;
-        begun = begun || audio::BeginsPlay(slot.kind);
+        if (!slot.owned && !slot.ringing) continue;
         ducking = ducking || (!slot.paused && audio::Ducks(slot.kind) && Mix_Playing(static_cast<int>(c)));
     }
-    // Once play has begun, the leveller may lift its quiet stretches.
-    if (begun) limiter->leveller()->AllowLift(true);
     // What ducks under others gives way while one of those sounds.
     duckTarget.store(ducking ? audio::kDuckGain : 1.0f);
+    // After the sources: a clip they need now comes before those made for later.
+    StartMaking();
 }
 
 void SoundOutput::Follow(engine::AudioSource& source, SourceState& state, int volume, float gain) {
@@ -335,22 +524,28 @@ void SoundOutput::Follow(engine::AudioSource& source, SourceState& state, int vo
         // A new clip on a paused channel is not played by resuming it: the channel would go
         // on with the old clip.
         if (source.playSerial() != state.serial || state.clipChannel < 0 || source.clip != state.clip) {
-            Release(state.clipChannel);
+            // The new clip starts before the old one fades: a clip change is a cross-fade,
+            // never a gap.
+            int old = state.clipChannel;
             state.serial = source.playSerial();
             state.clip = source.clip;
+            state.clipChannel = -1;
             if (Mix_Chunk* chunk = ChunkFor(*source.clip); chunk && (state.clipChannel = Acquire()) >= 0) {
                 Mix_Volume(state.clipChannel, volume);
-                Start(state.clipChannel, *source.clip, chunk, source.loop, gain);
+                Start(state.clipChannel, source.clip->name, chunk, source.loop, gain);
             }
+            Release(old);
         } else if (IsPaused(state.clipChannel)) {
             Resume(state.clipChannel);
         } else if (!Mix_Playing(state.clipChannel) && source.loop) {
             // Looping switched on after the start: the mixer's copy ended, the engine's goes on.
-            if (Mix_Chunk* chunk = ChunkFor(*source.clip)) Start(state.clipChannel, *source.clip, chunk, true, gain);
+            if (Mix_Chunk* chunk = ChunkFor(*source.clip)) Start(state.clipChannel, source.clip->name, chunk, true, gain);
         }
     } else if (paused && state.clipChannel >= 0 && source.playSerial() == state.serial) {
+        if (!IsPaused(state.clipChannel)) EndFart(state.clipChannel);
         Pause(state.clipChannel);
     } else {
+        if (state.clipChannel >= 0) EndFart(state.clipChannel);
         Release(state.clipChannel);  // stopped, or ended
     }
     if (state.clipChannel >= 0) {
@@ -367,7 +562,14 @@ void SoundOutput::Follow(engine::AudioSource& source, SourceState& state, int vo
             ++it;
             continue;
         }
-        Release(it->channel);
+        // A sting is short and carries the news: one its source's stop would cut (the remark
+        // that follows it stops the source) plays out over the remark instead.
+        const int ch = it->channel;
+        if (ch >= 0 && audio::KindOf(slots[static_cast<size_t>(ch)].clip) == audio::Kind::Sting && !IsPaused(ch) &&
+            Mix_Playing(ch))
+            LetRing(ch);
+        else
+            Release(it->channel);
         it = state.shots.erase(it);
     }
     for (const auto& shot : active) {
@@ -375,9 +577,19 @@ void SoundOutput::Follow(engine::AudioSource& source, SourceState& state, int vo
                                        [&](const Shot& s) { return s.serial == shot.serial; });
         if (known) continue;
         Shot mine{shot.serial, -1};
-        if (Mix_Chunk* chunk = shot.clip ? ChunkFor(*shot.clip) : nullptr; chunk && (mine.channel = Acquire()) >= 0) {
+        // A clip with several takes plays them in turn.
+        std::string name = shot.clip ? shot.clip->name : std::string();
+        float length = shot.clip ? shot.clip->length : 0;
+        if (const int n = audio::TakesOf(name); n > 1) {
+            const std::string take = audio::TakeName(name, static_cast<int>(takes++ % static_cast<uint32_t>(n)));
+            if (take != name) {
+                name = take;
+                length = audio::ClipLength(take);
+            }
+        }
+        if (Mix_Chunk* chunk = shot.clip ? ChunkFor(name, length) : nullptr; chunk && (mine.channel = Acquire()) >= 0) {
             Mix_Volume(mine.channel, volume);
-            Start(mine.channel, *shot.clip, chunk, false, gain);
+            Start(mine.channel, name, chunk, false, gain);
         }
         state.shots.push_back(mine);
     }

@@ -197,6 +197,7 @@ int GameWindow::Open(const WindowOptions& options, const RegisterScenesFn& regis
     engine_->onSceneStarted = [this](const engine::Scene& scene) {
         renderer_->SceneChanged();
         sound_->SceneChanged();
+        if (const auto& clips = engine::GameFrontEnd().sceneClips) sound_->Expect(clips(scene));
         ++sceneGeneration;
         forceRedraw = true;
         // Android's Back comes to a level as a key, which pauses it; in the menu the system

@@ -651,6 +651,68 @@ TEST(SdlFrontEnd, ANewClipOnAPausedSourceIsWhatResumes) {
     EXPECT_NE(Mix_GetChunk(channel), sound.ChunkOf(first));
 }
 
+// A sting is cut by nothing: the remark that follows it stops the source (which cuts its
+// one-shots in the engine's state), and the sting plays out under the remark.
+TEST(SdlFrontEnd, ASourcesStopLetsItsStingRingOn) {
+    TempDir dir;
+    Session s(Session::At(0, dir.File("prefs.db")), 480, 270, RegisterSpeakerScene);
+    ASSERT_EQ(s.status, 0) << s.error;
+    s.Frames(1);
+    ASSERT_TRUE(s.game.sound().Available());
+    sdl::SoundOutput& sound = s.game.sound();
+    auto* source = s.Obj("Speaker")->GetComponent<engine::AudioSource>();
+    engine::AudioClip* sting = engine::AudioClip::Get("danger_sting_probe", 60);  // outlasts any stall
+    source->PlayOneShot(sting);
+    s.Frames(1);
+    Mix_Chunk* chunk = sound.ChunkOf(sting);
+    ASSERT_NE(chunk, nullptr);
+    int channel = -1;
+    for (int c = 0; c < Mix_AllocateChannels(-1); ++c)
+        if (Mix_Playing(c) && Mix_GetChunk(c) == chunk) channel = c;
+    ASSERT_GE(channel, 0);
+    source->Stop();
+    source->PlayOneShot(engine::AudioClip::Get("probe_remark", 1));
+    s.Frames(1);
+    SDL_Delay(60);  // longer than any fade: a cut sting would be halted by the next frame
+    s.Frames(2);
+    EXPECT_TRUE(Mix_Playing(channel));
+    EXPECT_EQ(Mix_GetChunk(channel), chunk);
+    EXPECT_EQ(sound.OwnedChannels(), 1) << "the remark's; the sting belongs to no one now";
+}
+
+// Every clip a level may play is the mixer's before play needs it, so that no clip change of a
+// push (nor a sting, nor a remark) waits for its sound to be made.
+TEST(SdlFrontEnd, EveryClipOfALevelIsMadeBeforePlayNeedsIt) {
+    TempDir dir;
+    Session s(Session::At(1, dir.File("prefs.db")));
+    ASSERT_EQ(s.status, 0) << s.error;
+    s.Frames(2);  // the sound opens once the first frame is on screen
+    sdl::SoundOutput& sound = s.game.sound();
+    ASSERT_TRUE(sound.Available());
+    sound.WaitUntilPrepared();
+    EXPECT_TRUE(sound.Prepared());
+    const auto* c = s.Obj("GameManager")->GetComponent<LevelController>();
+    ASSERT_NE(c, nullptr);
+    std::vector<const engine::AudioClip*> clips = {c->mediumFartAudio, c->hugeFartAudio, c->dangerWhenSomeoneSeeYou,
+                                                   c->levelCompleteAudioClip, c->ultraFartAudioClip,
+                                                   c->hundredPerCentFartAudioClip, c->gameOverAudioClip};
+    for (const Onlooker& who : c->onlookers) clips.insert(clips.end(), who.clips.begin(), who.clips.end());
+    for (const engine::AudioClip* clip : clips) {
+        ASSERT_NE(clip, nullptr);
+        EXPECT_NE(sound.ChunkOf(clip), nullptr) << clip->name << " is not made ahead";
+    }
+    for (const char* also : {"fart_medium_tail", "fart_huge_tail", "danger_sting_2", "danger_sting_3"})
+        EXPECT_NE(sound.ChunkNamed(also), nullptr) << also;
+    // Whatever plays now, nothing is made on the spot.
+    const int before = sound.MadeOnDemand();
+    s.Frames(40);
+    s.Finger(SDL_FINGERDOWN, 1, s.CentreOf("PushBtn"));
+    s.Frames(200);
+    s.Finger(SDL_FINGERUP, 1, s.CentreOf("PushBtn"));
+    s.Frames(60);
+    EXPECT_EQ(sound.MadeOnDemand(), before);
+}
+
 // ---- The phone's life cycle ----------------------------------------------------------------
 
 // What a copy of the settings' database file alone holds (a backup takes the file, not the log).
