@@ -148,6 +148,13 @@ const LevelEntry& LevelNumbered(int number) { return All()[static_cast<size_t>(I
 
 ExtraLevelForTest::ExtraLevelForTest(const LevelEntry& entry) {
     if (All().size() >= std::size(kBuiltIn) + kMostExtraLevels) throw std::logic_error("too many extra levels at once");
+    // As the recipe has it: the level before it now leads to it.
+    bool& before = All().back().rules.hasNextLevel;
+    beforeLeadOn = before;
+    before = true;
     Append(All(), entry);
 }
-ExtraLevelForTest::~ExtraLevelForTest() { All().pop_back(); }
+ExtraLevelForTest::~ExtraLevelForTest() {
+    All().pop_back();
+    All().back().rules.hasNextLevel = beforeLeadOn;
+}

@@ -35,11 +35,14 @@ const LevelEntry& LevelNumbered(int number);
 bool IsLevel(int buildIndex);
 
 // Tests: adds a level after the last one for as long as it lives (up to eight at once, each
-// gone before the one added before it).
+// gone before the one added before it); the level before it leads on to it meanwhile.
 class ExtraLevelForTest {
 public:
     explicit ExtraLevelForTest(const LevelEntry& entry);
     ~ExtraLevelForTest();
     ExtraLevelForTest(const ExtraLevelForTest&) = delete;
     ExtraLevelForTest& operator=(const ExtraLevelForTest&) = delete;
+
+private:
+    bool beforeLeadOn = false;  // the level before's own hasNextLevel, given back at the end
 };
