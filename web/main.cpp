@@ -177,12 +177,15 @@ EMSCRIPTEN_KEEPALIVE const char* sp_web_where(const char* name) {
     return page->state.c_str();
 }
 
-// A finger on the canvas: 0 down, 1 moved, 2 up, 3 cancelled; x and y are fractions of the canvas
-// element. The page hands every finger over itself (index.html says why).
+// A finger on the canvas: 0 down, 1 moved, 2 up, 3 cancelled (the system took it: no click); x and
+// y are fractions of the canvas element. The page hands every finger over itself (index.html says why).
 EMSCRIPTEN_KEEPALIVE void sp_web_finger(int what, int finger, double x, double y) {
     if (!page) return;
     SDL_Event e{};
-    e.type = what == 0 ? SDL_FINGERDOWN : what == 1 ? SDL_FINGERMOTION : SDL_FINGERUP;
+    e.type = what == 0   ? SDL_FINGERDOWN
+             : what == 1 ? SDL_FINGERMOTION
+             : what == 2 ? SDL_FINGERUP
+                         : sdl::InputRouter::FingerCancelledEvent();
     e.tfinger.timestamp = SDL_GetTicks();
     e.tfinger.touchId = 1;
     e.tfinger.fingerId = finger;

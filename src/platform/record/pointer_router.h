@@ -30,6 +30,9 @@ public:
     void Down(PointerId id, engine::GameObject* hit);
     // It comes up over `over`; a release over the button it pressed clicks it when `click`.
     void Up(PointerId id, engine::GameObject* over, bool click);
+    // The system took it (a cancelled touch: the notification shade, a call): its press ends
+    // and nothing is clicked.
+    void Cancel(PointerId id) { Up(id, nullptr, false); }
     // A key by its name in lower case ("space", "h", "escape"), pressed or released. False for a
     // key that neither the game nor the front end knows.
     bool Key(std::string_view name, bool down, bool repeat = false);

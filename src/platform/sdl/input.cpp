@@ -22,6 +22,11 @@ std::string KeyName(SDL_Keycode code) {
 
 } // namespace
 
+Uint32 InputRouter::FingerCancelledEvent() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+
 InputRouter::InputRouter(engine::Engine& e, const Renderer& r, std::function<void()> fullscreen)
     : renderer(r), toggleFullscreen(fullscreen), pointers(e, std::move(fullscreen)) {}
 
@@ -34,6 +39,11 @@ void InputRouter::Key(const SDL_KeyboardEvent& key, bool down) {
 }
 
 bool InputRouter::Handle(const SDL_Event& event) {
+    if (event.type == FingerCancelledEvent() && event.type != static_cast<Uint32>(-1)) {
+        const SDL_TouchFingerEvent& f = event.tfinger;
+        pointers.Cancel({static_cast<int64_t>(f.touchId), static_cast<int64_t>(f.fingerId)});
+        return true;
+    }
     switch (event.type) {
     case SDL_FINGERDOWN:
     case SDL_FINGERUP: {

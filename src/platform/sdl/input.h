@@ -1,7 +1,8 @@
 // Turns SDL's events into pointers and keys for the shared PointerRouter (the same routing
 // scripts get in `simulate`): the left mouse button and every touch finger are pointers of their
 // own, so Push and Hold can be held together, and keys go by SDL's name of them in lower case.
-// Alt+Enter toggles fullscreen like F11. Losing focus during play pauses.
+// Alt+Enter toggles fullscreen like F11. Losing focus during play pauses. A cancelled touch (the
+// system took the finger: the notification shade, a call) ends its press without a click.
 #pragma once
 #include <SDL.h>
 
@@ -20,6 +21,10 @@ public:
 
     // One SDL event. Returns false for events this router does not take.
     bool Handle(const SDL_Event& event);
+    // The event type of a cancelled touch: an SDL touch event (`tfinger`) under the router's own
+    // type, since SDL itself reports a cancel as a plain finger-up. Registered with SDL on
+    // first use.
+    static Uint32 FingerCancelledEvent();
     // Whether any pointer (or key) is holding this object down.
     bool IsPressed(const engine::GameObject* object) const { return pointers.IsPressed(object); }
     int PointersDown() const { return pointers.PointersDown(); }

@@ -479,6 +479,54 @@ TEST(SdlFrontEnd, TwoFingersHoldPushAndHoldAtOnce) {
     EXPECT_EQ(s.game.input().PointersDown(), 0);
 }
 
+// The system taking a finger (the notification shade, a call) cancels its touch: the press ends,
+// and the control under it is not clicked. Each control is tried with a cancel, then with a plain
+// lift that must click it, so a control the finger never reached cannot pass.
+TEST(SdlFrontEnd, ACancelledTouchEndsThePressWithoutAClick) {
+    struct Case {
+        int scene;
+        const char* control;
+        bool paused;  // on the pause panel
+    };
+    const Case cases[] = {{1, "PauseBtn", false}, {1, "PushBtn", false},  {1, "HoldBtn", false},
+                          {1, "RestartBtn", true}, {1, "ResumeBtn", true}, {0, "StoryModeBtn", false},
+                          {0, "OnlineModeBtn", false}, {0, "SoundBtn", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        TempDir dir;
+        Session s(Session::At(c.scene, dir.File("prefs.db")));
+        ASSERT_EQ(s.status, 0) << s.error;
+        s.RunUntil(1.5);
+        if (c.paused) {
+            s.Level().PauseGame();
+            s.Frames(30);
+        }
+        auto* button = s.Obj(c.control)->GetComponent<engine::Button>();
+        ASSERT_NE(button, nullptr);
+        int clicks = 0;
+        button->AddListener([&clicks] { ++clicks; });
+        const SDL_FPoint at = s.CentreOf(c.control);
+
+        s.Finger(SDL_FINGERDOWN, 4, at);
+        s.Frames(1);
+        EXPECT_TRUE(s.game.input().IsPressed(s.Obj(c.control)));
+        s.Finger(sdl::InputRouter::FingerCancelledEvent(), 4, at);
+        s.Frames(2);
+        EXPECT_EQ(clicks, 0) << "a cancelled touch clicked";
+        EXPECT_EQ(s.game.input().PointersDown(), 0) << "the press did not end";
+        if (c.scene == 1) {
+            EXPECT_FALSE(s.Level().fartBar.holdFartStarted);
+            EXPECT_NE(s.game.engine().timeScale, c.paused ? 1.0f : 0.0f) << "the pause changed";
+        }
+
+        s.Finger(SDL_FINGERDOWN, 5, at);
+        s.Frames(1);
+        s.Finger(SDL_FINGERUP, 5, at);
+        s.Frames(1);
+        EXPECT_EQ(clicks, 1) << "a lifted finger did not click";
+    }
+}
+
 TEST(SdlFrontEnd, ReleasingAwayFromAButtonDoesNotClickIt) {
     TempDir dir;
     Session s(Session::At(1, dir.File("prefs.db")));
