@@ -1,8 +1,8 @@
 // The game in a browser page. The same session as the desktop's window (sdl::GameWindow), run by
 // the browser's animation frames through the same real-time frame (sdl::RealTimeLoop). Around it
 // only what a page needs: the stores on the browser's persistent storage, pausing and silence
-// while the page is hidden, Back as Escape, sharing through the Web Share API, and a hook that
-// hands tests the game's state as simulate's `dump` prints it.
+// while the page is hidden, Back as Escape, sharing through the Web Share API, vibration through
+// the Vibration API, and a hook that hands tests the game's state as simulate's `dump` prints it.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "platform/local/browser_vibrator.h"
 #include "platform/local/leaderboard_store.h"
 #include "platform/local/share_toast.h"
 #include "platform/record/trace.h"
@@ -24,6 +25,12 @@
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window_app.h"
 #include "scenes/scenes.h"
+#include "services/vibrations.h"
+
+// library_vibration.js
+extern "C" int sp_vibration_available();
+extern "C" void sp_vibrate(const double* once, int onceCount, const double* again, int againCount);
+extern "C" void sp_vibration_cancel();
 
 namespace {
 
@@ -69,9 +76,19 @@ private:
     }};
 };
 
+local::BrowserVibrator::Page VibrationApi() {
+    return {[] { return sp_vibration_available() != 0; },
+            [](const local::BrowserVibration& v) {
+                const std::vector<double> once(v.once.begin(), v.once.end()), again(v.again.begin(), v.again.end());
+                sp_vibrate(once.data(), static_cast<int>(once.size()), again.data(), static_cast<int>(again.size()));
+            },
+            [] { sp_vibration_cancel(); }};
+}
+
 struct Page {
     ConsoleLogSink log;
     WebShare share;
+    local::BrowserVibrator vibrator{VibrationApi()};
     std::unique_ptr<sdl::DesktopServices> services;
     sdl::GameWindow game;
     std::unique_ptr<sdl::RealTimeLoop> loop;
@@ -125,9 +142,16 @@ EMSCRIPTEN_KEEPALIVE int sp_web_start(int persistent, int scene) {
     page->persistent = persistent != 0;
     engine::Log::Attach(&page->log);
     page->services = std::make_unique<sdl::DesktopServices>(local::LeaderboardPathBeside(kSettingsPath),
-                                                            local::HouseAdvertising::Outcome::Ok, true, &page->share);
+                                                            local::HouseAdvertising::Outcome::Ok, true, &page->share,
+                                                            &page->vibrator);
     WindowOptions options;
     options.scene = scene;
+    // ?seed=N: the game's random draws as in simulate's --seed (tests play a known level); else
+    // from the clock.
+    options.seed = static_cast<uint64_t>(EM_ASM_DOUBLE({
+        var seed = parseInt(new URLSearchParams(location.search).get('seed') || '0', 10);
+        return seed > 0 ? seed : 0;
+    }));
     options.prefsPath = kSettingsPath;
     options.leaveMenuBehind = scenes::LeaveMenuServicesBehind;
     // A browser without the full-screen API (an iPhone's) gets no full-screen button.
@@ -228,6 +252,27 @@ EMSCRIPTEN_KEEPALIVE const char* sp_web_frame_times() {
     page->state += "]";
     page->frameMs.clear();
     return page->state.c_str();
+}
+
+// One of the Vibrations operations, for tests: 0 one-shot of 120 ms, 1 one-shot of 80 ms at
+// amplitude 200, 2 waveform {0, 100, 50, 200}, 3 the same with amplitudes {0, 255, 0, 128},
+// 4 waveform {0, 40, 60} repeated from its second timing, 5 cancel, 6 the key-press feedback,
+// 7 HasVibrator, 8 HasAmplituideControl. The answer of those that give one, else 0.
+EMSCRIPTEN_KEEPALIVE int sp_web_vibrations(int which) {
+    const std::vector<int64_t> timings{0, 100, 50, 200};
+    switch (which) {
+    case 0: Vibrations::CreateOneShot(120); break;
+    case 1: Vibrations::CreateOneShot(80, 200); break;
+    case 2: Vibrations::CreateWaveform(timings, -1); break;
+    case 3: Vibrations::CreateWaveform(timings, {0, 255, 0, 128}, -1); break;
+    case 4: Vibrations::CreateWaveform({0, 40, 60}, 1); break;
+    case 5: Vibrations::Cancel(); break;
+    case 6: AndroidManager::HapticFeedback(); break;
+    case 7: return Vibrations::HasVibrator() ? 1 : 0;
+    case 8: return Vibrations::HasAmplituideControl() ? 1 : 0;
+    default: break;
+    }
+    return 0;
 }
 
 // How many pointers (fingers, the mouse, keys) hold a control down.

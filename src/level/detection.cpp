@@ -6,6 +6,7 @@
 #include "engine/random.h"
 #include "level/level_controller.h"
 #include "onlookers/character_caption.h"
+#include "services/game_bumps.h"
 
 using namespace engine;
 using LC = LevelController;
@@ -118,6 +119,7 @@ void LevelController::Busted(int index) {
     StartCoroutine(GoToPosition(who.closeIn));
     fartAudioSource->Stop();
     GameOver();
+    bumps::Busted();
     Caption(who, CaptionState::Busted, customerbustedRandomAnimNo - kFirstVerdict);
 }
 

@@ -2,6 +2,7 @@
 // animation and what it finds at its end (the about-to-blow warning, the blow-out), and the two
 // routines of a hold period. The bar's arithmetic is its own (fart_bar.h).
 #include "level/level_controller.h"
+#include "services/game_bumps.h"
 
 using namespace engine;
 
@@ -58,6 +59,7 @@ void LevelController::BlowOut() {
         normal->gameObject().SetActive(false);
     }
     GameOver();
+    bumps::BlowOut();
     StartCoroutine("DoFartBlast", DoFartBlast());
 }
 

@@ -8,6 +8,7 @@
 #include "engine/prefs.h"
 #include "level/level_catalog.h"
 #include "level/level_controller.h"
+#include "services/game_bumps.h"
 
 using namespace engine;
 
@@ -77,6 +78,7 @@ void LevelController::ActivateUltraFartMove() {
     playerAnimController->SetBool("UltimateFartStart", true);
     ultrafartStarted = true;
     ++ultraFartsBegun;
+    bumps::UltraFart();
     startTime = Time::time();
     FreezeForSpecial(PlayState::Phase::UltraFart);
     UltraFartScenery(true);

@@ -4,6 +4,7 @@
 #include "engine/random.h"
 #include "level/level_controller.h"
 #include "onlookers/character_caption.h"
+#include "services/game_bumps.h"
 
 using namespace engine;
 
@@ -89,4 +90,5 @@ void LevelController::WaitressBusted() {
     StartCoroutine(GoToPosition(waitress.closeIn));
     fartAudioSource->Stop();
     GameOver();
+    bumps::Busted();
 }

@@ -118,7 +118,7 @@ void BuildMenu(Scene& scene) {
     menu->buttons.push_back(review);
 
     // Sound and full screen, beside the page corner: a phone has no keys for them.
-    AddSoundAndScreenButtons(page, {560, 430}, {250, 430});
+    AddSoundAndScreenButtons(page, {.screenAt = {145, 430}, .soundAt = {350, 430}, .vibrationAt = {575, 430}});
 
     // The page corner: how-to-play on the menu page, back on the rules page.
     Button* htp = PressButton(page, "HowToPlayBtn", "btn_help", {770, 420}, {110, 110});

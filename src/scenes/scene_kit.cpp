@@ -413,7 +413,7 @@ void BuildPausePanel(GameObject* overlay, LevelController& c) {
               &LevelController::RestartGame);
     WireClick(PressButton(panel, "MainMenuBtn", "btn_wide", {0, -160}, {420, 120}, "Menu"), &c,
               &LevelController::GoBackToMainMenu);
-    AddSoundAndScreenButtons(panel, {-300, -300}, {20, -300});
+    AddSoundAndScreenButtons(panel, {.screenAt = {-270, -300}, .soundAt = {-65, -300}, .vibrationAt = {160, -300}});
     Button* howToPlay = PressButton(panel, "HowToPlayBtn", "btn_help", {400, -300}, {120, 120});
     WireClick(howToPlay, &c, &LevelController::HTPCPressed);
     // The how-to-play page is the panel's own; the game stays paused while it shows.

@@ -1,8 +1,8 @@
-// The sound on/off button and the full-screen button of the menu and of the pause panel: a phone
-// has no M or F11 key. Sound follows the stored "Muted", which the front end's sound reads every
-// frame through the game's hints (Muted, ToggleMuted). Full screen is the front end's to do: its
-// button is there only while the front end offers it (engine::FrontEndOffer), so a browser
-// without full screen shows none.
+// The sound and vibration on/off buttons and the full-screen button of the menu and of the pause
+// panel: a phone has no M or F11 key. Sound follows the stored "Muted", which the front end's
+// sound reads every frame through the game's hints (Muted, ToggleMuted); the game's bumps follow
+// the stored "Vibration". Full screen is the front end's to do: its button is there only while
+// the front end offers it (engine::FrontEndOffer), so a browser without full screen shows none.
 #pragma once
 #include <functional>
 
@@ -20,8 +20,13 @@ bool Muted();
 // Turns the stored "Muted" over and says so in the log (the button, the M key).
 void ToggleMuted();
 
-// "SoundBtn" (its label says "Sound on" or "Sound off") and, where the front end can,
-// "FullScreenBtn", under `parent`.
-void AddSoundAndScreenButtons(engine::GameObject* parent, engine::Vector2 soundAt, engine::Vector2 screenAt);
+// Where the buttons go in their row, left to right.
+struct SettingsRow {
+    engine::Vector2 screenAt, soundAt, vibrationAt;
+};
+
+// "SoundBtn" (its label says "Sound on" or "Sound off"), "VibrationBtn" ("Vibration on" or
+// "Vibration off") and, where the front end can, "FullScreenBtn", under `parent`.
+void AddSoundAndScreenButtons(engine::GameObject* parent, const SettingsRow& row);
 
 } // namespace scenes

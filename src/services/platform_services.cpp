@@ -19,6 +19,19 @@ public:
     void ShareText(std::string_view) override {}
 };
 
+// A desktop has no vibrator: nothing vibrates, and nobody is told otherwise.
+class NoVibrator final : public Vibrator {
+public:
+    void CreateOneShot(int64_t) override {}
+    void CreateOneShot(int64_t, int32_t) override {}
+    void CreateWaveform(std::vector<int64_t>, int32_t) override {}
+    void CreateWaveform(std::vector<int64_t>, std::vector<int32_t>, int32_t) override {}
+    bool HasVibrator() override { return false; }
+    bool HasAmplituideControl() override { return false; }
+    void Cancel() override {}
+    void HapticFeedback() override {}
+};
+
 PlatformServices installed;
 
 } // namespace
@@ -48,6 +61,11 @@ AdvertisingClient& PlatformServices::Advertising() {
 ShareSheet& PlatformServices::Sharing() {
     static NoShareSheet none;
     return installed.shareSheet ? *installed.shareSheet : none;
+}
+
+Vibrator& PlatformServices::Vibration() {
+    static NoVibrator none;
+    return installed.vibrator ? *installed.vibrator : none;
 }
 
 const PlatformServices& PlatformServices::Installed() { return installed; }

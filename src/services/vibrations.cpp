@@ -1,6 +1,7 @@
 // The vibrator service and the haptic feedback pair over the Android bridge. Failures of the
 // bridge are not caught: they reach the caller, as a Java exception would; only class handles
-// taken on the way are given back first.
+// taken on the way are given back first. The game's calls go to the installed vibrator, which
+// on Android is this one.
 #include "services/vibrations.h"
 
 #include <utility>
@@ -12,7 +13,43 @@ constexpr int kFirstLevelWithEffects = 26;  // android.os.VibrationEffect came w
 constexpr const char* kVibrationEffectClass = "android.os.VibrationEffect";
 } // namespace
 
-// ---- Vibrations ----------------------------------------------------------------------------
+// The Android vibrator and the player view's feedback, over the bridge, with the handles kept in
+// Vibrations (and in AndroidManager for the feedback).
+class AndroidVibrator final : public Vibrator {
+public:
+    void CreateOneShot(int64_t milliseconds) override;
+    void CreateOneShot(int64_t milliseconds, int32_t amplitude) override;
+    void CreateWaveform(std::vector<int64_t> timings, int32_t repeat) override;
+    void CreateWaveform(std::vector<int64_t> timings, std::vector<int32_t> amplitudes, int32_t repeat) override;
+    bool HasVibrator() override;
+    bool HasAmplituideControl() override;
+    void Cancel() override;
+    void HapticFeedback() override;
+};
+
+// ---- The game's operations -----------------------------------------------------------------
+
+void Vibrations::CreateOneShot(int64_t milliseconds) { PlatformServices::Vibration().CreateOneShot(milliseconds); }
+void Vibrations::CreateOneShot(int64_t milliseconds, int32_t amplitude) {
+    PlatformServices::Vibration().CreateOneShot(milliseconds, amplitude);
+}
+void Vibrations::CreateWaveform(std::vector<int64_t> timings, int32_t repeat) {
+    PlatformServices::Vibration().CreateWaveform(std::move(timings), repeat);
+}
+void Vibrations::CreateWaveform(std::vector<int64_t> timings, std::vector<int32_t> amplitudes, int32_t repeat) {
+    PlatformServices::Vibration().CreateWaveform(std::move(timings), std::move(amplitudes), repeat);
+}
+bool Vibrations::HasVibrator() { return PlatformServices::Vibration().HasVibrator(); }
+bool Vibrations::HasAmplituideControl() { return PlatformServices::Vibration().HasAmplituideControl(); }
+void Vibrations::Cancel() { PlatformServices::Vibration().Cancel(); }
+void AndroidManager::HapticFeedback() { PlatformServices::Vibration().HapticFeedback(); }
+
+Vibrator& Vibrations::OnAndroid() {
+    static AndroidVibrator android;
+    return android;
+}
+
+// ---- Vibrations over the bridge ----------------------------------------------------------------------------
 
 bool Vibrations::isAndroid() { return AndroidBridge::Current().IsAndroid(); }
 
@@ -60,59 +97,59 @@ void Vibrations::Reset() {
     defaultAmplitude = 0;
 }
 
-void Vibrations::CreateOneShot(int64_t milliseconds) {
-    if (!isAndroid()) return;
-    EnsureInitialised();
-    if (getSDKInt() >= kFirstLevelWithEffects)
-        CreateOneShot(milliseconds, defaultAmplitude);
+void AndroidVibrator::CreateOneShot(int64_t milliseconds) {
+    if (!Vibrations::isAndroid()) return;
+    Vibrations::EnsureInitialised();
+    if (Vibrations::getSDKInt() >= kFirstLevelWithEffects)
+        CreateOneShot(milliseconds, Vibrations::defaultAmplitude);
     else
-        OldVibrate(milliseconds);
+        Vibrations::OldVibrate(milliseconds);
 }
 
-void Vibrations::CreateOneShot(int64_t milliseconds, int32_t amplitude) {
-    if (!isAndroid()) return;
-    EnsureInitialised();
-    if (getSDKInt() >= kFirstLevelWithEffects)
-        CreateVibrationEffect("createOneShot", {milliseconds, amplitude});
+void AndroidVibrator::CreateOneShot(int64_t milliseconds, int32_t amplitude) {
+    if (!Vibrations::isAndroid()) return;
+    Vibrations::EnsureInitialised();
+    if (Vibrations::getSDKInt() >= kFirstLevelWithEffects)
+        Vibrations::CreateVibrationEffect("createOneShot", {milliseconds, amplitude});
     else
-        OldVibrate(milliseconds);  // the old call has no amplitude
+        Vibrations::OldVibrate(milliseconds);  // the old call has no amplitude
 }
 
-void Vibrations::CreateWaveform(std::vector<int64_t> timings, int32_t repeat) {
-    if (!isAndroid()) return;
-    EnsureInitialised();
-    if (getSDKInt() >= kFirstLevelWithEffects)
-        CreateVibrationEffect("createWaveform", {std::move(timings), repeat});
+void AndroidVibrator::CreateWaveform(std::vector<int64_t> timings, int32_t repeat) {
+    if (!Vibrations::isAndroid()) return;
+    Vibrations::EnsureInitialised();
+    if (Vibrations::getSDKInt() >= kFirstLevelWithEffects)
+        Vibrations::CreateVibrationEffect("createWaveform", {std::move(timings), repeat});
     else
-        OldVibrate(std::move(timings), repeat);
+        Vibrations::OldVibrate(std::move(timings), repeat);
 }
 
-void Vibrations::CreateWaveform(std::vector<int64_t> timings, std::vector<int32_t> amplitudes, int32_t repeat) {
-    if (!isAndroid()) return;
-    EnsureInitialised();
-    if (getSDKInt() >= kFirstLevelWithEffects)
-        CreateVibrationEffect("createWaveform", {std::move(timings), std::move(amplitudes), repeat});
+void AndroidVibrator::CreateWaveform(std::vector<int64_t> timings, std::vector<int32_t> amplitudes, int32_t repeat) {
+    if (!Vibrations::isAndroid()) return;
+    Vibrations::EnsureInitialised();
+    if (Vibrations::getSDKInt() >= kFirstLevelWithEffects)
+        Vibrations::CreateVibrationEffect("createWaveform", {std::move(timings), std::move(amplitudes), repeat});
     else
-        OldVibrate(std::move(timings), repeat);  // the old call plays the timings only
+        Vibrations::OldVibrate(std::move(timings), repeat);  // the old call plays the timings only
 }
 
-bool Vibrations::HasVibrator() {
-    if (!isAndroid()) return false;
-    EnsureInitialised();
-    return AndroidBridge::Current().CallBooleanMethod(vibrator, "hasVibrator");
+bool AndroidVibrator::HasVibrator() {
+    if (!Vibrations::isAndroid()) return false;
+    Vibrations::EnsureInitialised();
+    return AndroidBridge::Current().CallBooleanMethod(Vibrations::vibrator, "hasVibrator");
 }
 
-bool Vibrations::HasAmplituideControl() {
-    if (!isAndroid()) return false;
-    EnsureInitialised();
-    if (getSDKInt() < kFirstLevelWithEffects) return false;
-    return AndroidBridge::Current().CallBooleanMethod(vibrator, "hasAmplitudeControl");
+bool AndroidVibrator::HasAmplituideControl() {
+    if (!Vibrations::isAndroid()) return false;
+    Vibrations::EnsureInitialised();
+    if (Vibrations::getSDKInt() < kFirstLevelWithEffects) return false;
+    return AndroidBridge::Current().CallBooleanMethod(Vibrations::vibrator, "hasAmplitudeControl");
 }
 
-void Vibrations::Cancel() {
-    if (!isAndroid()) return;
-    EnsureInitialised();
-    AndroidBridge::Current().CallVoidMethod(vibrator, "cancel");
+void AndroidVibrator::Cancel() {
+    if (!Vibrations::isAndroid()) return;
+    Vibrations::EnsureInitialised();
+    AndroidBridge::Current().CallVoidMethod(Vibrations::vibrator, "cancel");
 }
 
 void Vibrations::CreateVibrationEffect(std::string function, AndroidArgs args) {
@@ -149,7 +186,8 @@ void HapticFeedbackManager::Execute() {
     (void)AndroidBridge::Current().CallBooleanMethod(playerView, "performHapticFeedback", {HapticFeedbackConstantsKey});
 }
 
-void AndroidManager::HapticFeedback() {
-    if (!mHapticFeedbackManager) mHapticFeedbackManager = std::make_unique<HapticFeedbackManager>();
-    mHapticFeedbackManager->Execute();
+void AndroidVibrator::HapticFeedback() {
+    auto& manager = AndroidManager::mHapticFeedbackManager;
+    if (!manager) manager = std::make_unique<HapticFeedbackManager>();
+    manager->Execute();
 }

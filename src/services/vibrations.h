@@ -1,7 +1,8 @@
-// Vibration and haptic feedback on Android, through the engine's Android bridge: one-shot and
-// waveform vibrations (vibration effects from API level 26, the older vibrate calls below it)
-// and the player view's standard key-press feedback. Nothing in the game calls these yet, so
-// the game never vibrates; on the desktop the bridge is inert and every operation does nothing.
+// Vibration and haptic feedback: one-shot and waveform vibrations and the system's key-press
+// feedback. Every operation goes to the installed vibrator (PlatformServices::Vibration): on
+// Android the one below, through the engine's Android bridge (vibration effects from API level
+// 26, the older vibrate calls below it, and the player view's feedback); in a page the
+// browser's; on the desktop none, and every operation does nothing.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "engine/android_bridge.h"
 #include "engine/object.h"
+#include "services/platform_services.h"
 
 // Where the Android port of the engine keeps its activity and its player view.
 struct AndroidPlayer {
@@ -18,8 +20,8 @@ struct AndroidPlayer {
     static constexpr const char* kPlayerViewField = "mPlayerView";
 };
 
-// The Android vibrator service. Static only; its handles are filled on first use from the
-// installed bridge and kept for the process.
+// The vibrator's operations for the game. Static only. On Android its handles are filled on
+// first use from the installed bridge and kept for the process.
 class Vibrations {
 public:
     Vibrations() = delete;
@@ -36,7 +38,13 @@ public:
     // (a test that installs a new bridge calls this first).
     static void Reset();
 
+    // The vibrator over the Android bridge, which the Android build installs. Where the bridge
+    // has no Android behind it, every operation does nothing.
+    static Vibrator& OnAndroid();
+
 private:
+    friend class AndroidVibrator;
+
     static void CreateVibrationEffect(std::string function, engine::AndroidArgs args);
     static void OldVibrate(int64_t milliseconds);
     static void OldVibrate(std::vector<int64_t> pattern, int32_t repeat);

@@ -106,6 +106,7 @@ protected:
     }
     Java java;
     JniAndroidBridge jni{java.env};
+    ScopedPlatformServices onAndroid{PlatformServices{.vibrator = &Vibrations::OnAndroid()}};
 };
 
 struct Operation {

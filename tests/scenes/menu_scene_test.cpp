@@ -97,15 +97,15 @@ TEST_F(MenuScene, EveryButtonIsWired) {
             ++count;
             EXPECT_TRUE(!button->persistentListeners.empty() || button->ListenerCount() > 0) << c->gameObject().name;
         }
-    // Four levels, levels, start, two modes, share, review, how-to-play, back, sound (and full
-    // screen only where the front end can: not here).
-    EXPECT_EQ(count, 13);
+    // Four levels, levels, start, two modes, share, review, how-to-play, back, sound, vibration
+    // (and full screen only where the front end can: not here).
+    EXPECT_EQ(count, 14);
     for (Button* b : menu->buttons) EXPECT_NE(&b->gameObject(), menu->menuBtn);
 }
 
-// A phone has no M or F11 key: the menu's buttons turn the stored "Muted" over (the label says
-// which, whoever changed it) and ask the front end for full screen, where it has said it can.
-TEST_F(MenuScene, SoundAndFullScreenButtonsWorkWithoutKeys) {
+// A phone has no M or F11 key: the menu's buttons turn the stored "Muted" and "Vibration" over
+// (the label says which, whoever changed it) and ask the front end for full screen, where it has said it can.
+TEST_F(MenuScene, SoundVibrationAndFullScreenButtonsWorkWithoutKeys) {
     ASSERT_NE(menu, nullptr);
     engine.Step(1.0 / 60);
     GameObject* sound = engine.ActiveScene()->FindAnywhere("SoundBtn");
@@ -121,6 +121,16 @@ TEST_F(MenuScene, SoundAndFullScreenButtonsWorkWithoutKeys) {
     engine.Step(1.0 / 60);
     EXPECT_EQ(PlayerPrefs::GetInt("Muted", 0), 0);
     EXPECT_EQ(label(), "Sound on");
+
+    // Vibration the same way, on unless turned off.
+    GameObject* vibration = engine.ActiveScene()->FindAnywhere("VibrationBtn");
+    ASSERT_NE(vibration, nullptr);
+    auto vibrationLabel = [&] { return vibration->Find("Label")->GetComponent<Text>()->text; };
+    EXPECT_EQ(vibrationLabel(), "Vibration on");
+    for (const auto& click : vibration->GetComponent<Button>()->persistentListeners) click();
+    EXPECT_EQ(PlayerPrefs::GetInt("Vibration", 1), 0);
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(vibrationLabel(), "Vibration off");
 
     int toggled = 0;
     scenes::SetFullScreenToggle([&toggled] { ++toggled; });

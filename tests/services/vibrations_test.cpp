@@ -1,6 +1,6 @@
 // Tests of the vibration services on a scripted Android: which calls reach the vibrator at API
 // levels 25 and 26, the arguments' Java types, the handles given back, failures reaching the
-// caller, and nothing at all on the desktop's inert bridge.
+// caller, and nothing at all on the desktop (no vibrator installed, or the inert bridge).
 #include "services/vibrations.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +42,7 @@ protected:
     }
     RecordingAndroidBridge android;
     ScopedAndroidBridge installed{android};
+    ScopedPlatformServices onAndroid{PlatformServices{.vibrator = &Vibrations::OnAndroid()}};
 };
 
 struct Case {
@@ -178,7 +179,23 @@ TEST_F(VibrationsTest, HapticFeedbackAsksThePlayerViewForTheKeyFeedback) {
     EXPECT_EQ(android.OpenClassCount(), 0);
 }
 
+TEST(VibrationsDesktop, WithoutAVibratorInstalledNothingReachesAnAndroid) {
+    Vibrations::Reset();
+    RecordingAndroidBridge android;
+    ScopedAndroidBridge installed{android};
+    Vibrations::CreateOneShot(100);
+    Vibrations::CreateOneShot(100, 20);
+    Vibrations::CreateWaveform({0, 100}, 0);
+    Vibrations::CreateWaveform({0, 100}, {0, 255}, -1);
+    Vibrations::Cancel();
+    EXPECT_FALSE(Vibrations::HasVibrator());
+    EXPECT_FALSE(Vibrations::HasAmplituideControl());
+    AndroidManager::HapticFeedback();
+    EXPECT_TRUE(android.Calls().empty());
+}
+
 TEST(VibrationsDesktop, TheInertBridgeNeverVibrates) {
+    ScopedPlatformServices onAndroid{PlatformServices{.vibrator = &Vibrations::OnAndroid()}};
     Vibrations::Reset();
     AndroidManager::mHapticFeedbackManager.reset();
     EXPECT_FALSE(AndroidBridge::Current().IsAndroid());

@@ -6,6 +6,7 @@ import path from 'node:path';
 import os from 'node:os';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
+import { before, after } from 'node:test';
 import puppeteer from 'puppeteer-core';
 import { serve as serveFolder } from '../server.mjs';
 
@@ -35,6 +36,21 @@ export async function launch() {
   const close = browser.close.bind(browser);
   browser.close = async () => { await close(); fs.rmSync(userDataDir, { recursive: true, force: true }); };
   return browser;
+}
+
+// One server and one browser for a file's tests: `.server` and `.browser`, there from before the
+// first test until after the last.
+export function sharedBrowser() {
+  const shared = {};
+  before(async () => {
+    shared.server = await serve();
+    shared.browser = await launch();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.server?.close();
+  });
+  return shared;
 }
 
 export const phone = {
@@ -104,6 +120,19 @@ export async function fingerEvent(page, type, changed, down) {
       changedTouches: changed.map(make), touches: down.map(make), targetTouches: down.map(make),
     }));
   }, type, changed, down);
+}
+
+// From the menu into level 1 with a tap on Start; returns when its controls are on screen.
+export async function startLevel(page) {
+  await waitFor(page, () => window.sneakyPuff.where('StartBtn') !== null);
+  await tap(page, await where(page, 'StartBtn'));
+  await waitFor(page, () => window.sneakyPuff.state().state.scene === 'Level1', 20000);
+  await waitFor(page, () => window.sneakyPuff.where('PushBtn') && window.sneakyPuff.where('HoldBtn'), 20000);
+}
+
+// Waits until the level's time has reached `t` seconds (its own clock, read from the hook).
+export async function untilLevelTime(page, t) {
+  await waitFor(page, (t) => window.sneakyPuff.state().state.scaledTime >= t, 20000, t);
 }
 
 export async function closeGame(page) {

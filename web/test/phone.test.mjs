@@ -3,7 +3,9 @@
 // guessed from pixels; only "the menu draws" looks at the picture.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, openGame, closeGame, waitFor, state, where, touch, tap, fingerEvent } from './harness.mjs';
+import {
+  serve, launch, openGame, closeGame, waitFor, state, where, touch, tap, fingerEvent, startLevel, untilLevelTime,
+} from './harness.mjs';
 
 let server, browser;
 before(async () => {
@@ -51,19 +53,6 @@ async function distinctColours(png) {
   } finally {
     await p.close();
   }
-}
-
-// From the menu into level 1 with a tap on Start; returns when its controls are on screen.
-async function startLevel(page) {
-  await waitFor(page, () => window.sneakyPuff.where('StartBtn') !== null);
-  await tap(page, await where(page, 'StartBtn'));
-  await waitFor(page, () => window.sneakyPuff.state().state.scene === 'Level1', 20000);
-  await waitFor(page, () => window.sneakyPuff.where('PushBtn') && window.sneakyPuff.where('HoldBtn'), 20000);
-}
-
-// Waits until the level's time has reached `t` seconds (its own clock, read from the hook).
-async function untilLevelTime(page, t) {
-  await waitFor(page, (t) => window.sneakyPuff.state().state.scaledTime >= t, 20000, t);
 }
 
 pageTest('the menu draws and a tap on Start loads level 1', async (page) => {

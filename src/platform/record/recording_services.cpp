@@ -122,5 +122,50 @@ void RecordingShareSheet::ShareText(std::string_view text) {
     EmitServiceLine("share", [&](JsonWriter& w) { w.Field("text", text); });
 }
 
+// ---- Vibration -----------------------------------------------------------------------------
+
+namespace {
+template <typename T>
+void Numbers(JsonWriter& w, std::string_view key, const std::vector<T>& values) {
+    w.Key(key).BeginArray();
+    for (T v : values) w.Value(v);
+    w.EndArray();
+}
+} // namespace
+
+void RecordingVibrator::CreateOneShot(int64_t milliseconds) {
+    EmitServiceLine("vibrateOneShot", [&](JsonWriter& w) { w.Field("milliseconds", milliseconds); });
+}
+void RecordingVibrator::CreateOneShot(int64_t milliseconds, int32_t amplitude) {
+    EmitServiceLine("vibrateOneShot",
+                    [&](JsonWriter& w) { w.Field("milliseconds", milliseconds).Field("amplitude", amplitude); });
+}
+void RecordingVibrator::CreateWaveform(std::vector<int64_t> timings, int32_t repeat) {
+    EmitServiceLine("vibrateWaveform", [&](JsonWriter& w) {
+        Numbers(w, "timings", timings);
+        w.Field("repeat", repeat);
+    });
+}
+void RecordingVibrator::CreateWaveform(std::vector<int64_t> timings, std::vector<int32_t> amplitudes, int32_t repeat) {
+    EmitServiceLine("vibrateWaveform", [&](JsonWriter& w) {
+        Numbers(w, "timings", timings);
+        Numbers(w, "amplitudes", amplitudes);
+        w.Field("repeat", repeat);
+    });
+}
+bool RecordingVibrator::HasVibrator() {
+    EmitServiceLine("hasVibrator", [](JsonWriter& w) { w.Field("answer", true); });
+    return true;
+}
+bool RecordingVibrator::HasAmplituideControl() {
+    EmitServiceLine("hasAmplitudeControl", [](JsonWriter& w) { w.Field("answer", true); });
+    return true;
+}
+void RecordingVibrator::Cancel() { EmitServiceLine("cancelVibration"); }
+void RecordingVibrator::HapticFeedback() { EmitServiceLine("hapticFeedback"); }
+
 RecordingServices::RecordingServices()
-    : installed(PlatformServices{.gameServices = &gameServices, .advertising = &advertising, .shareSheet = &shareSheet}) {}
+    : installed(PlatformServices{.gameServices = &gameServices,
+                                 .advertising = &advertising,
+                                 .shareSheet = &shareSheet,
+                                 .vibrator = &vibrator}) {}

@@ -52,7 +52,23 @@ public:
     void ShareText(std::string_view text) override;
 };
 
-// All three, installed as the process's clients for the lifetime of this object.
+// {"op":"vibrateOneShot","milliseconds":N[,"amplitude":A]},
+// {"op":"vibrateWaveform","timings":[...][,"amplitudes":[...]],"repeat":R}, {"op":"cancelVibration"},
+// {"op":"hapticFeedback"}, {"op":"hasVibrator","answer":true}, {"op":"hasAmplitudeControl","answer":true}:
+// a phone's vibrator, with amplitude control.
+class RecordingVibrator final : public Vibrator {
+public:
+    void CreateOneShot(int64_t milliseconds) override;
+    void CreateOneShot(int64_t milliseconds, int32_t amplitude) override;
+    void CreateWaveform(std::vector<int64_t> timings, int32_t repeat) override;
+    void CreateWaveform(std::vector<int64_t> timings, std::vector<int32_t> amplitudes, int32_t repeat) override;
+    bool HasVibrator() override;
+    bool HasAmplituideControl() override;
+    void Cancel() override;
+    void HapticFeedback() override;
+};
+
+// All of them, installed as the process's clients for the lifetime of this object.
 class RecordingServices {
 public:
     RecordingServices();
@@ -62,6 +78,7 @@ public:
     RecordingGameServices gameServices;
     RecordingAdvertising advertising;
     RecordingShareSheet shareSheet;
+    RecordingVibrator vibrator;
 
 private:
     ScopedPlatformServices installed;  // last: the clients outlive their installation

@@ -38,12 +38,13 @@ std::unique_ptr<local::LeaderboardStore> OpenLeaderboards(const std::string& pat
 } // namespace
 
 DesktopServices::DesktopServices(const std::string& leaderboardPath, local::HouseAdvertising::Outcome ads,
-                                 bool openAddresses, ShareSheet* sharing)
+                                 bool openAddresses, ShareSheet* sharing, Vibrator* vibrator)
     : store(OpenLeaderboards(leaderboardPath)),
       profile(*store),
       advertising(ads),
       share(CopyToClipboard),
-      installed(PlatformServices{.gameServices = &profile, .advertising = &advertising, .shareSheet = sharing ? sharing : &share}),
+      installed(PlatformServices{.gameServices = &profile, .advertising = &advertising, .shareSheet = sharing ? sharing : &share,
+                                 .vibrator = vibrator}),
       installedSignIn(profile),
       installedReview(review),
       installedOpener(opener) {

@@ -45,9 +45,10 @@ bool CopyToClipboard(const std::string& text);
 class DesktopServices {
 public:
     // `leaderboardPath` empty: the leaderboards live in memory and sign-in is refused. `sharing`:
-    // a share sheet of the front end's own (a browser's) instead of the clipboard.
+    // a share sheet of the front end's own (a browser's) instead of the clipboard. `vibrator`:
+    // the phone's (Android's, a browser's); a desktop has none and nothing vibrates.
     DesktopServices(const std::string& leaderboardPath, local::HouseAdvertising::Outcome ads,
-                    bool openAddresses = true, ShareSheet* sharing = nullptr);
+                    bool openAddresses = true, ShareSheet* sharing = nullptr, Vibrator* vibrator = nullptr);
     DesktopServices(const DesktopServices&) = delete;
     DesktopServices& operator=(const DesktopServices&) = delete;
     // The game goes to the background: the leaderboards' file alone holds every report.

@@ -37,9 +37,21 @@
 
 #include "platform/android/jni_bridge.h"  // and the JNI's types with it
 #include "platform/android/logcat_sink.h"
+#include "services/vibrations.h"
 #endif
 
 namespace sdl {
+namespace {
+// Android's vibrator, over the bridge; a desktop has none.
+Vibrator* PhonesVibrator() {
+#if defined(__ANDROID__)
+    return &Vibrations::OnAndroid();
+#else
+    return nullptr;
+#endif
+}
+} // namespace
+
 namespace {
 
 constexpr double kFramePeriod = sdl::FramePacer::kPeriod;
@@ -531,7 +543,7 @@ int RunWindow(const WindowOptions& options, const RegisterScenesFn& registerScen
                                  options.ads == "fail-load"   ? Ads::FailLoad
                                  : options.ads == "fail-open" ? Ads::FailOpen
                                                               : Ads::Ok,
-                                 !soaking);
+                                 !soaking, nullptr, PhonesVibrator());
         std::ofstream drawTrace;  // outlives the window that writes it
         sdl::GameWindow game;
         game.onStoresToDisk = [&services] { services.Checkpoint(); };
