@@ -107,8 +107,9 @@ test('the ultra fart and a bust each give their bump', async () => {
   });
 });
 
+// Level 2, seed 2: nobody pushes, no tutorial stops the play, and the bar blows out at 20 s.
 test('a blow-out gives its bump', async () => {
-  await withGame('?scene=2', async (page) => {
+  await withGame('?scene=2&seed=2', async (page) => {
     await firstTouch(page, { x: 457, y: 200 });
     await waitFor(page, () => window.sneakyPuff.state().state.gameOver === true, 40000);
     assert.deepEqual(await calls(page), [kBlowOut]);
@@ -121,7 +122,7 @@ test('with Vibration off nothing vibrates', async () => {
     assert.deepEqual(await calls(page), []);
     // The setting is kept: level 2 opened afresh blows out without a bump.
     await waitFor(page, () => window.sneakyPuff.synced);
-    await page.goto(shared.server.url + '?scene=2', { waitUntil: 'load' });
+    await page.goto(shared.server.url + '?scene=2&seed=2', { waitUntil: 'load' });
     await waitFor(page, () => window.sneakyPuff && window.sneakyPuff.started, 30000);
     assert.equal((await state(page)).state.prefs.Vibration, 0);
     await firstTouch(page, { x: 457, y: 200 });
