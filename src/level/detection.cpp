@@ -33,11 +33,6 @@ Onlooker& LevelController::OnlookerAt(int index) {
     return onlookers[static_cast<size_t>(index)];
 }
 
-Onlooker* LevelController::BustingOnlooker(int index) {
-    if (index < 0 || index >= static_cast<int>(onlookers.size())) return nullptr;
-    return &onlookers[static_cast<size_t>(index)];
-}
-
 // The bubble hangs below the speaker: the waitress herself, anyone else by his anchor.
 void LevelController::Caption(const Onlooker& who, CaptionState state, int32_t line) {
     if (!who.captioned || !characterCaption) return;
@@ -101,9 +96,8 @@ void LevelController::MiddleCharacter2Busted() { Busted(3); }
 // The verdict, in the order every onlooker delivers it. The frame update has already set
 // gameOver, so this runs once per play.
 void LevelController::Busted(int index) {
-    Onlooker* found = BustingOnlooker(index);
-    if (!found) return;  // no such onlooker in this level
-    Onlooker& who = *found;
+    if (index < 0 || index >= static_cast<int>(onlookers.size())) return;  // no such onlooker in this level
+    Onlooker& who = onlookers[static_cast<size_t>(index)];
     Animator* onlooker = who.animator;
     onlooker->SetBool(who.face, false);
     customerbustedRandomAnimNo = who.DrawVerdict();

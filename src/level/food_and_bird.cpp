@@ -26,39 +26,17 @@ std::optional<int> WholeNumber(std::string_view text) {
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
+
+bool AnyMeterAboveZero(const std::vector<Onlooker>& onlookers) {
+    for (const Onlooker& who : onlookers)
+        if (who.meter && who.meter->value() > 0) return true;
+    return false;
+}
 } // namespace
-
-// ---- Tutorials -------------------------------------------------------------------------
-
-void LevelController::InterruptPushForTutorial(bool particles) {
-    if (!playerFarting) return;
-    if (particles) {
-        fartParticles->Stop();
-        fartGasParticles->Stop();
-    }
-    fartAudioSource->Stop();
-    fartBar.aboutToBlowAudioSource->Stop();
-    playerAnimController->enabled = true;
-    playerAnimController->SetBool("IsFarting", false);
-    playerFarting = false;
-}
-
-void LevelController::CloseTutorial(const char* key) {
-    play.EndTutorial();
-    foodObjBlocker->SetActive(false);
-    if (foodObjBlockerBtn) foodObjBlockerBtn->SetActive(false);
-    UICanvas->SetActive(true);
-    PlayerPrefs::SetInt(key, 1);
-}
 
 // ---- Food ------------------------------------------------------------------------------
 
 void LevelController::ShowFoodAfterDelay() { StartCoroutine(kShowFood, ShowFood()); }
-
-void LevelController::RestartShowFood() {
-    StopCoroutine(kShowFood);
-    StartCoroutine(kShowFood, ShowFood());
-}
 
 LevelController::Routine LevelController::ShowFood() {
     if (gameOver) co_return;
@@ -112,7 +90,10 @@ LevelController::Routine LevelController::ShowFood() {
         }
     }
     co_await WaitForSeconds(static_cast<float>(Random::Range(6, 50)));
-    if (!gameOver) RestartShowFood();
+    if (!gameOver) {
+        StopCoroutine(kShowFood);
+        StartCoroutine(kShowFood, ShowFood());
+    }
 }
 
 void LevelController::ActivateRawFoodGameOver() {
@@ -141,23 +122,15 @@ void LevelController::RemoveRawFoodFromScreen() {
 
 void LevelController::ShowBirdAfterDelay() { StartCoroutine(kShowBird, ShowBird()); }
 
-void LevelController::RestartShowBird() {
-    StopCoroutine(kShowBird);
-    StartCoroutine(kShowBird, ShowBird());
-}
-
-bool LevelController::AnyMeterAboveZero() const {
-    for (const Onlooker& who : onlookers)
-        if (who.meter && who.meter->value() > 0) return true;
-    return false;
-}
-
 LevelController::Routine LevelController::ShowBird() {
     if (gameOver) co_return;
     // The bird comes only to someone already suspicious, and never over the food or the ultra fart.
-    if (ultrafartStarted || foodObj->activeSelf() || !AnyMeterAboveZero()) {
+    if (ultrafartStarted || foodObj->activeSelf() || !AnyMeterAboveZero(onlookers)) {
         co_await WaitForSeconds(static_cast<float>(Random::Range(4, 10)));
-        if (!gameOver) RestartShowBird();
+        if (!gameOver) {
+        StopCoroutine(kShowBird);
+        StartCoroutine(kShowBird, ShowBird());
+    }
         co_return;
     }
     bird.birdFlapAudioSource->Play();
@@ -186,7 +159,10 @@ LevelController::Routine LevelController::ShowBird() {
         }
     }
     co_await WaitForSeconds(static_cast<float>(Random::Range(15, 40)));
-    if (!gameOver) RestartShowBird();
+    if (!gameOver) {
+        StopCoroutine(kShowBird);
+        StartCoroutine(kShowBird, ShowBird());
+    }
 }
 
 void LevelController::ActivateBirdPressed() {

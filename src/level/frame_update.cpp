@@ -10,16 +10,12 @@ namespace {
 constexpr float kArrival = 1;  // closer than this is there
 } // namespace
 
-Row LevelController::SeatsRow() const {
-    return {characters[1]->localPosition.x, characters[2]->localPosition.x, characters[3]->localPosition.x};
-}
-
 void LevelController::Update() {
     const LevelRules& r = rules();
     if (r.birdKeyShortcut && Input::GetKeyDown("c")) StartCoroutine(kShowBird, ShowBird());
     const float step = r.moverSpeed * Time::deltaTime();
     if (r.mover == MoverKind::Waitress) {
-        if (waitress.Walk(step, SeatsRow())) StartCoroutine(kStartMoveWithDelay, StartMoveWithDelay());
+        if (waitress.Walk(step, Row::Of(characters))) StartCoroutine(kStartMoveWithDelay, StartMoveWithDelay());
         if (waitress.FollowWatch()) _audio->PlayOneShot(dangerWhenSomeoneSeeYou);
     } else {
         bird.Fly(step, r.birdDefaultPos);

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "level/level_controller.h"
+#include "level/game_managers.h"
 #include "scenes/scenes.h"
 #include "services/build_settings.h"
 

@@ -13,42 +13,17 @@
 using namespace engine;
 
 namespace {
-constexpr Color kDim{0.5f, 0.5f, 0.5f, 1};
 constexpr Color kNormal{1, 1, 1, 1};
 constexpr float kUltraFartDuration = 5;
 constexpr float kCloudDelay = 1.1f;
 constexpr float kDrainShare = 0.8f;  // of fartBar.decreaseBy, every second
 constexpr float kTailAfterScore = 2.1f;
 
-void Tint(Component* target, Color color) {
-    if (!target) return;
-    if (auto* image = target->gameObject().GetComponent<Image>()) image->color = color;
-}
-void Tint(GameObject* target, Color color) {
-    if (!target) return;
-    if (auto* image = target->GetComponent<Image>()) image->color = color;
+// What the ultra fart does to the level's place, if anything (its scene file's hook).
+void Scenery(LevelController& c, bool on) {
+    if (auto scenery = LevelNumbered(c.rules().level).ultraFartScenery) scenery(c, on);
 }
 } // namespace
-
-void LevelController::SetAllPlayerBools(bool value) {
-    for (const auto& p : playerAnimController->parameters())
-        if (p.type == AnimatorParameterType::Bool) playerAnimController->SetBool(p.name, value);
-}
-
-void LevelController::StopTheWatcher() {
-    customerWatching = false;
-    if (rules().hasToiletCharacters) {
-        const size_t i = static_cast<size_t>(toiletCharIndex);
-        toiletCharsAudioSource[i]->Pause();
-        toiletCharAnims[i]->SetBool("DoAnticipation", false);
-        toiletCharAnims[i]->SetBool("DoFart", false);
-        onlookers[0].animator->SetBool("LookBack", false);
-        onlookers[0].meter->gameObject().SetActive(false);
-        return;
-    }
-    ShowMeterOf(customerIndex, false);
-    OnlookerAt(customerIndex).animator->SetBool("TurnHead", false);
-}
 
 void LevelController::ActivateUltraFartMove() {
     // One at a time: the food that starts one is hidden while it runs.
@@ -81,41 +56,9 @@ void LevelController::ActivateUltraFartMove() {
     bumps::UltraFart();
     startTime = Time::time();
     FreezeForSpecial(PlayState::Phase::UltraFart);
-    UltraFartScenery(true);
+    Scenery(*this, true);
     StartCoroutine("StopUltraFartAfterDelay", StopUltraFartAfterDelay());
     StartCoroutine("DecreaseFartBarValue", DecreaseFartBarValue());
-}
-
-void LevelController::FreezeForSpecial(PlayState::Phase special) {
-    play.BeginSpecial(special);
-    fartBar.invokeIsRepeating = false;
-    CancelInvoke("FillIncomingFartBar");
-    StopCoroutine(fartBar.fillIncomingBarCoroutine);
-    greatTextAnim->SetActive(false);
-    amazingTextAnim->SetActive(false);
-    fartBar.ClearWarning();
-    fartBar.holdFartAudioSource->Stop();
-    DullScene(kDim);
-    playerAnimController->SetBool("HoldFart", false);
-}
-
-void LevelController::UltraFartScenery(bool on) {
-    if (auto scenery = LevelNumbered(rules().level).ultraFartScenery) scenery(*this, on);
-}
-
-// The onlookers dim with the place (in the pools their lifted-out figures stand in for them),
-// and so does the waitress.
-void LevelController::DullScene(Color _color) {
-    const LevelRules& r = rules();
-    if (r.figuresStandInForOnlookers)
-        for (GameObject* picture : charactersUltraFartImage) Tint(picture, _color);
-    else
-        for (Onlooker& who : onlookers) Tint(who.animator, _color);
-    if (r.hasWaitress) Tint(&waitress.waitressObj->gameObject(), _color);
-    for (Transform* extra : extraObjs) {
-        Tint(&extra->gameObject(), _color);
-        for (auto& child : extra->gameObject().children()) Tint(child.get(), _color);
-    }
 }
 
 LevelController::Routine LevelController::DecreaseFartBarValue() {
@@ -160,7 +103,7 @@ LevelController::Routine LevelController::StopUltraFartAfterDelay() {
     fartParticles->Stop();
     fartGasParticles->Stop(r.ultraFartCloudAtOnce ? ParticleSystem::StopBehavior::StopEmittingAndClear
                                                   : ParticleSystem::StopBehavior::StopEmitting);
-    UltraFartScenery(false);
+    Scenery(*this, false);
     if (r.hasWaitress) {
         waitress.animator->enabled = true;
         waitress.moveWaitress = true;

@@ -16,7 +16,7 @@ constexpr int32_t kFirstVerdict = 6;  // her verdict clips follow her six remark
 } // namespace
 
 // Begins a walk to `targetPos` (her own rules of watching as she sets off: waitress.h).
-void LevelController::SetupWaitress() { waitress.SetOff(SeatsRow()); }
+void LevelController::SetupWaitress() { waitress.SetOff(Row::Of(characters)); }
 
 // Started by name on each arrival and not guarded: a remark that ends while she stands at a
 // seat sets her walking, she arrives again at once and a second one starts; both then pick

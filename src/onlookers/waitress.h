@@ -3,6 +3,7 @@
 // setting off for the next; her meter, lines and caption are her Onlooker parts.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/math.h"
 #include "engine/object.h"
@@ -13,6 +14,10 @@ struct Row {
     float left;   // the left customer
     float seat;   // the player's seat
     float right;  // the right customer
+    // The row of a scene's seats: entries 1, 2 and 3 of its `characters`.
+    static Row Of(const std::vector<engine::Transform*>& characters) {
+        return {characters[1]->localPosition.x, characters[2]->localPosition.x, characters[3]->localPosition.x};
+    }
 };
 
 // Owned by the level controller of levels 1-2.

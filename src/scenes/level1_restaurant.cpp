@@ -1,7 +1,7 @@
 // Level 1, eating out: a restaurant with a row of seats along the tables. A man sits left of
 // the player, a woman right of him, and the waitress walks the row from one far end to the
 // other; the kitchen behind them climbs into view during the ultra fart.
-#include "level/level_controller.h"
+#include "level/game_managers.h"
 #include "menu/scene_widgets.h"
 #include "onlookers/character_caption.h"
 #include "scenes/scene_kit.h"

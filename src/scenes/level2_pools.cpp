@@ -1,7 +1,7 @@
 // Level 2, the pools: the player stands in the water between a man on his left and a woman on
 // his right; a waitress serves drinks along the poolside, a couple lounges behind them, and
 // the ultra fart sends waves across the pool.
-#include "level/level_controller.h"
+#include "level/game_managers.h"
 #include "menu/scene_widgets.h"
 #include "onlookers/character_caption.h"
 #include "scenes/scene_kit.h"

@@ -1,7 +1,7 @@
 // Level 3, the zoo: the player stands on the visitors' path with a gorilla on his far left, a
 // crocodile in its pool and a lion nearer in, and a family on a bench on his far right. The
 // loudspeaker announces the verdicts of the two in the middle; a parrot flies across now and then.
-#include "level/level_controller.h"
+#include "level/game_managers.h"
 #include "menu/scene_widgets.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"

@@ -1,7 +1,7 @@
 // Level 4, the job: the player works at his desk in an open office. His supervisor watches
 // him from the left and only looks away when one of the three toilet cubicles at the back
 // gets noisy; a pigeon strays in through the window now and then.
-#include "level/level_controller.h"
+#include "level/game_managers.h"
 #include "menu/scene_widgets.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"

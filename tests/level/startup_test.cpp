@@ -1,5 +1,6 @@
 // Start-up of each level: registration, the first schedules and each level's values.
 #include "level/button_pressed.h"
+#include "level/game_managers.h"
 #include "level_fixture.h"
 
 

@@ -53,11 +53,7 @@ struct FieldCheck {
     const char* name;
     std::function<bool(const LevelController&)> isSet;
 };
-template <class M>
-FieldCheck Check(const char* name, M LevelController::*member) {
-    return {name, [member](const LevelController& c) { return IsSet(c.*member); }};
-}
-#define FIELD(member) Check(#member, &LevelController::member)
+#define FIELD(member) FieldCheck{#member, [](const LevelController& c) { return IsSet(c.member); }}
 // A field that is a part of an onlooker (onlooker.h): its animator, meter or lines.
 FieldCheck OnlookerPart(const char* name) {
     return {name, [name](const LevelController& c) {
