@@ -1,7 +1,9 @@
 // The level catalogue: every fact about each level in one entry (its number, scene, name,
 // rules, builder, leaderboard, ambience and the hooks of its place). The scene registry, the
-// menu, the house adverts, the local profile, the monkey's rules and the command line's help
-// all read it; adding a level is one scene file, one entry here and its art.
+// menu, the house adverts, the local profile, the monkey's rules, the command line's help and
+// the tests that go through every level all read it. Adding a level takes a scene file, an
+// entry here, its leaderboard in SP_LEVEL_LEADERBOARDS and a line of the art's LEVELS: the
+// recipe in docs/architecture.md.
 #pragma once
 #include <span>
 

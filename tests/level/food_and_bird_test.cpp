@@ -1,7 +1,7 @@
 // The distractions: food at a spawn point for the level's showing time, raw food from level 2
 // on, the first-time tutorials that freeze play and store their keys, the bird that only comes
 // to someone suspicious, and the tuning panel's two operations.
-#include "play_fixture.h"
+#include "../scoring/play_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The ultra fart, started by tapping the good food: its timeline in each level (the drain of
 // the bar, the controls resting, the dimmed scene, the sounds), its score of 80 in level 1 and
 // 60 elsewhere, and a tap during a push that completes the level.
-#include "play_fixture.h"
+#include "../scoring/play_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The final blast: the player's picture shakes and comes back upright, the speed it is carried
 // off at, and the full-power fart that plays once while the burst lasts.
-#include "play_fixture.h"
+#include "../scoring/play_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // second, then play resumes; already empty, it resumes after 1.4 s; a play that ends during
 // the recovery is not resumed.
 #include "engine/engine.h"
-#include "onlookers_fixture.h"
+#include "../onlookers/onlookers_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Game over, whatever ends the play: the panel with its two ways out, the hidden controls,
 // the freeze of Reset, one leaderboard report (signed in) and one advert (levels 1 and 2).
-#include "play_fixture.h"
+#include "../scoring/play_fixture.h"
 
 #include <algorithm>
 

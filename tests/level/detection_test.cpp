@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "onlookers_fixture.h"
+#include "../onlookers/onlookers_fixture.h"
 #include "engine/camera.h"
 #include "onlookers/character_caption.h"
 

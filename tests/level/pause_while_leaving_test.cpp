@@ -1,7 +1,7 @@
 // A pause in the same frame as a way out of a level (Play Again after a bust, Restart, the end
 // of the fade to the menu) never leaves the next scene frozen at time scale 0. Found by the
 // random-play monkey.
-#include "../level/level_fixture.h"
+#include "level_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "play_fixture.h"
+#include "../scoring/play_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the idle behaviour of characters.
 #include <set>
 
-#include "../level/level_fixture.h"
+#include "level_fixture.h"
 #include "onlookers/automatic_idle_behaviour.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // down, and the supervisor's turn back to the player when an ultra fart begins in its last
 // half second. Nobody watches, nothing fills and the controls rest while one runs; each one
 // scores its own points.
-#include "play_fixture.h"
+#include "../scoring/play_fixture.h"
 
 namespace {
 
