@@ -79,23 +79,17 @@ void Engine::LoadScene(std::string_view name) {
 void Engine::DontDestroyOnLoad(GameObject* root) {
     if (!root || root->scene() == persistent.get()) return;
     while (root->parent()) root = root->parent();
-    Scene* from = root->scene();
-    auto& roots = from->roots_;
-    for (auto it = roots.begin(); it != roots.end(); ++it) {
-        if (it->get() != root) continue;
-        std::unique_ptr<GameObject> moved = std::move(*it);
-        roots.erase(it);
-        struct Rehome {
-            static void To(GameObject& o, Scene* s) {
-                o.scene_ = s;
-                for (auto& c : o.children_) To(*c, s);
-            }
-        };
-        Rehome::To(*moved, persistent.get());
-        persistent->roots_.push_back(std::move(moved));
-        MarkHierarchyDirty();
-        return;
-    }
+    std::unique_ptr<GameObject> moved = root->scene()->roots_.Take(root);
+    if (!moved) return;
+    struct Rehome {
+        static void To(GameObject& o, Scene* s) {
+            o.scene_ = s;
+            for (auto& c : o.children_) To(*c, s);
+        }
+    };
+    Rehome::To(*moved, persistent.get());
+    persistent->roots_.push_back(std::move(moved));
+    MarkHierarchyDirty();
 }
 
 // Every OnDestroy of the tree runs before anything is killed: an OnDestroy may hand work
@@ -171,12 +165,12 @@ void Engine::RequestDestroy(GameObject* object) {
 
 void Engine::DestroyNow(GameObject* object) {
     Unloading(object);
-    auto& siblings = object->parent_ ? object->parent_->children_ : object->scene_->roots_;
-    for (auto it = siblings.begin(); it != siblings.end(); ++it)
-        if (it->get() == object) {
-            siblings.erase(it);  // deletes the object and its subtree
-            break;
-        }
+    // Out of its list where it stands, then deleted with its subtree, as erasing it would; the
+    // hole closes at the next read of the list, so a frame that destroys every sibling pays
+    // for the list once.
+    std::unique_ptr<GameObject> gone =
+        (object->parent_ ? object->parent_->children_ : object->scene_->roots_).TakeLeavingHole(object);
+    gone.reset();
     MarkHierarchyDirty();
 }
 

@@ -1,6 +1,8 @@
 // Objects, transforms and components: hierarchy, activation, liveness and copies.
 #include "engine/object.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/scene.h"
 
@@ -44,6 +46,49 @@ void Liveness::Release(Id id) {
 bool Liveness::Alive(Id id) {
     auto& t = Table();
     return id.slot != 0 && id.slot < t.generations.size() && t.generations[id.slot] == id.generation;
+}
+
+// ---- ObjectList -----------------------------------------------------------------------
+
+ObjectList::ObjectList() = default;
+ObjectList::~ObjectList() = default;
+
+void ObjectList::push_back(std::unique_ptr<GameObject> object) {
+    object->siblingIndex_ = list.size();
+    list.push_back(std::move(object));
+}
+
+std::size_t ObjectList::IndexOf(const GameObject* object) const {
+    // The index an object keeps is where it stands; a search is only the fallback.
+    const std::size_t at = object->siblingIndex_;
+    if (at < list.size() && list[at].get() == object) return at;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == object) return i;
+    return list.size();
+}
+
+std::unique_ptr<GameObject> ObjectList::TakeLeavingHole(const GameObject* object) {
+    const std::size_t at = IndexOf(object);
+    if (at == list.size()) return nullptr;
+    ++holes;
+    return std::move(list[at]);
+}
+
+std::unique_ptr<GameObject> ObjectList::Take(const GameObject* object) {
+    std::unique_ptr<GameObject> taken = TakeLeavingHole(object);
+    if (taken) CloseHoles();
+    return taken;
+}
+
+void ObjectList::CloseHoles() const {
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->siblingIndex_ = i;
+    holes = 0;
+}
+
+void ObjectList::clear() {
+    list.clear();
+    holes = 0;
 }
 
 // ---- Transform ------------------------------------------------------------------------
@@ -186,14 +231,7 @@ void GameObject::RefreshActive(bool parentActive) {
 
 void GameObject::SetParent(GameObject* newParent) {
     if (newParent == parent_) return;
-    std::unique_ptr<GameObject> self;
-    auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
-    for (auto it = siblings.begin(); it != siblings.end(); ++it)
-        if (it->get() == this) {
-            self = std::move(*it);
-            siblings.erase(it);
-            break;
-        }
+    std::unique_ptr<GameObject> self = (parent_ ? parent_->children_ : scene_->roots_).Take(this);
     if (!self) return;
     parent_ = newParent;
     if (newParent) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/object_list.h"
 #include "engine/routine.h"
 
 namespace engine {
@@ -190,7 +191,7 @@ public:
     const Transform& transform() const { return transform_; }
     Scene* scene() const { return scene_; }
     GameObject* parent() const { return parent_; }
-    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_.items(); }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     bool activeSelf() const { return activeSelf_; }
@@ -229,6 +230,7 @@ public:
 private:
     friend class Scene;
     friend class Engine;
+    friend class ObjectList;
     friend GameObject* Instantiate(const GameObject& original, GameObject* parent);
     static std::unique_ptr<GameObject> CloneTree(const GameObject& from, Scene* scene, bool parentActive);
     void Attach(std::unique_ptr<Component> component);
@@ -237,10 +239,11 @@ private:
     Transform transform_;
     Scene* scene_;
     GameObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
+    ObjectList children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
+    std::size_t siblingIndex_ = 0;  // where it stands in its parent's (or scene's) list
     Liveness::Id id;
 };
 

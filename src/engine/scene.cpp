@@ -9,9 +9,11 @@ Scene::~Scene() { roots_.clear(); }
 
 GameObject* Scene::CreateObject(std::string objectName, GameObject* parent) {
     if (parent) return parent->AddChild(std::move(objectName));
-    roots_.push_back(std::make_unique<GameObject>(std::move(objectName), this));
+    auto root = std::make_unique<GameObject>(std::move(objectName), this);
+    GameObject* raw = root.get();
+    roots_.push_back(std::move(root));
     if (Engine::Exists()) Engine::Current().MarkHierarchyDirty();
-    return roots_.back().get();
+    return raw;
 }
 
 GameObject* Scene::Find(std::string_view path) const {

@@ -25,7 +25,7 @@ public:
     GameObject* Find(std::string_view path) const;
     // Depth-first search of the whole scene for an object of that name.
     GameObject* FindAnywhere(std::string_view objectName) const;
-    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_.items(); }
 
     // Depth-first pre-order: the order of frame updates and of drawing.
     void CollectComponents(std::vector<Component*>& out) const;
@@ -34,7 +34,7 @@ private:
     friend class GameObject;
     friend class Engine;
     friend GameObject* Instantiate(const GameObject& original, GameObject* parent);
-    std::vector<std::unique_ptr<GameObject>> roots_;
+    ObjectList roots_;
 };
 
 // Builds a scene's objects and components.

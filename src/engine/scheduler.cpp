@@ -34,6 +34,14 @@ RoutineHandle Scheduler::Start(Component* owner, std::string_view name, bool byN
     s.kind = WaitKind::None;
     s.awaited = {};
     s.awaitsChild = false;
+    // The newest routine of an owner heads its list.
+    const auto [head, first] = routinesOf.try_emplace(owner, index);
+    s.prevOfOwner = kNone;
+    s.nextOfOwner = first ? kNone : head->second;
+    if (!first) {
+        slots[head->second].prevOfOwner = index;
+        head->second = index;
+    }
     ++liveRoutines;
     RoutineHandle handle{index, s.generation};
     Resume(index);
@@ -155,6 +163,18 @@ void Scheduler::MarkStopped(uint32_t index) {
 }
 
 void Scheduler::Free(uint32_t index) {
+    {
+        Slot& s = slots[index];
+        if (s.prevOfOwner != kNone) {
+            slots[s.prevOfOwner].nextOfOwner = s.nextOfOwner;
+        } else if (s.nextOfOwner != kNone) {
+            routinesOf[s.owner] = s.nextOfOwner;
+        } else {
+            routinesOf.erase(s.owner);
+        }
+        if (s.nextOfOwner != kNone) slots[s.nextOfOwner].prevOfOwner = s.prevOfOwner;
+        s.prevOfOwner = s.nextOfOwner = kNone;
+    }
     Routine::Handle h = slots[index].handle;
     // A child handed over but never started (the parent was stopped as it suspended).
     if (h && h.promise().child) {
@@ -175,6 +195,11 @@ void Scheduler::Free(uint32_t index) {
 }
 
 void Scheduler::Sweep() {
+    SweepRoutines();
+    if (invocationsDirty) CompactInvocations();
+}
+
+void Scheduler::SweepRoutines() {
     while (!toSweep.empty()) {
         uint32_t index = toSweep.back();
         toSweep.pop_back();
@@ -182,12 +207,28 @@ void Scheduler::Sweep() {
         // A running frame is on the call stack; Resume frees it when it suspends.
         if (s.inUse && s.stopped && !s.running) Free(index);
     }
-    if (invocationsDirty) {
-        invocations.erase(std::remove_if(invocations.begin(), invocations.end(),
-                                         [](const Invocation& i) { return !i.alive; }),
-                          invocations.end());
-        invocationsDirty = false;
+}
+
+void Scheduler::CompactInvocations() {
+    invocations.erase(std::remove_if(invocations.begin(), invocations.end(),
+                                     [](const Invocation& i) { return !i.alive; }),
+                      invocations.end());
+    invocationsDirty = false;
+    // The positions moved: link each owner's invocations again, the newest first.
+    invocationsOf.clear();
+    for (uint32_t i = 0; i < invocations.size(); ++i) {
+        const auto [last, first] = invocationsOf.try_emplace(invocations[i].owner, i);
+        invocations[i].nextOfOwner = first ? kNone : last->second;
+        last->second = i;
     }
+}
+
+const std::vector<uint32_t>& Scheduler::OwnedSlots(const Component* owner) {
+    scratchOwned.clear();
+    if (const auto head = routinesOf.find(owner); head != routinesOf.end())
+        for (uint32_t i = head->second; i != kNone; i = slots[i].nextOfOwner) scratchOwned.push_back(i);
+    std::sort(scratchOwned.begin(), scratchOwned.end());
+    return scratchOwned;
 }
 
 void Scheduler::StopHandle(Component* owner, RoutineHandle handle) {
@@ -198,15 +239,14 @@ void Scheduler::StopHandle(Component* owner, RoutineHandle handle) {
 }
 
 void Scheduler::StopName(Component* owner, std::string_view name) {
-    for (uint32_t i = 0; i < slots.size(); ++i) {
-        Slot& s = slots[i];
-        if (s.inUse && !s.stopped && s.owner == owner && s.byName && s.name == name) MarkStopped(i);
+    for (const uint32_t i : OwnedSlots(owner)) {
+        const Slot& s = slots[i];
+        if (!s.stopped && s.byName && s.name == name) MarkStopped(i);
     }
 }
 
 void Scheduler::StopAll(Component* owner) {
-    for (uint32_t i = 0; i < slots.size(); ++i)
-        if (slots[i].inUse && slots[i].owner == owner) MarkStopped(i);
+    for (const uint32_t i : OwnedSlots(owner)) MarkStopped(i);
 }
 
 bool Scheduler::IsRunning(RoutineHandle handle) const {
@@ -216,38 +256,52 @@ bool Scheduler::IsRunning(RoutineHandle handle) const {
 
 int Scheduler::CountRunning(Component* owner, std::string_view name) const {
     int n = 0;
-    for (const Slot& s : slots)
-        if (s.inUse && !s.stopped && s.owner == owner && s.byName && s.name == name) ++n;
+    if (const auto head = routinesOf.find(owner); head != routinesOf.end())
+        for (uint32_t i = head->second; i != kNone; i = slots[i].nextOfOwner) {
+            const Slot& s = slots[i];
+            if (!s.stopped && s.byName && s.name == name) ++n;
+        }
     return n;
 }
 
 void Scheduler::ScheduleInvoke(Component* owner, std::string_view name, Component::MethodRef method,
                                float delay, float period) {
     const Liveness::Id ownerId = owner ? owner->LivenessId() : Liveness::Id{};
+    const auto index = static_cast<uint32_t>(invocations.size());
+    const auto [last, first] = invocationsOf.try_emplace(owner, index);
+    const uint32_t next = first ? kNone : last->second;
+    last->second = index;
     invocations.push_back(Invocation{owner, ownerId, std::string(name), method,
                                      clock.scaledTime + static_cast<double>(delay), period,
-                                     clock.frame, invocationSequence++, true});
+                                     clock.frame, invocationSequence++, true, next});
 }
 
 void Scheduler::CancelInvoke(Component* owner, std::string_view name) {
-    for (Invocation& inv : invocations)
-        if (inv.alive && inv.owner == owner && inv.name == name) {
+    const auto last = invocationsOf.find(owner);
+    if (last == invocationsOf.end()) return;
+    for (uint32_t i = last->second; i != kNone; i = invocations[i].nextOfOwner)
+        if (Invocation& inv = invocations[i]; inv.alive && inv.name == name) {
             inv.alive = false;
             invocationsDirty = true;
         }
 }
 
 void Scheduler::CancelInvokes(Component* owner) {
-    for (Invocation& inv : invocations)
-        if (inv.alive && inv.owner == owner) {
+    const auto last = invocationsOf.find(owner);
+    if (last == invocationsOf.end()) return;
+    for (uint32_t i = last->second; i != kNone; i = invocations[i].nextOfOwner)
+        if (Invocation& inv = invocations[i]; inv.alive) {
             inv.alive = false;
             invocationsDirty = true;
         }
+    invocationsOf.erase(last);  // what is left of them goes at the next compaction
 }
 
 bool Scheduler::IsInvoking(const Component* owner, std::string_view name) const {
-    for (const Invocation& inv : invocations)
-        if (inv.alive && inv.owner == owner && inv.name == name) return true;
+    const auto last = invocationsOf.find(owner);
+    if (last == invocationsOf.end()) return false;
+    for (uint32_t i = last->second; i != kNone; i = invocations[i].nextOfOwner)
+        if (const Invocation& inv = invocations[i]; inv.alive && inv.name == name) return true;
     return false;
 }
 
@@ -304,7 +358,10 @@ int Scheduler::OrphanCount() const {
 void Scheduler::KillOwnedBy(Component* owner) {
     StopAll(owner);
     CancelInvokes(owner);
-    Sweep();
+    // The cancelled invocations are skipped until the next sweep of a frame phase compacts
+    // them: compacting here, once per component of an unloading scene, is what made it
+    // quadratic.
+    SweepRoutines();
 }
 
 } // namespace engine

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/object.h"
@@ -44,7 +45,8 @@ public:
     bool IsInvoking(const Component* owner, std::string_view name) const;
     int LiveInvocations() const;
 
-    // Ends every routine and invocation of a component now (it is being destroyed).
+    // Ends every routine and invocation of a component now (it is being destroyed). Costs what
+    // the component owns, not what the scheduler holds: unloading N objects stays linear.
     void KillOwnedBy(Component* owner);
 
     // Routines and timed invocations still alive whose owner has died. Always 0 while the
@@ -62,6 +64,7 @@ public:
     static constexpr double kEpsilon = 1e-6;
 
 private:
+    static constexpr uint32_t kNone = UINT32_MAX;
     struct Slot {
         Routine::Handle handle;
         Component* owner = nullptr;
@@ -77,6 +80,7 @@ private:
         WaitKind kind = WaitKind::None;  // what it waits for now
         RoutineHandle awaited;           // WaitKind::Routine: the routine it waits for
         bool awaitsChild = false;        // ...which is its child: stopping it stops the child
+        uint32_t prevOfOwner = kNone, nextOfOwner = kNone;  // the owner's routines, while in use
     };
     struct Entry {
         uint32_t slot;
@@ -92,6 +96,7 @@ private:
         uint64_t scheduledFrame;
         uint64_t sequence;
         bool alive;
+        uint32_t nextOfOwner;  // the owner's invocations, dead ones too until compacted
     };
 
     void Resume(uint32_t index);
@@ -101,6 +106,10 @@ private:
     bool Valid(const Entry& e) const;
     bool Due(const Slot& s) const;
     void RunQueue(std::vector<Entry>& queue, bool endOfFrame);
+    // The slots of an owner's routines, in slot order (the order a scan of every slot meets them).
+    const std::vector<uint32_t>& OwnedSlots(const Component* owner);
+    void SweepRoutines();
+    void CompactInvocations();
 
     const SchedulerClock& clock;
     std::vector<Slot> slots;
@@ -111,6 +120,11 @@ private:
     std::vector<Entry> scratchQueue;
     std::vector<uint32_t> toSweep;
     std::vector<Invocation> invocations;
+    // The first routine slot and the last invocation of each owner that has any. Owners are
+    // only compared, never touched: a dead one is just a key.
+    std::unordered_map<const Component*, uint32_t> routinesOf;
+    std::unordered_map<const Component*, uint32_t> invocationsOf;
+    std::vector<uint32_t> scratchOwned;
     std::vector<uint32_t> scratchInvocations;
     uint64_t invocationSequence = 0;
     int liveRoutines = 0;
