@@ -2,10 +2,12 @@
 // the browser's animation frames through the same real-time frame (sdl::RealTimeLoop). Around it
 // only what a page needs: the stores on the browser's persistent storage, pausing and silence
 // while the page is hidden, Back as Escape, sharing through the Web Share API, vibration through
-// the Vibration API, and a hook that hands tests the game's state as simulate's `dump` prints it.
+// the Vibration API, the HUD clear of the screen's safe area, and a hook that hands tests the
+// game's state as simulate's `dump` prints it.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/json_writer.h"
 #include "engine/log.h"
 #include "platform/local/browser_vibrator.h"
 #include "platform/local/leaderboard_store.h"
@@ -31,6 +34,8 @@
 extern "C" int sp_vibration_available();
 extern "C" void sp_vibrate(const double* once, int onceCount, const double* again, int againCount);
 extern "C" void sp_vibration_cancel();
+// library_safe_area.js
+extern "C" void sp_safe_area(double* insets);
 
 namespace {
 
@@ -94,6 +99,7 @@ struct Page {
     std::unique_ptr<sdl::RealTimeLoop> loop;
     bool persistent = true;
     std::string state;  // the last state handed out
+    double safeArea[4] = {-1, -1, -1, -1};  // as last handed to the game: left, right, top, bottom
     std::vector<float> frameMs;  // the work of each frame since the page last asked
 };
 Page* page = nullptr;
@@ -121,9 +127,22 @@ EM_BOOL VisibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*) 
     return EM_TRUE;
 }
 
+// The browser's safe area, looked at now and then (it changes with a turn or a resize): the HUD
+// and the controls keep clear of it from the next frame on.
+void FollowSafeArea() {
+    if (page->game.engine().frameCount % 15 != 1) return;
+    double insets[4];
+    sp_safe_area(insets);
+    if (std::equal(insets, insets + 4, page->safeArea)) return;
+    std::copy(insets, insets + 4, page->safeArea);
+    page->game.SetSafeArea(static_cast<float>(insets[0]), static_cast<float>(insets[1]), static_cast<float>(insets[2]),
+                           static_cast<float>(insets[3]));
+}
+
 void Frame() {
     if (!page) return;
     const double began = emscripten_get_now();
+    FollowSafeArea();
     page->loop->Frame(began / 1000.0);
     // A committed write changes a store's files: the folder then goes to IndexedDB.
     if (page->persistent) EM_ASM({ Module.spWatchStores(); });
@@ -273,6 +292,36 @@ EMSCRIPTEN_KEEPALIVE int sp_web_vibrations(int which) {
     default: break;
     }
     return 0;
+}
+
+// The HUD's texts and controls in the last frame drawn, as fractions of the canvas element:
+// [{"name","x","y","w","h"}]. The first call starts the recording (it answers []).
+EMSCRIPTEN_KEEPALIVE const char* sp_web_layout() {
+    if (!page) return "[]";
+    sdl::Renderer& renderer = page->game.renderer();
+    JsonWriter w;
+    w.BeginArray();
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(page->game.window(), &ww, &wh);
+    for (const sdl::Renderer::Placed& p : renderer.Layout()) {
+        using Kind = sdl::Renderer::Placed::Kind;
+        if (p.world || p.scenery || p.alpha < 0.25f || (p.kind != Kind::Text && p.kind != Kind::Control)) continue;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        SDL_RenderLogicalToWindow(page->game.sdlRenderer(), p.box.x, p.box.y, &x0, &y0);
+        SDL_RenderLogicalToWindow(page->game.sdlRenderer(), p.box.x + p.box.w, p.box.y + p.box.h, &x1, &y1);
+        if (ww <= 0 || wh <= 0) break;
+        w.BeginObject()
+            .Field("name", p.object->name)
+            .Field("x", static_cast<double>(x0) / ww)
+            .Field("y", static_cast<double>(y0) / wh)
+            .Field("w", static_cast<double>(x1 - x0) / ww)
+            .Field("h", static_cast<double>(y1 - y0) / wh)
+            .EndObject();
+    }
+    w.EndArray();
+    renderer.SetRecordLayout(true);
+    page->state = w.Take();
+    return page->state.c_str();
 }
 
 // How many pointers (fingers, the mouse, keys) hold a control down.

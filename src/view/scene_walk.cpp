@@ -273,7 +273,7 @@ void SceneWalk::Walk(GameObject& object, Context ctx, bool screenRoot) {
         const auto& t = object.transform();
         engine::Vector3 at = t.localPosition;
         if (anchored) {
-            const Vector2 by = AnchoredOffset({at.x, at.y}, screenCanvas);
+            const Vector2 by = AnchoredOffset({at.x, at.y}, screenCanvas, screenSafeArea);
             at.x += by.x;
             at.y += by.y;
             // A layout of the whole design canvas in one (a panel, the HUD, a curtain).
@@ -402,19 +402,23 @@ Affine SceneWalk::KeptOnScreen(const Affine& toScreen, Vector2 size) const {
         box = {std::min(box.minX, p.x), std::min(box.minY, p.y), std::max(box.maxX, p.x), std::max(box.maxY, p.y)};
     }
     const float w = box.maxX - box.minX, h = box.maxY - box.minY;
-    const float hw = static_cast<float>(screenCanvas.width) / 2 - kMargin;
-    const float hh = static_cast<float>(screenCanvas.height) / 2 - kMargin;
-    if (w > 2 * hw || h > 2 * hh) return toScreen;  // bigger than the screen: nothing to keep it in
+    // The screen less the margin, and less the safe area where it reaches further.
+    const SafeArea& safe = screenSafeArea;
+    const float left = -static_cast<float>(screenCanvas.width) / 2 + std::max(kMargin, safe.left);
+    const float right = static_cast<float>(screenCanvas.width) / 2 - std::max(kMargin, safe.right);
+    const float bottom = -static_cast<float>(screenCanvas.height) / 2 + std::max(kMargin, safe.bottom);
+    const float top = static_cast<float>(screenCanvas.height) / 2 - std::max(kMargin, safe.top);
+    if (w > right - left || h > top - bottom) return toScreen;  // bigger than the screen: nothing to keep it in
     float dx = 0, dy = 0;
-    if (box.minX < -hw) dx = -hw - box.minX;
-    if (box.maxX > hw) dx = hw - box.maxX;
-    if (box.minY < -hh) dy = -hh - box.minY;
-    if (box.maxY > hh) dy = hh - box.maxY;
+    if (box.minX < left) dx = left - box.minX;
+    if (box.maxX > right) dx = right - box.maxX;
+    if (box.minY < bottom) dy = bottom - box.minY;
+    if (box.maxY > top) dy = top - box.maxY;
     // Off a control it overlaps: up above it when there is room, else sideways towards the middle.
     for (const Area& c : shelf->ControlsLastFrame()) {
         const Area b{box.minX + dx, box.minY + dy, box.maxX + dx, box.maxY + dy};
         if (b.maxX <= c.minX || b.minX >= c.maxX || b.maxY <= c.minY || b.minY >= c.maxY) continue;
-        if (c.maxY + kMargin + h <= hh)
+        if (c.maxY + kMargin + h <= top)
             dy += c.maxY + kMargin - b.minY;
         else if ((c.minX + c.maxX) / 2 > 0)
             dx += c.minX - kMargin - b.maxX;

@@ -90,6 +90,7 @@ GameWindow::GameWindow() = default;
 GameWindow::~GameWindow() {
     engine::FrontEndOffer().toggleFullScreen = nullptr;
     screenCanvas = {};  // the next window, or a renderer without one, starts from the scenes' canvas
+    view::screenSafeArea = {};
     // The engine goes first (its scene may write settings as it unloads), then what drew it.
     if (engine_) {
         engine_->onRender = nullptr;
@@ -222,10 +223,21 @@ int GameWindow::Open(const WindowOptions& options, const RegisterScenesFn& regis
     return 0;
 }
 
+void GameWindow::SetSafeArea(float left, float right, float top, float bottom) {
+    safeInsets = {left, right, top, bottom, true};
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    view::screenSafeArea = view::SafeAreaOnCanvas(left, right, top, bottom, w, h, screenCanvas);
+}
+
 void GameWindow::FollowWindowShape() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     const CanvasShape shape = CanvasFor(w, h);
+    // The insets are the window's: on a canvas of another size they reach another way in.
+    if (safeInsets.known)
+        view::screenSafeArea = view::SafeAreaOnCanvas(safeInsets.left, safeInsets.right, safeInsets.top, safeInsets.bottom,
+                                                w, h, shape);
     if (shape == screenCanvas && canvasShapeSet) return;
     canvasShapeSet = true;
     screenCanvas = shape;

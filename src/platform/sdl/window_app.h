@@ -14,6 +14,7 @@
 
 #include "engine/engine.h"
 #include "engine/settings_store.h"
+#include "view/canvas.h"
 
 namespace sdl {
 
@@ -84,6 +85,10 @@ public:
     void SetDrawTrace(std::ostream* out);
     bool VSync() const { return vsync; }
     bool Minimized() const { return minimized; }
+    // The screen's safe area, window pixels in from each edge (a page reads the browser's), kept
+    // clear by the HUD and the controls from the next frame on. Until a front end says, none is
+    // known and a screen wider than 2:1 keeps a fixed margin for a notch.
+    void SetSafeArea(float left, float right, float top, float bottom);
 
     engine::Engine& engine() { return *engine_; }
     const engine::Engine& engine() const { return *engine_; }
@@ -126,6 +131,7 @@ private:
     SDL_Renderer* sdlRenderer_ = nullptr;
     SDL_Texture* canvasTarget = nullptr;
     bool canvasShapeSet = false;
+    view::SafeArea safeInsets;  // as the front end gave them, window pixels
     // The canvas takes the window's shape (sdl::CanvasFor); the screenshot canvas follows.
     void FollowWindowShape();
     std::unique_ptr<engine::SettingsStore> store;

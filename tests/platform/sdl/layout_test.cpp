@@ -162,11 +162,31 @@ std::vector<std::string> LayoutFaults(const std::vector<Placed>& placed, sdl::Ca
 void PrintTo(const State& state, std::ostream* out) { *out << state.name; }
 void PrintTo(const Aspect& aspect, std::ostream* out) { *out << aspect.name; }
 
+// The screen's safe area as a front end reports it: window pixels in from each edge.
+struct Insets {
+    float left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// Every text and control of the HUD (not the world's) that reaches into the safe area's insets.
+std::vector<std::string> InsetFaults(const std::vector<Placed>& placed, sdl::CanvasShape canvas, const view::SafeArea& safe) {
+    std::vector<std::string> faults;
+    constexpr float kSlack = 1;
+    for (const Placed& p : placed) {
+        if (p.world || p.scenery || p.alpha < 0.25f) continue;
+        if (p.kind != Placed::Kind::Text && p.kind != Placed::Kind::Control) continue;
+        if (p.box.x < safe.left - kSlack || p.box.x + p.box.w > canvas.width - safe.right + kSlack ||
+            p.box.y < safe.top - kSlack || p.box.y + p.box.h > canvas.height - safe.bottom + kSlack)
+            faults.push_back("inside the safe area's inset: " + Describe(p));
+    }
+    return faults;
+}
+
 // Plays a state in a window of that shape and reports each fault of its frame's layout. `before`
 // may fill the stores first (it is given the settings file's path); `controls`, if given, gets
-// the controls the frame shows, as "parent/name".
+// the controls the frame shows, as "parent/name"; with `insets` the window reports that safe
+// area, and no HUD text or control may reach into it.
 void CheckLayout(const State& state, const Aspect& aspect, const std::function<void(const std::string&)>& before = {},
-                 std::vector<std::string>* controls = nullptr) {
+                 std::vector<std::string>* controls = nullptr, const Insets* insets = nullptr) {
     test_shot::UseHeadlessDrivers();
     const TempDir temp(std::string("sp_layout_") + state.name + "_" + aspect.name);
     const fs::path& dir = temp.path;
@@ -190,6 +210,7 @@ void CheckLayout(const State& state, const Aspect& aspect, const std::function<v
         sdl::GameWindow game;
         std::string error;
         ASSERT_EQ(game.Open(options, RegisterGameScenes, error, aspect.width, aspect.height), 0) << error;
+        if (insets) game.SetSafeArea(insets->left, insets->right, insets->top, insets->bottom);
         game.SetSoundEnabled(false);
         game.renderer().SetRecordLayout(true);
         while (game.engine().unscaledTime + 1e-9 < state.seconds && !game.QuitRequested()) game.Frame(1.0 / 60);
@@ -202,6 +223,11 @@ void CheckLayout(const State& state, const Aspect& aspect, const std::function<v
         const auto faults = LayoutFaults(game.renderer().Layout(), sdl::screenCanvas);
         EXPECT_GT(game.renderer().Layout().size(), 3u) << "nothing was laid out";
         for (const std::string& f : faults) ADD_FAILURE() << f;
+        if (insets) {
+            EXPECT_TRUE(view::screenSafeArea.known);
+            for (const std::string& f : InsetFaults(game.renderer().Layout(), sdl::screenCanvas, view::screenSafeArea))
+                ADD_FAILURE() << f;
+        }
         if (controls)
             for (const Placed& p : game.renderer().Layout())
                 if (p.kind == Placed::Kind::Control && p.alpha > 0.5f && p.object->parent())
@@ -218,6 +244,27 @@ TEST_P(LayoutCheck, NothingOverlapsAndNothingIsCutByTheEdge) {
 
 INSTANTIATE_TEST_SUITE_P(EveryStateAndShape, LayoutCheck,
                          ::testing::Combine(::testing::ValuesIn(kStates), ::testing::ValuesIn(kAspects)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+// A phone's notch (the left inset of a 412 px high phone held sideways, 48 px, here in a window
+// of 270 rows), and the other way round with its gesture bar: the HUD and the controls keep clear
+// of the insets, and still overlap nothing.
+class SafeAreaLayout : public ::testing::TestWithParam<std::tuple<State, Aspect>> {};
+
+TEST_P(SafeAreaLayout, NoHudTextOrControlLiesInsideTheInsets) {
+    const auto& [state, aspect] = GetParam();
+    for (const Insets& insets : {Insets{32, 0, 0, 0}, Insets{0, 32, 0, 12}}) {
+        SCOPED_TRACE("insets " + std::to_string(insets.left) + " " + std::to_string(insets.right) + " " +
+                     std::to_string(insets.bottom));
+        CheckLayout(state, aspect, {}, nullptr, &insets);
+    }
+}
+
+const State kSafeAreaStates[] = {kStates[0], kStates[2], kStates[3], kStates[4], kStates[5], kStates[9], kStates[11]};
+INSTANTIATE_TEST_SUITE_P(PhoneShapes, SafeAreaLayout,
+                         ::testing::Combine(::testing::ValuesIn(kSafeAreaStates), ::testing::ValuesIn(kAspects, kAspects + 2)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
