@@ -6,12 +6,11 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <string>
 
 #include "engine/log.h"
+#include "platform/sdl/rasteriser_probe.h"
 
 namespace sdl {
 namespace {
@@ -66,6 +65,9 @@ bool StartVideo(std::string& error, bool& headless) {
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+    // Whether its OpenGL draws on the CPU is asked while this process starts the rest.
+    const char* renderDriver = std::getenv("SDL_RENDER_DRIVER");
+    if (!(chosen && Headless(asked)) && !(renderDriver && renderDriver[0])) AskTheRasteriser();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = chosen ? std::string("cannot start the video system: ") + SDL_GetError() : kNoDisplay;
         return false;
@@ -81,32 +83,24 @@ bool StartVideo(std::string& error, bool& headless) {
     return true;
 }
 
-std::string SoftwareRasteriser(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return {};
-    // The OpenGL renderers make their context current on the window as they start, and keep it.
-    if (std::string(info.name).rfind("opengl", 0) != 0 || !SDL_GL_GetCurrentContext()) return {};
-    using GetString = const unsigned char* (*)(unsigned);
-    const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    constexpr unsigned kGlRenderer = 0x1F01;
-    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
-    if (!name) return {};
-    std::string lower(reinterpret_cast<const char*>(name));
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const char* cpu : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer", "swrast"})
-        if (lower.find(cpu) != std::string::npos) return reinterpret_cast<const char*>(name);
-    return {};
-}
-
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window, bool headless) {
-    SDL_Renderer* renderer = nullptr;
-    if (!headless) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     const char* asked = std::getenv("SDL_RENDER_DRIVER");
-    if (const std::string cpu = SoftwareRasteriser(renderer); !cpu.empty() && !(asked && asked[0])) {
+    const bool chosen = asked && asked[0];
+    std::string cpu;
+    if (!headless && !chosen) cpu = TheRasteriser().value_or("");
+    SDL_Renderer* renderer = nullptr;
+    if (!headless && cpu.empty()) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        // Where the child could not tell, asked here, at the cost of what it loads.
+        if (!chosen) cpu = SoftwareRasteriser(renderer);
+        if (!cpu.empty()) {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
+    }
+    if (!cpu.empty()) {
         engine::Log::Info("OpenGL here draws on the CPU (" + cpu +
                           "): the window uses SDL's software renderer, many times cheaper (SDL_RENDER_DRIVER chooses)");
-        SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
         // The window's pixels then go to the screen as they are, not through OpenGL again.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }

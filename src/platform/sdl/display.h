@@ -17,10 +17,9 @@ bool StartVideo(std::string& error, bool& headless);
 // the OpenGL that SDL found rasterises on the CPU (llvmpipe, softpipe, SwiftShader: a machine
 // without a GPU driver, a VM), which costs many times SDL's own software renderer (at 1080p on
 // Xvfb, 34 ms of CPU a frame against 1.8 ms); then the software one, said once in the log.
-// SDL_RENDER_DRIVER set by the player is left to choose. Null when none can be made.
+// StartVideo has asked a child process which it is (see rasteriser_probe.h); SDL_RENDER_DRIVER
+// set by the player is left to choose. Null when none can be made.
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window, bool headless);
-// The name of the rasteriser behind a renderer when it is OpenGL drawing on the CPU; else empty.
-std::string SoftwareRasteriser(SDL_Renderer* renderer);
 
 // The size the window has on the screen, from the window system itself: SDL's own idea can
 // differ after a change of mode that was not carried out (an X server without a window manager

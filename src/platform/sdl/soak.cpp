@@ -241,11 +241,16 @@ void SoakPlayer::Report(std::ostream& out) const {
     out << line;
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    std::snprintf(line, sizeof line,
-                  "soak: resident memory: peak %.1f MiB (%.1f MiB in samples every 5 s, at %.0f s in %s), %.1f MiB after "
-                  "a minute, %.1f MiB at the end\n",
+    std::snprintf(line, sizeof line, "soak: resident memory: peak %.1f MiB (%.1f MiB in samples every 5 s, at %.0f s in %s), ",
                   static_cast<double>(usage.ru_maxrss) / 1024, static_cast<double>(peakKb) / 1024, peakSampleAt,
-                  peakSampleScene.c_str(), static_cast<double>(kbAtOneMinute) / 1024, static_cast<double>(kbAtEnd) / 1024);
+                  peakSampleScene.c_str());
+    out << line;
+    // A soak shorter than a minute has no sample at one.
+    if (kbAtOneMinute > 0) {
+        std::snprintf(line, sizeof line, "%.1f MiB after a minute, ", static_cast<double>(kbAtOneMinute) / 1024);
+        out << line;
+    }
+    std::snprintf(line, sizeof line, "%.1f MiB at the end\n", static_cast<double>(kbAtEnd) / 1024);
     out << line;
     // The last few rises of the peak: the frames that made it.
     for (size_t i = peaks.size() > 5 ? peaks.size() - 5 : 0; i < peaks.size(); ++i) {

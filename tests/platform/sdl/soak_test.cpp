@@ -37,6 +37,8 @@ TEST(Soak, ASyntheticPlayerPlaysTheWindowAndEveryRuleHolds) {
     // It left the menu for a level through the window's own input.
     EXPECT_NE(text.str().find("Level"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("hold a control"), std::string::npos) << text.str();
+    // 15 s: no sample at a minute to tell of.
+    EXPECT_EQ(text.str().find("after a minute"), std::string::npos) << text.str();
     // Every scene's first frame took input (keys reach its controls before they have started).
     const size_t firsts = text.str().find(" of them in a scene's first frame");
     ASSERT_NE(firsts, std::string::npos) << text.str();

@@ -1,11 +1,13 @@
 // On a display whose OpenGL rasterises on the CPU (Xvfb's is Mesa's llvmpipe, as on a VM or a
 // machine without a GPU driver) the window draws with SDL's software renderer, which costs a
-// fraction of it; a renderer the player names in SDL_RENDER_DRIVER is kept. Skipped where Xvfb
+// fraction of it, and never loads that OpenGL itself; a renderer the player names in
+// SDL_RENDER_DRIVER is kept. Skipped where Xvfb
 // is not installed.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -25,7 +27,15 @@ namespace {
 struct Opened {
     std::string renderer;  // SDL's name for the one the window ended with
     bool said = false;     // the log told why it is the software one
+    bool rasteriserLoaded = false;  // a Mesa driver or LLVM is mapped into this process
 };
+
+bool RasteriserLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("_dri.so") != std::string::npos || line.find("libLLVM") != std::string::npos) return true;
+    return false;
+}
 
 // Opens the game's window on a fresh Xvfb with SDL_RENDER_DRIVER as given (null: unset).
 std::optional<Opened> OpenOnXvfb(const char* renderDriver) {
@@ -51,7 +61,9 @@ std::optional<Opened> OpenOnXvfb(const char* renderDriver) {
             SDL_RendererInfo info{};
             SDL_GetRendererInfo(game.sdlRenderer(), &info);
             opened.renderer = info.name ? info.name : "";
-            opened.said = log.Contains("OpenGL here draws on the CPU");
+            for (const auto& line : log.lines)
+                opened.said = opened.said || line.text.rfind("OpenGL here draws on the CPU (", 0) == 0;
+            opened.rasteriserLoaded = RasteriserLoaded();
         }
     }
     unsetenv("SDL_RENDER_DRIVER");
@@ -62,6 +74,10 @@ TEST(SoftwareGl, AWindowOnACpuRasterisedOpenGlDrawsWithTheSoftwareRenderer) {
     const std::optional<Opened> opened = OpenOnXvfb(nullptr);
     if (!opened) GTEST_SKIP() << "Xvfb is not installed";
     EXPECT_EQ(opened->renderer, "software");
+    // Asked in a child process: what the rasteriser loads (LLVM stays for good) is not here.
+    if (opened->said) {
+        EXPECT_FALSE(opened->rasteriserLoaded);
+    }
 }
 
 TEST(SoftwareGl, TheRendererThePlayerNamesIsKept) {
