@@ -77,6 +77,7 @@ std::vector<std::string> PosePictures(const std::string& rest, const engine::Ani
 } // namespace
 
 void SceneWalk::SceneChanged() {
+    targets.Clear();
     fades.clear();
     poses.clear();
     lastSceneEndedCovered = lastFadeLevel > 0.5f;
@@ -176,6 +177,7 @@ const Frame& SceneWalk::Build(engine::Engine& engine, PictureShelf& pictures) {
         }
         badges.clear();
     }
+    targets.Collect(frame);
     return frame;
 }
 

@@ -14,6 +14,7 @@
 
 #include "engine/math.h"
 #include "view/affine.h"
+#include "view/pointer_targets.h"
 #include "view/poses.h"
 
 namespace engine {
@@ -105,6 +106,8 @@ public:
     void SceneChanged();
     // Fade level of the screen curtain, 0 (clear) to 1 (covered).
     float FadeLevel() const { return lastFadeLevel; }
+    // What the last frame put where a pointer can press it.
+    const PointerTargets& Targets() const { return targets; }
 
 private:
     struct FadeState {
@@ -147,6 +150,7 @@ private:
     void Tidy();
 
     Frame frame;
+    PointerTargets targets;
     PictureShelf* shelf = nullptr;
     std::vector<DrawItem> puffs;         // drawn once their canvas is, over its scenery
     std::vector<PendingBadge> badges;    // drawn once their canvas is, so nothing in it covers them

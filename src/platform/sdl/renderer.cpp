@@ -9,7 +9,7 @@
 //                           budget they share, rasterising a frame's new ones, the kept ones on disk
 //   renderer_prefetch.cpp   pictures a character may soon show, made a few a frame ahead of need
 //   renderer_text.cpp       text textures, one a text and size
-//   renderer_hits.cpp       where things were drawn: what a point presses, where an object is
+//   renderer_trace.cpp      the frame as text for the behaviour traces
 //   renderer_parts.h        small pieces they share
 #include "platform/sdl/renderer.h"
 
@@ -124,7 +124,6 @@ void Renderer::SceneChanged() {
     madeSizes.clear();
     particles.clear();
     walk.SceneChanged();
-    hits.clear();
     // The drawing refers to textures that are gone: never compare with it or play it again.
     list.Clear();
     previous.Clear();
@@ -151,7 +150,6 @@ void Renderer::Build(engine::Engine& engine, const PressedFn& pressed) {
     refineLeft = kRefinePixelsPerFrame * 4;
     list.Clear();
     list.SetClearColor(kBackdrop);
-    hits.clear();
     placed.clear();
     watchedMost = 0;
     dimmedThisFrame = false;
@@ -182,8 +180,7 @@ void Renderer::Play(const view::Frame& drawn) {
         case Kind::Image:
             DrawImage(*item.object, *item.image, item.sprite, item.ctx, &box);
             break;
-        case Kind::Hit:
-            AddHit(*item.object, item.ctx.toScreen, item.size);
+        case Kind::Hit:  // the walk's pointer targets have it
             break;
         case Kind::Slider:
             DrawSlider(*item.object, *item.slider, item.image, item.size, item.ctx, &box);

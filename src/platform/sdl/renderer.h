@@ -1,5 +1,5 @@
 // Draws what the scene walk (view/scene_walk.h) lists for the frame: pictures, shapes, sliders,
-// texts, particles and word badges, and keeps where each was drawn for the pointer. Pictures
+// texts, particles and word badges (the walk keeps the pointer targets). Pictures
 // come from assets/<sprite>.svg (rasterised at the size they are drawn, the frame's new ones
 // together on worker threads) or assets/<sprite>.png, else a legible placeholder shape in a
 // colour of the sprite's name. Owned by the window app; knows no game. Its parts, one file
@@ -64,11 +64,13 @@ public:
     bool Unchanged() const { return unchanged; }
 
     // The topmost object under a point of the canvas (pixels, origin top left) that stops a
-    // press: a picture that is only a picture lets it through. The engine then hands the press
-    // to the nearest object that takes pointer events.
-    engine::GameObject* HitTest(float x, float y) const;
+    // press, by the walk's pointer targets (view/pointer_targets.h).
+    engine::GameObject* HitTest(float x, float y) const { return walk.Targets().HitTest(x, y); }
     // Where an object was drawn in the last frame: the centre of its rectangle in canvas pixels.
-    std::optional<SDL_FPoint> CentreOf(const engine::GameObject* object) const;
+    std::optional<SDL_FPoint> CentreOf(const engine::GameObject* object) const {
+        const auto at = walk.Targets().CentreOf(object);
+        return at ? std::optional<SDL_FPoint>(SDL_FPoint{at->x, at->y}) : std::nullopt;
+    }
 
     // A new scene: drops the pictures, texts and effects of the old one.
     void SceneChanged();
@@ -101,12 +103,6 @@ private:
     view::SceneWalk walk;
     bool HasPicture(const std::string& sprite) override;
     const std::vector<Area>& ControlsLastFrame() const override { return controlsLastFrame; }
-    struct Hit {
-        engine::Weak<engine::GameObject> object;
-        Affine fromScreen;
-        float halfWidth, halfHeight;
-        SDL_FPoint centre;
-    };
     struct TextEntry {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
@@ -140,7 +136,6 @@ private:
     void Shape(const Affine& m, engine::Vector2 size, float radius, SDL_Color fill, SDL_Color edge, Bounds* bounds);
     void CopyRect(SDL_Texture* texture, const Affine& m, engine::Vector2 size, SDL_Color mod, Bounds* bounds,
                   SDL_Rect source = {});
-    void AddHit(engine::GameObject& object, const Affine& m, engine::Vector2 size);
 
     // A texture holding the window [u0, u1] x [v0, v1] of a picture (fractions of its width
     // from the left and of its height from the top).
@@ -169,7 +164,6 @@ private:
     DrawList list;
     DrawList previous;
     bool unchanged = false;
-    std::vector<Hit> hits;
     // The overlay's controls as the last frame drew them (canvas space): word bubbles in the
     // world keep out of them.
     std::vector<Area> controlsDrawn, controlsLastFrame;

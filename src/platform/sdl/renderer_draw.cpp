@@ -155,7 +155,6 @@ void Renderer::DrawImage(GameObject& object, const engine::Image& image, const s
     Vector2 size = object.transform().size;
     if (size.x <= 0 || size.y <= 0) return;
     if (ctx.fillsScreen) size = {CanvasW(), CanvasH()};  // a tint or a blocker covers the whole screen
-    if (ctx.blocks) AddHit(object, ctx.toScreen, size);
 
     Color color = image.color;
     if (ctx.curtain) color.a = 1;  // the fade level alone says how much it covers

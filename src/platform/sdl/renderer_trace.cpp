@@ -38,7 +38,7 @@ void Renderer::WriteTrace(std::ostream& out) const {
                   static_cast<unsigned long long>(frame), list.size(), static_cast<unsigned long long>(hash),
                   FadeLevel());
     out << line;
-    for (const Hit& h : hits) {
+    for (const view::PointerTargets::Target& h : walk.Targets().All()) {
         const engine::GameObject* o = h.object.Get();
         const Affine& m = h.fromScreen;
         std::snprintf(line, sizeof line, "hit %s %.3f,%.3f half %.3f,%.3f m %.5f,%.5f,%.5f,%.5f,%.3f,%.3f\n",
