@@ -149,7 +149,8 @@ LevelController::Routine LevelController::ShowBird() {
 
     if (bird.firstTimeBirdAppear && rules().birdTutorial) {
         co_await WaitForSeconds(kBirdTutorialDelay);
-        if (!gameOver) {
+        // Unless an ultra fart has sent it home meanwhile: then the next bird shows it.
+        if (!gameOver && bird.startMove) {
             // Frozen mid-flight until the player taps the bird (ActivateBirdPressed).
             InterruptPushForTutorial(true);
             foodObjBlocker->SetActive(true);
@@ -166,7 +167,9 @@ LevelController::Routine LevelController::ShowBird() {
 }
 
 void LevelController::ActivateBirdPressed() {
-    if (gameOver || !rules().hasBird) return;
+    // Nobody watches during an ultra fart: there is no one to calm, and the calming's end
+    // would hand play back in the middle of it.
+    if (gameOver || !rules().hasBird || play.phase() == PlayState::Phase::UltraFart) return;
     customerWatching = false;
     decreaseSusBarStarted = true;
     if (playerFarting) {

@@ -35,7 +35,11 @@ LevelController::Routine LevelController::StartDecreasingSuspicionSlider() {
         }
     }
 
-    if (supervisor && !gameOver) {
+    // An ultra fart begun during the calming (its food tapped meanwhile) owns play now and
+    // hands it back at its own end (it lasts longer than any calming).
+    const bool ultraFart = play.phase() == PlayState::Phase::UltraFart;
+    const bool handsBack = !gameOver && !ultraFart;
+    if (supervisor && handsBack) {
         customerWatching = true;  // back on watch
         _audio->PlayOneShot(dangerWhenSomeoneSeeYou);
         onlookers[0].meter->gameObject().SetActive(true);
@@ -43,10 +47,10 @@ LevelController::Routine LevelController::StartDecreasingSuspicionSlider() {
     decreaseSusBarStarted = false;
     if (!supervisor)
         for (size_t i = 0; i < sittingCharacter.size(); ++i) ShowMeterOf(static_cast<int>(i), false);
-    DullScene(kNormalColours);
+    if (!ultraFart) DullScene(kNormalColours);
     // A play that ended during the recovery stays ended: restarting the filling would let
     // the bar blow out a second time and run the end of play again.
-    if (gameOver) co_return;
+    if (!handsBack) co_return;
     play.EndSpecial();
     ScheduleFilling();
     // The watch chain starts again as it does at the start of play.

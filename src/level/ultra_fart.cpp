@@ -40,6 +40,9 @@ void LevelController::ActivateUltraFartMove() {
     }
     foodObj->SetActive(false);
     foodObjBtn->SetActive(false);
+    // No bird is shown while it runs: one in flight (it flew before the food came) goes home,
+    // or its tap would calm everyone and hand play back in the middle of the ultra fart.
+    if (rules().hasBird && bird.startMove) bird.Land(rules().birdDefaultPos);
     SetAllPlayerBools(false);
     if (rules().hasWaitress) {
         waitress.animator->enabled = false;

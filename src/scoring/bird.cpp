@@ -11,9 +11,11 @@ void Bird::Fly(float step, Vector3 home) {
     if (!startMove) return;
     Transform& flyer = objectToMove->transform();
     flyer.localPosition = Vector3::MoveTowards(flyer.localPosition, targetPosToMoveObj, step);
-    if (Vector3::Distance(flyer.localPosition, targetPosToMoveObj) < kArrival) {
-        startMove = false;
-        birdFlapAudioSource->Stop();
-        flyer.localPosition = home;
-    }
+    if (Vector3::Distance(flyer.localPosition, targetPosToMoveObj) < kArrival) Land(home);
+}
+
+void Bird::Land(Vector3 home) {
+    startMove = false;
+    birdFlapAudioSource->Stop();
+    objectToMove->transform().localPosition = home;
 }

@@ -15,7 +15,8 @@ struct Bird {
     engine::AudioSource* birdFlapAudioSource = nullptr;
     engine::AudioClip* birdClickedAudioClip = nullptr;
 
-    // One frame of its flight, `step` units long; at the end it falls silent and waits off
-    // screen at `home` for the next flight.
+    // One frame of its flight, `step` units long; at the end it lands.
     void Fly(float step, engine::Vector3 home);
+    // Its flight ends: it falls silent and waits off screen at `home` for the next one.
+    void Land(engine::Vector3 home);
 };

@@ -1,6 +1,6 @@
 // Ultra farts and what runs beside them: a second one begun while level 1's first climbs back
-// down, and the supervisor's turn back to the player when an ultra fart begins in its last
-// half second. Nobody watches, nothing fills and the controls rest while one runs; each one
+// down, the supervisor's turn back to the player when an ultra fart begins in its last half
+// second, and the bird's calming before, during and after one. Nobody watches, nothing fills and the controls rest while one runs; each one
 // scores its own points.
 #include "../scoring/play_fixture.h"
 
@@ -85,6 +85,67 @@ TEST(UltraFartOverlap, LevelFoursSupervisorDoesNotTurnBackDuringOne) {
     EXPECT_EQ(warnings, 0) << "no warning while it runs";
     f.RunFor(0.2);
     EXPECT_TRUE(c.customerWatching) << "the end of the ultra fart puts him back on watch";
+}
+
+// Someone suspicious, and the bird on its way across.
+void BirdFlies(PlayFixture& f) {
+    LevelController& c = f.c();
+    c.onlookers[0].watchTimer = 1;
+    c.onlookers[0].meter->SetValue(0.5f);
+    c.StartCoroutine("ShowBird", c.ShowBird());
+    f.Frames(1);
+    ASSERT_TRUE(c.bird.startMove);
+}
+
+// Runs the rest of an ultra fart begun at `tapped`, checking it stays safe, then its hand-back.
+void ExpectSafeToTheEnd(PlayFixture& f, double tapped, const char* when) {
+    LevelController& c = f.c();
+    while (f.now() < tapped + 5) {
+        f.Frames(1);
+        ExpectSafe(f, when);
+        EXPECT_FALSE(f.engine.scheduler().IsRunning(c.moveRandomHeadCoroutine)) << when << " at " << f.now();
+        if (::testing::Test::HasFailure()) return;
+    }
+    f.RunUntil(tapped + 5.2);
+    EXPECT_TRUE(c.pushBtn->interactable) << when;
+    EXPECT_TRUE(c.IsInvoking("FillIncomingFartBar")) << when;
+    EXPECT_TRUE(f.engine.scheduler().IsRunning(c.moveRandomHeadCoroutine)) << when;
+}
+
+// The bird that flew before the food came goes home when the ultra fart begins: tapping it
+// would calm everyone and hand play back in the middle of the ultra fart.
+TEST(UltraFartOverlap, ABirdInFlightGoesHomeWhenOneBegins) {
+    for (int level : {3, 4}) {
+        PlayFixture f(level);
+        f.Still();
+        LevelController& c = f.c();
+        BirdFlies(f);
+        f.TapGoodFood();
+        const double tapped = f.now();
+        EXPECT_FALSE(c.bird.startMove) << level;
+        EXPECT_EQ(c.bird.objectToMove->transform().localPosition, c.rules().birdDefaultPos) << level;
+        f.Click("Bird");
+        EXPECT_FALSE(c.decreaseSusBarStarted) << level << ": nobody to calm while it runs";
+        ExpectSafeToTheEnd(f, tapped, level == 3 ? "level 3" : "level 4");
+    }
+}
+
+// Good food tapped while the bird's calming runs: the ultra fart takes over, and the calming's
+// end leaves play to it.
+TEST(UltraFartOverlap, OneBegunDuringTheBirdsCalmingHandsPlayBackItself) {
+    for (int level : {3, 4}) {
+        PlayFixture f(level);
+        f.Still();
+        LevelController& c = f.c();
+        BirdFlies(f);
+        f.Click("Bird");
+        ASSERT_TRUE(c.decreaseSusBarStarted) << level;
+        f.RunFor(0.6);  // the meters show and drain
+        f.TapGoodFood();
+        const double tapped = f.now();
+        ExpectSafeToTheEnd(f, tapped, level == 3 ? "level 3" : "level 4");
+        EXPECT_FALSE(c.decreaseSusBarStarted) << level << ": the calming is over";
+    }
 }
 
 } // namespace
