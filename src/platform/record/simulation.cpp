@@ -88,7 +88,10 @@ int Simulation::Run(const std::function<void(engine::Engine&)>& registerScenes) 
         recording.advertising.outcome = options.ads;
         menuServices.signIn.outcome = options.signIn;
         advertising = &recording.advertising;
-        engine->onSceneStarted = [&trace](const engine::Scene& scene) { trace.Scene(scene); };
+        engine->onSceneStarted = [&trace, this](const engine::Scene& scene) {
+            trace.Scene(scene);
+            if (options.sceneStarted) options.sceneStarted(scene);
+        };
         if (options.scene >= 1 && options.leaveMenuBehind) options.leaveMenuBehind(*engine);
         engine->LoadScene(options.scene);  // no frame is running: loads at once, at time 0
 
@@ -163,6 +166,7 @@ int Simulation::Run(const std::function<void(engine::Engine&)>& registerScenes) 
             }
             if (!out) break;  // the trace cannot be written: playing on would show nobody anything
             if (end) break;
+            if (options.afterFrame && !options.afterFrame(*engine)) break;
         }
         engine->onSceneStarted = nullptr;
         advertising = nullptr;

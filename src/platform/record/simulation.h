@@ -29,6 +29,10 @@ struct SimulationOptions {
     // made before a run that starts in a level loads it. None for scenes without a menu.
     std::function<void(engine::Engine&)> leaveMenuBehind;
     std::optional<double> duration;                 // unscaled seconds; none: script end, or 60 s
+    // A watcher of the run (the replay's): told of each scene start, and after every frame, where
+    // false ends the run as the script's end would.
+    std::function<void(const engine::Scene&)> sceneStarted;
+    std::function<bool(engine::Engine&)> afterFrame;
 };
 
 /// Parses "KEY=VALUE" (VALUE a 32-bit integer) for --pref. Nullopt when malformed.
