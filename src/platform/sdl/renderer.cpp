@@ -65,7 +65,7 @@ SDL_Texture* MakeDot(SDL_Renderer* renderer) {
 void Renderer::Place(Placed::Kind kind, const GameObject& object, const Bounds& box, float alpha, bool world,
                      bool scenery) {
     if (!recordLayout || box.Empty()) return;
-    placed.push_back({kind, &object, SDL_FRect{box.minX, box.minY, box.maxX - box.minX, box.maxY - box.minY}, alpha,
+    placed.push_back({kind, &object, view::Box{box.minX, box.minY, box.maxX - box.minX, box.maxY - box.minY}, alpha,
                       world, scenery});
 }
 

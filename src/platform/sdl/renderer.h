@@ -25,6 +25,7 @@
 #include "platform/sdl/picture_cache.h"
 #include "view/affine.h"
 #include "view/canvas.h"
+#include "view/layout.h"
 #include "view/particle_view.h"
 #include "view/scene_walk.h"
 
@@ -78,18 +79,10 @@ public:
     void SetDrawnAtCanvasSize(bool canvas) { atCanvasSize = canvas; }
     // Keeps every text texture alive (the benchmark replays old frames).
     void SetKeepTextures(bool keep) { keepTextures = keep; }
-    // What the last frame put where, for the layout check: its texts, controls, pictures and
-    // screen-wide dims as boxes on the canvas (pixels, origin top left), in drawing order.
-    // Recorded only while asked for.
-    struct Placed {
-        enum class Kind : uint8_t { Text, Control, Picture, Dim };
-        Kind kind;
-        const engine::GameObject* object;
-        SDL_FRect box;
-        float alpha;     // as drawn
-        bool world;      // moves with the camera
-        bool scenery;    // a backdrop or a strip across the screen
-    };
+    // What the last frame put where, for the layout check (view/layout.h): its texts, controls,
+    // pictures and screen-wide dims as boxes on the canvas, in drawing order. Recorded only
+    // while asked for.
+    using Placed = view::Placed;
     void SetRecordLayout(bool record) { recordLayout = record; }
     const std::vector<Placed>& Layout() const { return placed; }
     // The last frame as text for the behaviour traces (renderer_trace.cpp): a digest of its

@@ -1,9 +1,7 @@
-// The layout check: every scene and its key states, played headless at a phone's 20:9, at 16:9
-// and at 4:3, and the boxes the renderer put on the canvas in that frame. A text or a control
-// must not overlap another (a label on its own button is its own), a text must not sit on an
-// overlay picture that is not its own (a banner, a praise word), and no text, control or
-// overlay picture may be cut by the screen's edge. Whatever a screen-wide dim covers (the HUD
-// under a panel) is put away and not checked.
+// The layout check on every scene and its key states, played headless at a phone's 20:9, at
+// 16:9 and at 4:3: the boxes the renderer put on the canvas in that frame (the texts' as the
+// font drew them), judged by the check's rules (view/layout.h, tested on their own in
+// tests/view/layout_test.cpp).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -32,11 +30,14 @@
 #include "scenes/scenes.h"
 #include "services/google_play_games_manager.h"
 #include "temp_dir.h"
+#include "view/layout.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Placed = sdl::Renderer::Placed;
+using view::Describe;
+using view::LayoutFaults;
+using view::Placed;
 
 struct State {
     const char* name;
@@ -77,87 +78,6 @@ struct Aspect {
     int width, height;  // a small window of that shape: the canvas is the same, the pixels few
 };
 const Aspect kAspects[] = {{"20x9", 600, 270}, {"16x9", 480, 270}, {"4x3", 400, 300}};
-
-bool IsWithin(const engine::GameObject* object, const engine::GameObject* ancestor) {
-    for (const engine::GameObject* o = object; o; o = o->parent())
-        if (o == ancestor) return true;
-    return false;
-}
-
-bool Related(const Placed& a, const Placed& b) { return IsWithin(a.object, b.object) || IsWithin(b.object, a.object); }
-
-bool Overlap(const SDL_FRect& a, const SDL_FRect& b) {
-    constexpr float kTouch = 3;  // pixels of anti-aliased edge that may meet
-    const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
-    const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
-    return w > kTouch && h > kTouch;
-}
-
-bool Inside(const SDL_FRect& a, const SDL_FRect& b) {
-    return a.x >= b.x - 1 && a.y >= b.y - 1 && a.x + a.w <= b.x + b.w + 1 && a.y + a.h <= b.y + b.h + 1;
-}
-
-std::string Describe(const Placed& p) {
-    std::string name = p.object->name;
-    if (const engine::GameObject* up = p.object->parent()) name = up->name + "/" + name;
-    if (const auto* text = p.object->GetComponent<engine::Text>(); text && p.kind == Placed::Kind::Text)
-        name += " \"" + text->text.substr(0, 30) + "\"";
-    char box[96];
-    std::snprintf(box, sizeof box, " [%.0f,%.0f %.0fx%.0f]", p.box.x, p.box.y, p.box.w, p.box.h);
-    return name + box;
-}
-
-// The faults of one frame's boxes on a canvas of that size.
-std::vector<std::string> LayoutFaults(const std::vector<Placed>& placed, sdl::CanvasShape canvas) {
-    size_t first = 0;  // what the topmost dim covers is put away
-    for (size_t i = 0; i < placed.size(); ++i)
-        if (placed[i].kind == Placed::Kind::Dim && placed[i].alpha >= 0.3f) first = i + 1;
-    // A cut shows through a dim too (a verdict bubble behind the end panel): all are looked at.
-    std::vector<const Placed*> shown, seen;
-    for (size_t i = 0; i < placed.size(); ++i)
-        if (placed[i].alpha >= 0.25f && !placed[i].scenery && placed[i].kind != Placed::Kind::Dim) {
-            shown.push_back(&placed[i]);
-            if (i >= first) seen.push_back(&placed[i]);
-        }
-
-    auto wordy = [](const Placed& p) {
-        // A text, or a world picture that carries one (a word bubble).
-        return p.kind == Placed::Kind::Text ||
-               (p.kind == Placed::Kind::Picture && p.world && p.object->GetComponent<engine::Text>());
-    };
-    std::vector<std::string> faults;
-    for (const Placed* p : shown) {
-        const bool checked = p->kind != Placed::Kind::Picture || !p->world || wordy(*p);
-        constexpr float kSlack = 1;
-        if (checked && (p->box.x < -kSlack || p->box.y < -kSlack || p->box.x + p->box.w > canvas.width + kSlack ||
-                        p->box.y + p->box.h > canvas.height + kSlack))
-            faults.push_back("cut by the screen's edge: " + Describe(*p));
-    }
-    for (size_t i = 0; i < seen.size(); ++i)
-        for (size_t j = i + 1; j < seen.size(); ++j) {
-            const Placed& a = *seen[i];
-            const Placed& b = *seen[j];
-            const bool aControl = a.kind == Placed::Kind::Control, bControl = b.kind == Placed::Kind::Control;
-            const bool aWord = wordy(a), bWord = wordy(b);
-            const bool aBanner = a.kind == Placed::Kind::Picture && !a.world;
-            const bool bBanner = b.kind == Placed::Kind::Picture && !b.world;
-            // Words and controls among themselves, and words on an overlay picture not their own.
-            const bool matters = ((aControl || aWord) && (bControl || bWord)) || (aWord && bBanner) || (bWord && aBanner);
-            if (!matters || Related(a, b) || !Overlap(a.box, b.box)) continue;
-            // A word on the card or window it is written on (a picture beside it in its group)
-            // is at home there; a word wholly under a later picture (a page over a panel) is put away.
-            if ((aWord && bBanner) || (bWord && aBanner)) {
-                const Placed& word = aWord ? a : b;
-                const Placed& card = aWord ? b : a;
-                const bool cardLater = &card > &word;
-                if (Inside(word.box, card.box) && (cardLater || IsWithin(word.object, card.object->parent()))) continue;
-            }
-            // Two words of one bubble, a word bubble's own text.
-            if (a.object->parent() == b.object->parent() && a.world && b.world) continue;
-            faults.push_back("overlap: " + Describe(a) + " and " + Describe(b));
-        }
-    return faults;
-}
 
 void PrintTo(const State& state, std::ostream* out) { *out << state.name; }
 void PrintTo(const Aspect& aspect, std::ostream* out) { *out << aspect.name; }
@@ -323,36 +243,5 @@ INSTANTIATE_TEST_SUITE_P(FiveAndEightLevels, LongLevelList,
                              return std::to_string(std::get<0>(info.param)) + "_levels_" +
                                     (std::get<1>(info.param) ? "turned" : "first") + "_" + std::get<2>(info.param).name;
                          });
-
-// The check itself, on boxes made by hand: it finds an overlap and a cut, and lets a label sit
-// on its own button.
-TEST(LayoutCheckRules, FindsOverlapsAndCutsAndLetsALabelSitOnItsButton) {
-    engine::Scene scene("Boxes", 0);
-    engine::GameObject* root = scene.CreateObject("Root");
-    engine::GameObject *button = root->AddChild("Btn"), *label = button->AddChild("Label"), *other = root->AddChild("Other");
-    const sdl::CanvasShape canvas{1920, 1080};
-    const auto at = [](engine::GameObject* o, Placed::Kind k, SDL_FRect box) { return Placed{k, o, box, 1, false, false}; };
-    EXPECT_TRUE(LayoutFaults({at(button, Placed::Kind::Control, {100, 100, 300, 100}),
-                              at(label, Placed::Kind::Text, {120, 120, 200, 50})},
-                             canvas)
-                    .empty());
-    EXPECT_EQ(LayoutFaults({at(button, Placed::Kind::Control, {100, 100, 300, 100}),
-                            at(other, Placed::Kind::Text, {300, 150, 200, 50})},
-                           canvas)
-                  .size(),
-              1u);
-    EXPECT_EQ(LayoutFaults({at(other, Placed::Kind::Text, {1800, 150, 200, 50})}, canvas).size(), 1u);
-    // Under a dim an overlap is put away; a cut still shows through it.
-    EXPECT_TRUE(LayoutFaults({at(button, Placed::Kind::Control, {100, 100, 300, 100}),
-                              at(other, Placed::Kind::Text, {300, 150, 200, 50}),
-                              at(root, Placed::Kind::Dim, {0, 0, 1920, 1080})},
-                             canvas)
-                    .empty());
-    EXPECT_EQ(LayoutFaults({at(other, Placed::Kind::Text, {1800, 150, 200, 50}),
-                            at(root, Placed::Kind::Dim, {0, 0, 1920, 1080})},
-                           canvas)
-                  .size(),
-              1u);
-}
 
 } // namespace

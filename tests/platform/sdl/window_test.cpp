@@ -398,7 +398,7 @@ TEST(ParticleViewTest, EmitsAtTheRateStopsEmittingAndClears) {
 // ---- Input ---------------------------------------------------------------------------------
 
 // What the last frame laid out for an object, by kind; empty when it was not drawn.
-SDL_FRect PlacedBox(Session& s, std::string_view name, sdl::Renderer::Placed::Kind kind) {
+view::Box PlacedBox(Session& s, std::string_view name, sdl::Renderer::Placed::Kind kind) {
     const engine::GameObject* object = s.Obj(name);
     for (const auto& p : s.game.renderer().Layout())
         if (p.object == object && p.kind == kind) return p.box;
@@ -418,10 +418,10 @@ TEST(SdlFrontEnd, PushSquashesAsAFingerLandsAndAWatchersFillingMeterLightsTheScr
     };
     s.RunUntil(1.0);
     EXPECT_EQ(rim(), 0);
-    const SDL_FRect up = PlacedBox(s, "PushBtn", sdl::Renderer::Placed::Kind::Control);
+    const view::Box up = PlacedBox(s, "PushBtn", sdl::Renderer::Placed::Kind::Control);
     s.Finger(SDL_FINGERDOWN, 1, s.CentreOf("PushBtn"));
     s.Frames(1);
-    const SDL_FRect down = PlacedBox(s, "PushBtn", sdl::Renderer::Placed::Kind::Control);
+    const view::Box down = PlacedBox(s, "PushBtn", sdl::Renderer::Placed::Kind::Control);
     ASSERT_GT(up.h, 0);
     EXPECT_LT(down.h, up.h * 0.96f) << "no squash in the frame the finger landed";
     // Pushing under his eyes fills his meter: the rim glows before the bust.
@@ -437,9 +437,9 @@ TEST(SdlFrontEnd, APraiseWordPopsInAndFadesOutByItself) {
     s.RunUntil(1.0);
     s.Level().greatTextAnim->SetActive(true);  // as a long push leaves it
     s.Frames(1);
-    const SDL_FRect popping = PlacedBox(s, "GreatText", sdl::Renderer::Placed::Kind::Picture);
+    const view::Box popping = PlacedBox(s, "GreatText", sdl::Renderer::Placed::Kind::Picture);
     s.Frames(30);
-    const SDL_FRect shown = PlacedBox(s, "GreatText", sdl::Renderer::Placed::Kind::Picture);
+    const view::Box shown = PlacedBox(s, "GreatText", sdl::Renderer::Placed::Kind::Picture);
     EXPECT_GT(shown.w, 0);
     EXPECT_LT(popping.w, shown.w);
     s.Frames(150);

@@ -1,0 +1,95 @@
+// The layout check's rules, on a frame's boxes.
+#include "view/layout.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/ui.h"
+
+namespace view {
+
+namespace {
+
+bool IsWithin(const engine::GameObject* object, const engine::GameObject* ancestor) {
+    for (const engine::GameObject* o = object; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+bool Related(const Placed& a, const Placed& b) { return IsWithin(a.object, b.object) || IsWithin(b.object, a.object); }
+
+bool Overlap(const Box& a, const Box& b) {
+    constexpr float kTouch = 3;  // pixels of anti-aliased edge that may meet
+    const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > kTouch && h > kTouch;
+}
+
+bool Inside(const Box& a, const Box& b) {
+    return a.x >= b.x - 1 && a.y >= b.y - 1 && a.x + a.w <= b.x + b.w + 1 && a.y + a.h <= b.y + b.h + 1;
+}
+
+} // namespace
+
+std::string Describe(const Placed& p) {
+    std::string name = p.object->name;
+    if (const engine::GameObject* up = p.object->parent()) name = up->name + "/" + name;
+    if (const auto* text = p.object->GetComponent<engine::Text>(); text && p.kind == Placed::Kind::Text)
+        name += " \"" + text->text.substr(0, 30) + "\"";
+    char box[96];
+    std::snprintf(box, sizeof box, " [%.0f,%.0f %.0fx%.0f]", p.box.x, p.box.y, p.box.w, p.box.h);
+    return name + box;
+}
+
+std::vector<std::string> LayoutFaults(const std::vector<Placed>& placed, CanvasShape canvas) {
+    size_t first = 0;  // what the topmost dim covers is put away
+    for (size_t i = 0; i < placed.size(); ++i)
+        if (placed[i].kind == Placed::Kind::Dim && placed[i].alpha >= 0.3f) first = i + 1;
+    // A cut shows through a dim too (a verdict bubble behind the end panel): all are looked at.
+    std::vector<const Placed*> shown, seen;
+    for (size_t i = 0; i < placed.size(); ++i)
+        if (placed[i].alpha >= 0.25f && !placed[i].scenery && placed[i].kind != Placed::Kind::Dim) {
+            shown.push_back(&placed[i]);
+            if (i >= first) seen.push_back(&placed[i]);
+        }
+
+    auto wordy = [](const Placed& p) {
+        // A text, or a world picture that carries one (a word bubble).
+        return p.kind == Placed::Kind::Text ||
+               (p.kind == Placed::Kind::Picture && p.world && p.object->GetComponent<engine::Text>());
+    };
+    std::vector<std::string> faults;
+    for (const Placed* p : shown) {
+        const bool checked = p->kind != Placed::Kind::Picture || !p->world || wordy(*p);
+        constexpr float kSlack = 1;
+        if (checked && (p->box.x < -kSlack || p->box.y < -kSlack || p->box.x + p->box.w > canvas.width + kSlack ||
+                        p->box.y + p->box.h > canvas.height + kSlack))
+            faults.push_back("cut by the screen's edge: " + Describe(*p));
+    }
+    for (size_t i = 0; i < seen.size(); ++i)
+        for (size_t j = i + 1; j < seen.size(); ++j) {
+            const Placed& a = *seen[i];
+            const Placed& b = *seen[j];
+            const bool aControl = a.kind == Placed::Kind::Control, bControl = b.kind == Placed::Kind::Control;
+            const bool aWord = wordy(a), bWord = wordy(b);
+            const bool aBanner = a.kind == Placed::Kind::Picture && !a.world;
+            const bool bBanner = b.kind == Placed::Kind::Picture && !b.world;
+            // Words and controls among themselves, and words on an overlay picture not their own.
+            const bool matters = ((aControl || aWord) && (bControl || bWord)) || (aWord && bBanner) || (bWord && aBanner);
+            if (!matters || Related(a, b) || !Overlap(a.box, b.box)) continue;
+            // A word on the card or window it is written on (a picture beside it in its group)
+            // is at home there; a word wholly under a later picture (a page over a panel) is put away.
+            if ((aWord && bBanner) || (bWord && aBanner)) {
+                const Placed& word = aWord ? a : b;
+                const Placed& card = aWord ? b : a;
+                const bool cardLater = &card > &word;
+                if (Inside(word.box, card.box) && (cardLater || IsWithin(word.object, card.object->parent()))) continue;
+            }
+            // Two words of one bubble, a word bubble's own text.
+            if (a.object->parent() == b.object->parent() && a.world && b.world) continue;
+            faults.push_back("overlap: " + Describe(a) + " and " + Describe(b));
+        }
+    return faults;
+}
+
+} // namespace view

@@ -1,0 +1,42 @@
+// The layout check's rules on boxes made by hand, with no window: it finds an overlap and a
+// cut, lets a label sit on its own button, and puts away what a dim covers but not a cut.
+#include <gtest/gtest.h>
+
+#include "engine/scene.h"
+#include "view/layout.h"
+
+namespace {
+
+using view::LayoutFaults;
+using view::Placed;
+
+TEST(LayoutCheckRules, FindsOverlapsAndCutsAndLetsALabelSitOnItsButton) {
+    engine::Scene scene("Boxes", 0);
+    engine::GameObject* root = scene.CreateObject("Root");
+    engine::GameObject *button = root->AddChild("Btn"), *label = button->AddChild("Label"), *other = root->AddChild("Other");
+    const view::CanvasShape canvas{1920, 1080};
+    const auto at = [](engine::GameObject* o, Placed::Kind k, view::Box box) { return Placed{k, o, box, 1, false, false}; };
+    EXPECT_TRUE(LayoutFaults({at(button, Placed::Kind::Control, {100, 100, 300, 100}),
+                              at(label, Placed::Kind::Text, {120, 120, 200, 50})},
+                             canvas)
+                    .empty());
+    EXPECT_EQ(LayoutFaults({at(button, Placed::Kind::Control, {100, 100, 300, 100}),
+                            at(other, Placed::Kind::Text, {300, 150, 200, 50})},
+                           canvas)
+                  .size(),
+              1u);
+    EXPECT_EQ(LayoutFaults({at(other, Placed::Kind::Text, {1800, 150, 200, 50})}, canvas).size(), 1u);
+    // Under a dim an overlap is put away; a cut still shows through it.
+    EXPECT_TRUE(LayoutFaults({at(button, Placed::Kind::Control, {100, 100, 300, 100}),
+                              at(other, Placed::Kind::Text, {300, 150, 200, 50}),
+                              at(root, Placed::Kind::Dim, {0, 0, 1920, 1080})},
+                             canvas)
+                    .empty());
+    EXPECT_EQ(LayoutFaults({at(other, Placed::Kind::Text, {1800, 150, 200, 50}),
+                            at(root, Placed::Kind::Dim, {0, 0, 1920, 1080})},
+                           canvas)
+                  .size(),
+              1u);
+}
+
+} // namespace
