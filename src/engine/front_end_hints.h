@@ -60,6 +60,9 @@ struct FrontEndHints {
     // An overlay picture whose sprite starts so (a praise word) pops in, stays a while and
     // fades by itself, however long the game leaves it up. Empty: none does.
     std::string popUpSpritePrefix;
+    // The picture of a hand that points at what a dimmed tutorial asks the player to tap; empty:
+    // a plain shape points.
+    std::string tapHandSprite;
     std::function<bool()> muted;        // the player has turned the sound off; empty: never
     std::function<void()> toggleMuted;  // turns it over (the M key); empty: nothing to turn
     // Every clip the scene just built may play, asked once as it starts, so that a front end

@@ -67,6 +67,7 @@ engine::FrontEndHints FrontEndHints() {
     hints.curtainCover = "Start";
     hints.curtainUncover = "Stop";
     hints.popUpSpritePrefix = "text_";  // the praise words
+    hints.tapHandSprite = "tutorial_hand";
     hints.muted = Muted;
     hints.toggleMuted = ToggleMuted;
     hints.sceneClips = TakeSceneClips;

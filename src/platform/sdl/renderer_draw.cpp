@@ -448,7 +448,10 @@ void Renderer::DrawTapHands() {
         const float cy = above ? t.box.maxY + kHand.y / 2 + 6 + bob : t.box.minY - kHand.y / 2 - 6 - bob;
         Affine at = Affine::Translation(cx, cy);
         if (!above) at = at * Affine{1, 0, 0, -1, 0, 0};
-        const Picture hand = PictureFor("tutorial_hand", static_cast<int>(kHand.x), static_cast<int>(kHand.y), {0, 0, 1, 1}, true);
+        const std::string& sprite = engine::GameFrontEnd().tapHandSprite;
+        const Picture hand = sprite.empty() ? Picture{}
+                                            : PictureFor(sprite, static_cast<int>(kHand.x), static_cast<int>(kHand.y),
+                                                         {0, 0, 1, 1}, true);
         if (hand.texture)
             CopyRect(hand.texture, at, kHand, SDL_Color{255, 255, 255, 255}, nullptr);
         else
