@@ -111,13 +111,18 @@ TEST_P(LevelComplete, AtFiveHundredTheLevelCompletesOnceAndRevealsItsPanel) {
     EXPECT_FALSE(panel->activeSelf());
     f.RunUntil(done + 0.55);
     EXPECT_TRUE(panel->activeSelf());
+    ASSERT_NE(panel->Find("ScorePanel"), nullptr);
+    ASSERT_NE(panel->Find("ImpressiveImgText"), nullptr);
     EXPECT_FALSE(panel->Find("ScorePanel")->activeSelf());
     f.RunUntil(done + 2.35);
     EXPECT_TRUE(panel->Find("ScorePanel")->activeSelf());
     EXPECT_TRUE(panel->Find("ImpressiveImgText")->activeSelf());
     EXPECT_FALSE(panel->Find(k.buttons[1])->activeSelf());
     f.RunUntil(done + 3.35);
-    for (const char* name : k.buttons) EXPECT_TRUE(panel->Find(name)->activeSelf()) << name;
+    for (const char* name : k.buttons) {
+        ASSERT_NE(panel->Find(name), nullptr) << name << ": the panel of a level offers it";
+        EXPECT_TRUE(panel->Find(name)->activeSelf()) << name;
+    }
 
     // Nothing scores or completes again.
     f.Push(181);
