@@ -78,6 +78,7 @@ std::vector<std::string> PosePictures(const std::string& rest, const engine::Ani
 
 void SceneWalk::SceneChanged() {
     targets.Clear();
+    particles.clear();
     fades.clear();
     poses.clear();
     lastSceneEndedCovered = lastFadeLevel > 0.5f;
@@ -354,8 +355,15 @@ void SceneWalk::Walk(GameObject& object, Context ctx, bool screenRoot) {
     if (image && image->enabled && !sliding) {
         DrawItem picture = item;
         picture.kind = DrawItem::Kind::Image;
-        picture.image = image;
         picture.sprite = shownSprite ? *shownSprite : image->sprite;
+        picture.color = image->color;
+        picture.name = object.name;
+        picture.button = button != nullptr;
+        picture.buttonInteractable = button && button->interactable;
+        for (auto& child : object.children()) picture.labelled = picture.labelled || First<engine::Text>(*child);
+        picture.textNear = text != nullptr;
+        for (auto& child : object.children())
+            picture.textNear = picture.textNear || (child->activeSelf() && First<engine::Text>(*child));
         frame.items.push_back(std::move(picture));
     } else if (((button && ctx.blocks) || sliding) && size.x > 0 && size.y > 0) {
         DrawItem hit = item;  // a button without a picture is still pressable
@@ -365,20 +373,27 @@ void SceneWalk::Walk(GameObject& object, Context ctx, bool screenRoot) {
     if (sliding) {
         DrawItem bar = item;
         bar.kind = DrawItem::Kind::Slider;
-        bar.slider = slider;
-        bar.image = image && image->enabled ? image : nullptr;
+        const float range = slider->maxValue - slider->minValue;
+        bar.fill = range > 0 ? std::clamp((slider->value() - slider->minValue) / range, 0.0f, 1.0f) : 0.0f;
+        if (image && image->enabled) bar.sprite = image->sprite;
         frame.items.push_back(std::move(bar));
     }
     if (text && text->enabled) {
         DrawItem words = item;
         words.kind = DrawItem::Kind::Text;
-        words.text = text;
+        words.words = text->text;
+        words.fontSize = text->fontSize;
+        words.color = text->color;
         frame.items.push_back(std::move(words));
     }
     if (system && system->enabled) {
         DrawItem puff = item;
         puff.kind = DrawItem::Kind::Particles;
-        puff.particles = system;
+        const uint64_t key = KeyOf(*system);
+        auto& view = particles[key];
+        if (!view) view = std::make_unique<ParticleView>(object.name, Hash(object.name) ^ static_cast<uint32_t>(key));
+        view->Step(*system, item.size, scaledDt);
+        puff.puffs = view.get();
         puffs.push_back(std::move(puff));
     }
 
@@ -437,6 +452,7 @@ void SceneWalk::Tidy() {
     auto alive = [](uint64_t key) {
         return engine::Liveness::Alive({static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key & 0xffffffffu)});
     };
+    std::erase_if(particles, [&](const auto& entry) { return !alive(entry.first); });
     std::erase_if(fades, [&](const auto& entry) { return !alive(entry.first); });
     std::erase_if(poses, [&](const auto& entry) { return !alive(entry.first); });
 }

@@ -8,12 +8,14 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/math.h"
 #include "view/affine.h"
+#include "view/particle_view.h"
 #include "view/pointer_targets.h"
 #include "view/poses.h"
 
@@ -44,30 +46,39 @@ struct Context {
     bool fillsScreen = false;   // an overlay object of the whole design canvas: a tint covers this canvas
 };
 
-// One thing to draw, in drawing order.
+// One thing to draw, in drawing order, as plain values: a front end draws it without looking
+// at the scene.
 struct DrawItem {
     enum class Kind : uint8_t {
-        Image,      // `image`'s picture `sprite` (a pose's, or the image's own)
+        Image,      // the picture `sprite` (a pose's, or the image's own) in `color`
         Hit,        // a pressable rectangle with no picture (a button without one, a slider)
-        Slider,     // `slider`, filled with `image`'s picture when it has one
-        Text,       // `text`
-        Particles,  // `particles`, over the scenery of their canvas
+        Slider,     // a gauge `fill` full, its fill the picture `sprite` when it has one
+        Text,       // `words` at `fontSize` in `color`
+        Particles,  // `puffs`, over the scenery of their canvas
         Group,      // the end of a worded character's drawing: its bounds are those of items [first, here),
                     // or the point `at` when they have none
-        Badge,      // the word `word` over the bounds of the group `first`
+        Badge,      // the word `sprite` over the bounds of the group `first`
     };
     Kind kind = Kind::Image;
+    // Who it is drawn for: what the pointer presses and the layout check name. An identity
+    // only, never read while drawing.
     engine::GameObject* object = nullptr;
-    const engine::Image* image = nullptr;
-    const engine::Slider* slider = nullptr;
-    const engine::Text* text = nullptr;
-    engine::ParticleSystem* particles = nullptr;
-    std::string sprite;  // Image; Badge: the word
-    engine::Vector2 size{0, 0};  // the object's rectangle (Hit, Slider, Text, Particles)
+    std::string sprite;          // Image, Slider; Badge: the word
+    engine::Vector2 size{0, 0};  // the object's rectangle
     Context ctx;
-    size_t first = 0;  // Group, Badge
-    engine::Vector2 at{0, 0};  // Group: canvas space
-    float alpha = 1;   // Badge
+    engine::Color color{1, 1, 1, 1};  // Image, Text: its own colour
+    std::string name;                 // the object's name: a placeholder's label
+    bool button = false;              // Image: a button's picture...
+    bool buttonInteractable = true;   // ...and whether the button itself takes presses
+    bool labelled = false;            // Image: a child carries a text (a button's label)
+    bool textNear = false;            // Image: it or a shown child carries a text
+    std::string words;                // Text
+    float fontSize = 0;               // Text
+    float fill = 0;                   // Slider: 0 empty to 1 full
+    const ParticleView* puffs = nullptr;  // Particles
+    size_t first = 0;                 // Group, Badge
+    engine::Vector2 at{0, 0};         // Group: canvas space
+    float alpha = 1;                  // Badge
 };
 
 // What the walk asks of the pictures: whether a sprite has one (a pose picture, a loop's frame).
@@ -98,8 +109,8 @@ struct Frame {
 
 class SceneWalk {
 public:
-    // This frame's drawing. Advances the fades, poses and pop-ups by the engine's time, and
-    // takes the animators' triggers it plays (a curtain's, a character's bounce).
+    // This frame's drawing. Advances the fades, poses, pop-ups and particles by the engine's
+    // time, and takes the animators' triggers it plays (a curtain's, a character's bounce).
     const Frame& Build(engine::Engine& engine, PictureShelf& pictures);
     const Frame& Last() const { return frame; }
     // A new scene: forgets the curtains and poses of the old one.
@@ -157,6 +168,7 @@ private:
     std::unordered_map<uint64_t, FadeState> fades;
     std::unordered_map<uint64_t, PoseState> poses;
     std::unordered_map<uint64_t, PopUpState> popUps;
+    std::unordered_map<uint64_t, std::unique_ptr<ParticleView>> particles;
     uint64_t frameCount = 0;
     float scaledDt = 0, unscaledDt = 0;
     float lastFadeLevel = 0;

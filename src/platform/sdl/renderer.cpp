@@ -16,11 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/animator.h"
-#include "engine/camera.h"
 #include "engine/log.h"
-#include "engine/particles.h"
-#include "engine/ui.h"
 #include "platform/sdl/assets.h"
 #include "platform/sdl/renderer_parts.h"
 
@@ -62,10 +58,10 @@ SDL_Texture* MakeDot(SDL_Renderer* renderer) {
 
 } // namespace
 
-void Renderer::Place(Placed::Kind kind, const GameObject& object, const Bounds& box, float alpha, bool world,
+void Renderer::Place(Placed::Kind kind, const GameObject* object, const Bounds& box, float alpha, bool world,
                      bool scenery) {
     if (!recordLayout || box.Empty()) return;
-    placed.push_back({kind, &object, view::Box{box.minX, box.minY, box.maxX - box.minX, box.maxY - box.minY}, alpha,
+    placed.push_back({kind, object, view::Box{box.minX, box.minY, box.maxX - box.minX, box.maxY - box.minY}, alpha,
                       world, scenery});
 }
 
@@ -122,7 +118,6 @@ void Renderer::SceneChanged() {
     texts.clear();
     newestKeyOf.clear();
     madeSizes.clear();
-    particles.clear();
     walk.SceneChanged();
     // The drawing refers to textures that are gone: never compare with it or play it again.
     list.Clear();
@@ -178,18 +173,18 @@ void Renderer::Play(const view::Frame& drawn) {
         Bounds& box = itemBounds[i];
         switch (item.kind) {
         case Kind::Image:
-            DrawImage(*item.object, *item.image, item.sprite, item.ctx, &box);
+            DrawImage(item, &box);
             break;
         case Kind::Hit:  // the walk's pointer targets have it
             break;
         case Kind::Slider:
-            DrawSlider(*item.object, *item.slider, item.image, item.size, item.ctx, &box);
+            DrawSlider(item, &box);
             break;
         case Kind::Text:
-            DrawText(*item.text, item.size, item.ctx, &box);
+            DrawText(item, &box);
             break;
         case Kind::Particles:
-            DrawParticles(*item.particles, item.size, item.ctx);
+            DrawParticles(item);
             break;
         case Kind::Group:
             for (size_t k = item.first; k < i; ++k) box.Merge(itemBounds[k]);
@@ -207,11 +202,6 @@ void Renderer::Tidy() {
     // drop the ones not drawn for a while, never one drawn in the previous frame, whose
     // address the comparison with that frame relies on.
     if (frame % 60 != 0) return;
-    // Effects of objects that are gone (copies destroyed during play).
-    auto alive = [](uint64_t key) {
-        return engine::Liveness::Alive({static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key & 0xffffffffu)});
-    };
-    std::erase_if(particles, [&](const auto& entry) { return !alive(entry.first); });
     if (keepTextures) return;
     // A sprite drawn at two sizes at once (two copies) keeps both while they are drawn; of the
     // sizes no longer drawn only the newest stays.

@@ -19,8 +19,6 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/particles.h"
-#include "engine/ui.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/picture_cache.h"
 #include "view/affine.h"
@@ -115,14 +113,12 @@ private:
     };
 
     void Play(const view::Frame& frame);
-    void DrawImage(engine::GameObject& object, const engine::Image& image, const std::string& sprite,
-                   const Context& ctx, Bounds* bounds);
-    void DrawPlaceholder(engine::GameObject& object, const std::string& sprite, engine::Vector2 size,
+    void DrawImage(const view::DrawItem& item, Bounds* bounds);
+    void DrawPlaceholder(const view::DrawItem& item, const std::string& sprite, engine::Vector2 size,
                          const Context& ctx, engine::Color color, Bounds* bounds);
-    void DrawSlider(engine::GameObject& object, const engine::Slider& slider, const engine::Image* image,
-                    engine::Vector2 size, const Context& ctx, Bounds* bounds);
-    void DrawText(const engine::Text& text, engine::Vector2 size, const Context& ctx, Bounds* bounds);
-    void DrawParticles(engine::ParticleSystem& system, engine::Vector2 size, const Context& ctx);
+    void DrawSlider(const view::DrawItem& item, Bounds* bounds);
+    void DrawText(const view::DrawItem& item, Bounds* bounds);
+    void DrawParticles(const view::DrawItem& item);
     void DrawBadge(const std::string& word, const Bounds& around, float alpha);
     std::vector<Bounds> itemBounds;  // this frame's, item by item: a badge sits over its group's
     // A rectangle of the object's local space (centred), as a polygon on the canvas.
@@ -229,7 +225,6 @@ private:
     }
     std::unordered_map<std::string, TextEntry> texts;
     std::unordered_map<std::string, std::string> newestKeyOf;  // a text's newest entry in `texts`
-    std::unordered_map<uint64_t, std::unique_ptr<view::ParticleView>> particles;
     float watchedMost = 0;   // this frame's fullest watcher's meter, 0 to 1
     bool dimmedThisFrame = false;
     void DrawDangerGlow();
@@ -245,7 +240,7 @@ private:
     bool keepTextures = false;
     bool recordLayout = false;
     std::vector<Placed> placed;
-    void Place(Placed::Kind kind, const engine::GameObject& object, const Bounds& box, float alpha, bool world,
+    void Place(Placed::Kind kind, const engine::GameObject* object, const Bounds& box, float alpha, bool world,
                bool scenery);
     bool writeInPlace = false;  // textures are memory: rasterise into them
 public:

@@ -9,8 +9,6 @@
 #include <string_view>
 
 #include "engine/front_end_hints.h"
-#include "engine/particles.h"
-#include "engine/ui.h"
 #include "platform/sdl/renderer_parts.h"
 
 namespace sdl {
@@ -119,13 +117,6 @@ std::string Humanize(std::string_view name) {
     return out;
 }
 
-bool HasTextNear(const GameObject& object) {
-    if (First<engine::Text>(object)) return true;
-    for (auto& child : object.children())
-        if (child->activeSelf() && First<engine::Text>(*child)) return true;
-    return false;
-}
-
 } // namespace
 
 SDL_Color Renderer::Final(Color c, const Context& ctx, bool lit) const {
@@ -134,12 +125,12 @@ SDL_Color Renderer::Final(Color c, const Context& ctx, bool lit) const {
             Byte(c.a * ctx.alpha)};
 }
 
-void Renderer::DrawImage(GameObject& object, const engine::Image& image, const std::string& sprite,
-                         const Context& ctx, Bounds* outer) {
+void Renderer::DrawImage(const view::DrawItem& item, Bounds* outer) {
+    const Context& ctx = item.ctx;
     // The picture's own box, for its owner's and for the layout check.
     struct Placing {
         Renderer& r;
-        GameObject& object;
+        const GameObject* object;
         const Context& ctx;
         Bounds* outer;
         Bounds box;
@@ -150,22 +141,22 @@ void Renderer::DrawImage(GameObject& object, const engine::Image& image, const s
             if (outer) outer->Merge(box);
             r.Place(kind, object, box, alpha, ctx.world, scenery);
         }
-    } placing{*this, object, ctx, outer, {}};
+    } placing{*this, item.object, ctx, outer, {}};
     Bounds* bounds = &placing.box;
-    Vector2 size = object.transform().size;
+    Vector2 size = item.size;
     if (size.x <= 0 || size.y <= 0) return;
     if (ctx.fillsScreen) size = {CanvasW(), CanvasH()};  // a tint or a blocker covers the whole screen
 
-    Color color = image.color;
+    Color color = item.color;
     if (ctx.curtain) color.a = 1;  // the fade level alone says how much it covers
     Context look = ctx;
-    std::string shown = sprite;
-    if (auto* button = First<engine::Button>(object)) {
-        if (!button->interactable || !ctx.interactable) {
+    std::string shown = item.sprite;
+    if (item.button) {
+        if (!item.buttonInteractable || !ctx.interactable) {
             // Not pressable: washed out towards grey.
             color = {0.55f + 0.45f * color.r * 0.5f, 0.55f + 0.45f * color.g * 0.5f, 0.55f + 0.45f * color.b * 0.5f,
                      color.a * 0.6f};
-        } else if (isPressed && isPressed(&object)) {
+        } else if (isPressed && isPressed(item.object)) {
             // A picture of the button held down, else a darker, smaller one.
             if (!shown.empty() && HasPicture(shown + "_pressed")) {
                 // Its pressed picture, squashed a little and darker: the press shows at once.
@@ -182,13 +173,13 @@ void Renderer::DrawImage(GameObject& object, const engine::Image& image, const s
     if (!shown.empty() && HasPicture(shown)) {
         const SpriteFile& file = spriteFiles[shown];
         const Vector2 bleed = file.bleed;
-        if (ctx.fillsScreen && file.svg) size = object.transform().size;  // a drawing keeps its shape
+        if (ctx.fillsScreen && file.svg) size = item.size;  // a drawing keeps its shape
         size = {size.x * (1 + 2 * bleed.x), size.y * (1 + 2 * bleed.y)};
     }
     const Vector2 pixels{Length(look.toScreen.ApplyLinear({size.x, 0})), Length(look.toScreen.ApplyLinear({0, size.y}))};
     placing.alpha = color.a * ctx.alpha;
-    placing.scenery = pixels.x >= 0.8f * CanvasW() || pixels.y >= 0.8f * CanvasH() || size.x > object.transform().size.x;
-    if (auto* button = First<engine::Button>(object); button && button->interactable && ctx.interactable && ctx.blocks) {
+    placing.scenery = pixels.x >= 0.8f * CanvasW() || pixels.y >= 0.8f * CanvasH() || size.x > item.size.x;
+    if (item.button && item.buttonInteractable && ctx.interactable && ctx.blocks) {
         placing.kind = Placed::Kind::Control;
         if (!ctx.world) {
             Area a{1e30f, 1e30f, -1e30f, -1e30f};
@@ -204,9 +195,7 @@ void Renderer::DrawImage(GameObject& object, const engine::Image& image, const s
                 const Vector2 p = look.toScreen.Apply(corner);
                 a = {std::min(a.minX, p.x), std::min(a.minY, p.y), std::max(a.maxX, p.x), std::max(a.maxY, p.y)};
             }
-            bool labelled = false;
-            for (auto& child : object.children()) labelled = labelled || First<engine::Text>(*child);
-            tapTargets.push_back({a, labelled});
+            tapTargets.push_back({a, item.labelled});
         }
     }
     else if (placing.scenery && !ctx.world)
@@ -234,7 +223,7 @@ void Renderer::DrawImage(GameObject& object, const engine::Image& image, const s
         const Color tinted{color.r * t.r / 255.0f, color.g * t.g / 255.0f, color.b * t.b / 255.0f, color.a * t.a / 255.0f};
         // A tint the size of the scenes' canvas in the world (a tutorial's dim) covers the whole
         // screen, whatever its shape and wherever the camera is.
-        const Vector2 own = object.transform().size;
+        const Vector2 own = item.size;
         if (ctx.world && own.x >= kCanvasWidth - 1 && own.y >= kCanvasHeight - 1)
             Shape(Affine{}, {CanvasW(), CanvasH()}, 0, Final(tinted, look, true), SDL_Color{0, 0, 0, 0}, bounds);
         else
@@ -249,10 +238,10 @@ void Renderer::DrawImage(GameObject& object, const engine::Image& image, const s
                  Final(color, look, true), bounds);
         return;
     }
-    DrawPlaceholder(object, shown, size, look, color, bounds);
+    DrawPlaceholder(item, shown, size, look, color, bounds);
 }
 
-void Renderer::DrawPlaceholder(GameObject& object, const std::string& sprite, Vector2 size, const Context& ctx,
+void Renderer::DrawPlaceholder(const view::DrawItem& item, const std::string& sprite, Vector2 size, const Context& ctx,
                                Color color, Bounds* bounds) {
     if (sprite.empty()) {  // a plain panel, curtain or tint
         Shape(ctx.toScreen, size, 0, Final(color, ctx, true), SDL_Color{0, 0, 0, 0}, bounds);
@@ -267,8 +256,8 @@ void Renderer::DrawPlaceholder(GameObject& object, const std::string& sprite, Ve
     Shape(ctx.toScreen, size, radius, fill, scenery ? SDL_Color{0, 0, 0, 0} : Scaled(fill, 0.55f), bounds);
 
     // The object's name, where the placeholder is big enough to carry it and says nothing else.
-    if (scenery || pixels.x < 70 || pixels.y < 30 || HasTextNear(object) || !font || fill.a < 40) return;
-    const TextEntry* label = TextTexture(Humanize(object.name), PointsOnWindow(22), 0);
+    if (scenery || pixels.x < 70 || pixels.y < 30 || item.textNear || !font || fill.a < 40) return;
+    const TextEntry* label = TextTexture(Humanize(item.name), PointsOnWindow(22), 0);
     if (!label) return;
     const float labelWidth = static_cast<float>(label->width) / rasterScale;
     const float scale = std::min(1.0f, (pixels.x - 8) / labelWidth);
@@ -371,13 +360,11 @@ void Renderer::CopyRect(SDL_Texture* texture, const Affine& m, Vector2 size, SDL
     list.Copy(texture, dst, angle, flip, mod, source);
 }
 
-void Renderer::DrawSlider(GameObject& object, const engine::Slider& slider, const engine::Image* image, Vector2 size,
-                          const Context& base, Bounds* bounds) {
-    (void)object;
+void Renderer::DrawSlider(const view::DrawItem& item, Bounds* bounds) {
+    const Vector2 size = item.size;
     if (size.x <= 0 || size.y <= 0) return;
-    const float range = slider.maxValue - slider.minValue;
-    const float t = range > 0 ? std::clamp((slider.value() - slider.minValue) / range, 0.0f, 1.0f) : 0.0f;
-    Context ctx = base;
+    const float t = item.fill;
+    Context ctx = item.ctx;
     // A watcher's meter filling past a third throbs, faster and larger the fuller it is.
     if (ctx.world && t > 0.35f)
         ctx.toScreen = ctx.toScreen * Affine::Scale(1 + 0.18f * t * (0.5f + 0.5f * std::sin(clock * 6.2832f * (1.5f + 2 * t))));
@@ -401,7 +388,7 @@ void Renderer::DrawSlider(GameObject& object, const engine::Slider& slider, cons
     const Vector2 pixels{Length(ctx.toScreen.ApplyLinear({full.x, 0})), Length(ctx.toScreen.ApplyLinear({0, full.y}))};
     const int pw = std::max(1, static_cast<int>(std::lround(pixels.x)));
     const int ph = std::max(1, static_cast<int>(std::lround(pixels.y)));
-    SDL_Texture* picture = image && !image->sprite.empty() ? PictureFor(image->sprite, pw, ph, {0, 0, 1, 1}, !ctx.world).texture : nullptr;
+    SDL_Texture* picture = !item.sprite.empty() ? PictureFor(item.sprite, pw, ph, {0, 0, 1, 1}, !ctx.world).texture : nullptr;
     int tw = 0, th = 0;
     if (picture && SDL_QueryTexture(picture, nullptr, nullptr, &tw, &th) == 0 && tw > 0) {
         const SDL_Rect part{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * t))), th};
@@ -459,35 +446,35 @@ void Renderer::DrawTapHands() {
     }
 }
 
-void Renderer::DrawText(const engine::Text& text, Vector2 size, const Context& ctx, Bounds* bounds) {
-    if (text.text.empty() || !font) return;
-    const SDL_Color color = Final(text.color, ctx, true);
+void Renderer::DrawText(const view::DrawItem& item, Bounds* bounds) {
+    const Context& ctx = item.ctx;
+    const Vector2 size = item.size;
+    if (item.words.empty() || !font) return;
+    const SDL_Color color = Final(item.color, ctx, true);
     if (color.a == 0) return;
     const float scale = Length(ctx.toScreen.ApplyLinear({1, 0}));
-    if (std::lround(text.fontSize * scale) < 6) return;
+    if (std::lround(item.fontSize * scale) < 6) return;
     // Made at the window's own scale, so that it is copied 1:1.
     const float perUnit = scale * rasterScale;
-    const int points = static_cast<int>(std::lround(text.fontSize * perUnit));
+    const int points = static_cast<int>(std::lround(item.fontSize * perUnit));
     const int wrap = size.x > 0 ? static_cast<int>(std::lround(size.x * perUnit)) : 0;
     // Light lettering on the scenery gets the dark outline of the buttons' words, so it reads
     // on any backdrop; dark lettering sits on bubbles and panels and stays plain.
-    const bool light = 0.3f * text.color.r + 0.59f * text.color.g + 0.11f * text.color.b > 0.55f;
-    const TextEntry* entry = TextTexture(StripTags(text.text), std::clamp(points, 1, static_cast<int>(400 * rasterScale)), wrap, light);
+    const bool light = 0.3f * item.color.r + 0.59f * item.color.g + 0.11f * item.color.b > 0.55f;
+    const TextEntry* entry = TextTexture(StripTags(item.words), std::clamp(points, 1, static_cast<int>(400 * rasterScale)), wrap, light);
     if (!entry) return;
     // The texture is already at its size on the window: map it with the object's turn only.
     const Affine unit = ctx.toScreen * Affine::Scale(1 / std::max(perUnit, 1e-6f));
     Bounds box;
     CopyRect(entry->texture, unit, {static_cast<float>(entry->width), static_cast<float>(entry->height)}, color, &box);
     if (bounds) bounds->Merge(box);
-    Place(Placed::Kind::Text, text.gameObject(), box, color.a / 255.0f, ctx.world, false);
+    Place(Placed::Kind::Text, item.object, box, color.a / 255.0f, ctx.world, false);
 }
 
-void Renderer::DrawParticles(engine::ParticleSystem& system, Vector2 size, const Context& ctx) {
-    const uint64_t key = KeyOf(system);
-    auto& view = particles[key];
-    if (!view) view = std::make_unique<view::ParticleView>(system.gameObject().name, Hash(system.gameObject().name) ^ static_cast<uint32_t>(key));
-    view->Step(system, size, scaledDt);
-    if (!dot) return;
+void Renderer::DrawParticles(const view::DrawItem& item) {
+    const Context& ctx = item.ctx;
+    const view::ParticleView* view = item.puffs;
+    if (!dot || !view) return;
     const float scale = Length(ctx.toScreen.ApplyLinear({1, 0}));
     const Color tint = view->Tint();
     for (const auto& p : view->Particles()) {

@@ -1,5 +1,5 @@
-// Small pieces the renderer's parts share: canvas pixels and canvas space, colour bytes, the
-// first component of a kind, an effect's key.
+// Small pieces the renderer's parts share: canvas pixels and canvas space, colour bytes, a
+// name's hash.
 #pragma once
 #include <SDL.h>
 
@@ -12,11 +12,6 @@
 #include "platform/sdl/renderer.h"
 
 namespace sdl::render {
-
-inline uint64_t KeyOf(const engine::Component& c) {
-    const auto id = c.LivenessId();
-    return (static_cast<uint64_t>(id.slot) << 32) | id.generation;
-}
 
 inline uint32_t Hash(std::string_view s) {
     uint32_t h = 2166136261u;
@@ -37,12 +32,5 @@ inline float CanvasW() { return static_cast<float>(screenCanvas.width); }
 inline float CanvasH() { return static_cast<float>(screenCanvas.height); }
 
 inline float Length(engine::Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-
-template <class T>
-inline T* First(const engine::GameObject& object) {
-    for (auto& c : object.components())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
-}
 
 } // namespace sdl::render
