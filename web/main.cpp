@@ -7,6 +7,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -17,6 +19,7 @@
 
 #include "core/json_writer.h"
 #include "engine/log.h"
+#include "level/level_catalog.h"
 #include "platform/local/browser_vibrator.h"
 #include "platform/local/leaderboard_store.h"
 #include "platform/local/share_toast.h"
@@ -101,6 +104,7 @@ struct Page {
     std::string state;  // the last state handed out
     double safeArea[4] = {-1, -1, -1, -1};  // as last handed to the game: left, right, top, bottom
     std::vector<float> frameMs;  // the work of each frame since the page last asked
+    int playState = -1;          // as the page was last told (PlayState)
 };
 Page* page = nullptr;
 
@@ -139,6 +143,13 @@ void FollowSafeArea() {
                            static_cast<float>(insets[3]));
 }
 
+// 0 the menu, 1 a level being played, 2 a level paused or ended or in a tutorial.
+int PlayState() {
+    if (!page || !page->game.engine().ActiveScene()) return 0;
+    if (page->game.input().Playing()) return 1;
+    return page->game.input().BackPauses() ? 2 : 0;
+}
+
 void Frame() {
     if (!page) return;
     const double began = emscripten_get_now();
@@ -146,6 +157,12 @@ void Frame() {
     page->loop->Frame(began / 1000.0);
     // A committed write changes a store's files: the folder then goes to IndexedDB.
     if (page->persistent) EM_ASM({ Module.spWatchStores(); });
+    // Where the game is, told to the page when it changes (app.js keeps the screen on by it).
+    const int playState = PlayState();
+    if (playState != page->playState) {
+        page->playState = playState;
+        EM_ASM({ if (Module.spPlayState) Module.spPlayState($0); }, playState);
+    }
     if (page->frameMs.size() < 100000) page->frameMs.push_back(static_cast<float>(emscripten_get_now() - began));
 }
 
@@ -153,12 +170,20 @@ void Frame() {
 
 extern "C" {
 
+// The page keeps a copy of the stores' files in a synchronous store of its own until IndexedDB has
+// them (write_ahead.js): a store's write-ahead log is kept short, so that copy stays a few pages.
+int SmallWriteAheadLog(sqlite3* db, const char**, const sqlite3_api_routines*) {
+    sqlite3_wal_autocheckpoint(db, 8);
+    return SQLITE_OK;
+}
+
 // Called by the page once the stores' folder has been read back from IndexedDB; `persistent` is
 // 0 when the browser refused its storage (private mode): the stores then live for the page.
 EMSCRIPTEN_KEEPALIVE int sp_web_start(int persistent, int scene) {
     if (page) return 0;
     page = new Page;
     page->persistent = persistent != 0;
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(SmallWriteAheadLog));
     engine::Log::Attach(&page->log);
     page->services = std::make_unique<sdl::DesktopServices>(local::LeaderboardPathBeside(kSettingsPath),
                                                             local::HouseAdvertising::Outcome::Ok, true, &page->share,
@@ -256,6 +281,13 @@ EMSCRIPTEN_KEEPALIVE void sp_web_back() {
 // Pauses the level if it is being played (the phone turned upright).
 EMSCRIPTEN_KEEPALIVE void sp_web_pause() {
     if (page) page->game.input().PauseIfPlaying();
+}
+
+// The best score stored on level `level`'s leaderboard, -1 when it has none.
+EMSCRIPTEN_KEEPALIVE double sp_web_best_score(int level) {
+    if (!page || level < 1 || level > LevelCount()) return -1;
+    const std::vector<int64_t> best = page->services->leaderboards().Best(LevelNumbered(level).leaderboard, 1);
+    return best.empty() ? -1 : static_cast<double>(best[0]);
 }
 
 // The work of every frame since the last call, milliseconds, as a JSON array.

@@ -78,7 +78,7 @@ engine::GameObject* PointerRouter::Control(std::string_view fieldName, std::stri
     return nullptr;
 }
 
-bool PointerRouter::PauseIfPlaying() {
+bool PointerRouter::Playing() const {
     const engine::FrontEndHints& game = engine::GameFrontEnd();
     Inspectable* main = FindInspectable();
     if (!main || game.pauseOperation.empty() || !HasOperation(*main, game.pauseOperation)) return false;
@@ -88,6 +88,12 @@ bool PointerRouter::PauseIfPlaying() {
         auto* button = pause->GetComponent<engine::Button>();
         if (!pause->activeInHierarchy() || (button && (!button->interactable || !button->enabled))) return false;
     }
+    return true;
+}
+
+bool PointerRouter::PauseIfPlaying() {
+    if (!Playing()) return false;
+    const engine::FrontEndHints& game = engine::GameFrontEnd();
     engine.QueueAction([operation = game.pauseOperation] {
         if (Inspectable* m = FindInspectable()) m->CallOperation(operation, std::nullopt);
     });

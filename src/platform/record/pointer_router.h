@@ -52,6 +52,9 @@ public:
     // Calls the scene's pause operation if it has one and the player could pause now (time
     // runs, the pause control is shown); true if it did.
     bool PauseIfPlaying();
+    // Whether a level is being played: the player could pause now (not over an end panel, not
+    // in a tutorial, not paused).
+    bool Playing() const;
     // Whether Escape and Android's Back pause this scene; elsewhere Back is the system's.
     bool BackPauses() const;
 

@@ -53,6 +53,7 @@ public:
     DesktopServices& operator=(const DesktopServices&) = delete;
     // The game goes to the background: the leaderboards' file alone holds every report.
     void Checkpoint() { store->Checkpoint(); }
+    const local::LeaderboardStore& leaderboards() const { return *store; }
 
 private:
     std::unique_ptr<local::LeaderboardStore> store;

@@ -29,6 +29,7 @@ public:
     bool IsPressed(const engine::GameObject* object) const { return pointers.IsPressed(object); }
     int PointersDown() const { return pointers.PointersDown(); }
     bool PauseIfPlaying() { return pointers.PauseIfPlaying(); }
+    bool Playing() const { return pointers.Playing(); }
     bool BackPauses() const { return pointers.BackPauses(); }
     // Where a script's lines go, so its fingers are routed as the window's own.
     PointerRouter& Pointers() { return pointers; }
