@@ -7,6 +7,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <SDL_ttf.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -17,13 +18,16 @@
 #include <string>
 #include <vector>
 
+#include "audio/voice_lines.h"
 #include "core/json_writer.h"
 #include "engine/log.h"
+#include "engine/ui.h"
 #include "level/level_catalog.h"
 #include "platform/local/browser_vibrator.h"
 #include "platform/local/leaderboard_store.h"
 #include "platform/local/share_toast.h"
 #include "platform/record/trace.h"
+#include "platform/sdl/assets.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/input.h"
@@ -288,6 +292,45 @@ EMSCRIPTEN_KEEPALIVE double sp_web_best_score(int level) {
     if (!page || level < 1 || level > LevelCount()) return -1;
     const std::vector<int64_t> best = page->services->leaderboards().Best(LevelNumbered(level).leaderboard, 1);
     return best.empty() ? -1 : static_cast<double>(best[0]);
+}
+
+// Every text of the open scene (shown or not: its panels, tutorials and the dialogs opened so far)
+// and every line an onlooker says, looked up in the font the page draws them with (cut down to
+// the game's characters at build time): {"texts": N, "missing": ["U+XXXX in \"text\"", ...]}.
+EMSCRIPTEN_KEEPALIVE const char* sp_web_missing_glyphs() {
+    if (!page) return "{}";
+    std::vector<std::string> texts;
+    const auto collect = [&texts](const engine::GameObject& object, const auto& self) -> void {
+        if (const auto* text = object.GetComponent<engine::Text>()) texts.push_back(text->text);
+        for (const auto& child : object.children()) self(*child, self);
+    };
+    for (const engine::Scene* scene : {page->game.engine().ActiveScene(), &page->game.engine().PersistentScene()})
+        if (scene)
+            for (const auto& root : scene->roots()) collect(*root, collect);
+    for (const audio::Cast& cast : audio::Casts())
+        for (std::string_view line : cast.lines) texts.emplace_back(line);
+    TTF_Font* font = TTF_OpenFont((std::string("/assets/") + sdl::kDisplayFont).c_str(), 24);
+    JsonWriter out;
+    out.BeginObject().Field("texts", static_cast<int32_t>(texts.size())).Field("font", font != nullptr);
+    out.Key("missing").BeginArray();
+    for (const std::string& text : texts) {
+        for (size_t i = 0; i < text.size();) {
+            // UTF-8, one character at a time.
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            const int n = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
+            uint32_t code = n == 1 ? c : c & (0x3f >> (n - 1));
+            for (int k = 1; k < n && i + k < text.size(); ++k) code = (code << 6) | (text[i + k] & 0x3f);
+            i += n;
+            if (code < 0x20 || (font && TTF_GlyphIsProvided32(font, code))) continue;
+            char u[16];
+            std::snprintf(u, sizeof u, "U+%04X", static_cast<unsigned>(code));
+            out.Value(std::string(u) + " in " + text);
+        }
+    }
+    out.EndArray().EndObject();
+    if (font) TTF_CloseFont(font);
+    page->state = out.str();
+    return page->state.c_str();
 }
 
 // The work of every frame since the last call, milliseconds, as a JSON array.
