@@ -91,11 +91,15 @@
   setInterval(function () { if (!document.hidden) hook.checkForUpdate().catch(function () {}); }, 3600 * 1000);
 
   // ---- The screen stays on while a level is played ----
-  var lock = null, asking = false;
+  // Taken once play has gone on for a moment: leaving a pause for the menu runs a frame or two
+  // of the level on its way out.
+  var lock = null, asking = false, since = 0;
   function keepScreenOn() {
     var want = hook.playState === 1 && !document.hidden;
     if (!('wakeLock' in navigator)) return;
-    if (want && !lock && !asking) {
+    if (want && !lock && !asking && performance.now() - since < 200) {
+      setTimeout(keepScreenOn, 220 - (performance.now() - since));
+    } else if (want && !lock && !asking) {
       asking = true;
       navigator.wakeLock.request('screen').then(function (l) {
         asking = false;
@@ -113,7 +117,12 @@
       l.release().catch(function () {});
     }
   }
-  document.addEventListener('visibilitychange', keepScreenOn);
+  // Hidden, the browser lets the lock go itself. Back, the game's first frames take the pause it
+  // queued on hiding: the lock is only looked at after them.
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden) return keepScreenOn();
+    requestAnimationFrame(function () { requestAnimationFrame(keepScreenOn); });
+  });
 
   // ---- Progress the browser keeps ----
   // Asked when the first play ends: then there is a score to lose, and a browser that asks the
@@ -164,6 +173,7 @@
   Module.spPlayState = function (state) {
     var before = hook.playState;
     hook.playState = state;
+    since = performance.now();
     if (before === -1) checkUpright();
     keepScreenOn();
     showRestart();

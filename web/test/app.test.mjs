@@ -1,19 +1,11 @@
 // The page as an app: installable (Chromium's own check), played offline from its service
 // worker's cache, and updated without changing under a player.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, waitFor, state, where, tap, touch } from './harness.mjs';
-import { openIn, controlled, started, copyOfPage, rebuild, sleep } from './app_harness.mjs';
+import { serve, waitFor, state, where, tap, touch } from './harness.mjs';
+import { servedAndLaunched, openIn, relaunch, controlled, started, copyOfPage, rebuild } from './app_harness.mjs';
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const env = servedAndLaunched();
 
 const caches = (page) => page.evaluate(() => window.caches.keys());
 
@@ -21,7 +13,7 @@ const caches = (page) => page.evaluate(() => window.caches.keys());
 async function withOwnSite(body) {
   const copy = copyOfPage();
   const site = await serve(copy.dir);
-  const context = await browser.createBrowserContext();
+  const context = await env.browser.createBrowserContext();
   try {
     await body(copy.dir, site, context);
   } finally {
@@ -33,7 +25,7 @@ async function withOwnSite(body) {
 
 test('Chromium finds the page installable, and the manifest\'s icons decode at their sizes', async () => {
   // In the default context: Chromium reports any other that puppeteer makes as incognito.
-  const { page, errors } = await openIn(browser.defaultBrowserContext(), server.url);
+  const { page, errors } = await openIn(env.browser.defaultBrowserContext(), env.server.url);
   try {
     await controlled(page);
     const cdp = await page.createCDPSession();
@@ -61,16 +53,16 @@ test('Chromium finds the page installable, and the manifest\'s icons decode at t
 });
 
 test('opened once, the game plays with the network off: menu, every level, the stores', async () => {
-  const context = await browser.createBrowserContext();
+  const context = await env.browser.createBrowserContext();
   try {
-    const first = await openIn(context, server.url);
+    const first = await openIn(context, env.server.url);
     await controlled(first.page);
     const version = await first.page.evaluate(() => window.sneakyPuff.version);
     assert.deepEqual(await caches(first.page), [`sneakypuff-${version}`]);
     const { page, errors } = first;
     await page.setOfflineMode(true);
-    const asked = { ...server.stats.files };
-    server.stats.files = {};
+    const asked = { ...env.server.stats.files };
+    env.server.stats.files = {};
     await page.reload({ waitUntil: 'load' });
     await started(page);
     // The menu draws (its picture is not one colour) and level 1 takes a push.
@@ -85,12 +77,12 @@ test('opened once, the game plays with the network off: menu, every level, the s
     await touch(page, 'touchEnd', []);
     // Every other level, opened straight.
     for (const level of [2, 3, 4]) {
-      await page.goto(`${server.url}?scene=${level}`, { waitUntil: 'load' });
+      await page.goto(`${env.server.url}?scene=${level}`, { waitUntil: 'load' });
       await started(page);
       await waitFor(page, (l) => window.sneakyPuff.state().state.scene === `Level${l}` && window.sneakyPuff.where('PushBtn'), 20000, level);
     }
     // A setting written offline survives another reload.
-    await page.goto(server.url, { waitUntil: 'load' });
+    await page.goto(env.server.url, { waitUntil: 'load' });
     await started(page);
     await page.keyboard.press('m');
     await waitFor(page, () => window.sneakyPuff.state().state.prefs.Muted === 1);
@@ -98,7 +90,7 @@ test('opened once, the game plays with the network off: menu, every level, the s
     await started(page);
     assert.equal((await state(page)).state.prefs.Muted, 1);
     // Nothing reached the server meanwhile.
-    assert.deepEqual(Object.keys(server.stats.files), []);
+    assert.deepEqual(Object.keys(env.server.stats.files), []);
     assert.ok(asked['/sneakypuff.wasm'], 'the first visit fetched the game');
     assert.deepEqual(errors.filter((e) => !/ERR_INTERNET_DISCONNECTED/.test(e)), []);
   } finally {
@@ -133,8 +125,7 @@ test('a new build comes in the background, waits while a level is played, and st
     assert.equal((await caches(page)).length, 2);
     assert.deepEqual(errors, []);
     // The next launch: the page closed, opened again.
-    await page.close();
-    ({ page, errors } = await openIn(context, site.url));
+    ({ page, errors } = await relaunch(context, page, site.url));
     const b = await page.evaluate(() => window.sneakyPuff.version);
     assert.notEqual(b, a);
     assert.deepEqual(await caches(page), [`sneakypuff-${b}`]);

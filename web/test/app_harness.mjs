@@ -6,10 +6,25 @@ import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import { phone, waitFor, where, tap, touch, pageDir } from './harness.mjs';
+import { before, after } from 'node:test';
+import { phone, waitFor, where, tap, touch, pageDir, serve, launch } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The page served and a browser, for every check of a test file: `env.server`, `env.browser`.
+export function servedAndLaunched() {
+  const env = {};
+  before(async () => {
+    env.server = await serve();
+    env.browser = await launch();
+  });
+  after(async () => {
+    await env.browser?.close();
+    await env.server?.close();
+  });
+  return env;
+}
 
 // A page of the game in `context`, started; console errors are kept in `errors`.
 export async function openIn(context, url, { before = null } = {}) {
@@ -27,6 +42,23 @@ export const started = (page) =>
   waitFor(page, () => window.sneakyPuff && window.sneakyPuff.started && window.spFirstFrame > 0, 30000);
 // The page is run by its service worker (from the second start on, everything comes from its cache).
 export const controlled = (page) => waitFor(page, () => !!navigator.serviceWorker.controller, 30000);
+
+// The app closed and launched again: its page closed, and once the browser has moved its
+// service workers on (a new build waiting is activated when no page of the old one is left),
+// opened again.
+export async function relaunch(context, page, url) {
+  const blank = await context.newPage();  // out of the app's scope: watches its workers
+  const cdp = await blank.createCDPSession();
+  const versions = new Map();
+  cdp.on('ServiceWorker.workerVersionUpdated', ({ versions: changed }) => {
+    for (const v of changed) versions.set(v.versionId, v.status);
+  });
+  await cdp.send('ServiceWorker.enable');
+  await page.close();
+  for (let waited = 0; [...versions.values()].includes('installed') && waited < 20000; waited += 50) await sleep(50);
+  await blank.close();
+  return openIn(context, url);
+}
 
 // A copy of the built page, for a check that changes what the server serves.
 export function copyOfPage() {
