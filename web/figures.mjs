@@ -25,16 +25,42 @@ async function fresh(url) {
 }
 
 try {
-  // Download: one load of the game's page from nothing.
+  // Download: one load of the game's page from nothing, its service worker installed (the
+  // worker fetches the game's files and the page loads them from its cache).
   server.stats.bytes = 0;
   server.stats.files = {};
   {
     const { page, context } = await fresh(server.url);
-    await waitFor(page, () => window.spFirstFrame > 0, 60000);
+    await waitFor(page, () => window.spFirstFrame > 0 && !!navigator.serviceWorker.controller, 60000);
+    await sleep(1000);  // anything the page fetches after its first frame (the icon)
     await context.close();
   }
   const files = Object.entries(server.stats.files).map(([f, b]) => `${f} ${(b / 1e6).toFixed(3)} MB`);
   console.log(`download (gzip): ${(server.stats.bytes / 1e6).toFixed(3)} MB  [${files.join(', ')}]`);
+
+  // The storage the page takes, as the browser counts it (navigator.storage.estimate), in the
+  // browser's own profile (puppeteer's other contexts are incognito, with a quota of their own):
+  // the first start, then a level played and a setting written.
+  {
+    const page = await browser.defaultBrowserContext().newPage();
+    await page.emulate(phone);
+    await page.goto(server.url, { waitUntil: 'load' });
+    await waitFor(page, () => window.spFirstFrame > 0 && !!navigator.serviceWorker.controller, 60000);
+    await sleep(3000);
+    const estimate = () => page.evaluate(async () => {
+      const e = await navigator.storage.estimate();
+      return { usage: e.usage, quota: e.quota, details: e.usageDetails || {}, persisted: await navigator.storage.persisted() };
+    });
+    const mb = (e) => `${(e.usage / 1e6).toFixed(2)} MB of ${(e.quota / 1e9).toFixed(1)} GB ` +
+      `(${Object.entries(e.details).map(([k, v]) => `${k} ${(v / 1e6).toFixed(2)} MB`).join(', ')}), persisted: ${e.persisted}`;
+    console.log(`storage after the first start: ${mb(await estimate())}`);
+    await page.goto(`${server.url}?scene=1`, { waitUntil: 'load' });
+    await waitFor(page, () => window.sneakyPuff && window.sneakyPuff.where('PushBtn'), 60000);
+    await page.keyboard.press('m');
+    await sleep(5000);
+    console.log(`storage after level 1 and a setting: ${mb(await estimate())}`);
+    await page.close();
+  }
 
   // First frame, alternating the two pages so the machine's load falls on both alike.
   const game = [], bare = [];
@@ -46,22 +72,28 @@ try {
       await context.close();
     }
   }
-  // A second visit: the same browser profile, the pictures made on the first kept in IndexedDB.
-  const warm = [];
+  // A second start: the same browser profile, everything in the service worker's cache and the
+  // pictures made on the first start kept in IndexedDB. What reaches the server meanwhile is
+  // counted: only the browser's look for a new service worker should.
+  const warm = [], asked = new Set();
   for (let i = 0; i < runs; ++i) {
     const { page, context } = await fresh(server.url);
-    await waitFor(page, () => window.spFirstFrame > 0, 60000);
-    await sleep(3000);  // the first visit's pictures reach IndexedDB
+    await waitFor(page, () => window.spFirstFrame > 0 && !!navigator.serviceWorker.controller, 60000);
+    await sleep(3000);  // the first start's pictures reach IndexedDB
     const again = await context.newPage();
     await again.emulate(phone);
     await page.close();
+    server.stats.files = {};
     await again.goto(server.url, { waitUntil: 'load' });
     await waitFor(again, () => window.spFirstFrame > 0, 60000);
     warm.push(await again.evaluate(() => window.spFirstFrame));
+    await sleep(1000);
+    Object.keys(server.stats.files).forEach((f) => asked.add(f));
     await context.close();
   }
-  console.log(`first frame on a second visit: median ${median(warm).toFixed(0)} ms [${warm.map((x) => x.toFixed(0)).join(' ')}]`);
-  const g = median(game), b = median(bare);
+  const g = median(game), b = median(bare), w = median(warm);
+  console.log(`first frame on a second start: median ${w.toFixed(0)} ms [${warm.map((x) => x.toFixed(0)).join(' ')}], ` +
+              `${(w / b).toFixed(2)} x the bare page; asked of the server: ${[...asked].join(', ') || 'nothing'}`);
   console.log(`first frame: game median ${g.toFixed(0)} ms [${game.map((x) => x.toFixed(0)).join(' ')}], ` +
               `bare SDL2 page median ${b.toFixed(0)} ms [${bare.map((x) => x.toFixed(0)).join(' ')}], ratio ${(g / b).toFixed(2)}`);
 
