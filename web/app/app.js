@@ -26,6 +26,7 @@
     document.body.appendChild(script);
   }
   var sw = navigator.serviceWorker;
+  // ?nosw: straight from the network, no worker (the first-visit figure's baseline).
   var usable = sw && window.isSecureContext && !/[?&]nosw\b/.test(location.search);
   if (!usable) {
     loadGame();
