@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PRESET ?= release
 WERROR ?= OFF
 
-.PHONY: play test deps build asan bench clean web serve-web web-test
+.PHONY: play test deps build asan bench clean web serve-web web-test serve-online
 
 deps:
 	@scripts/install-deps
@@ -15,8 +15,9 @@ build: deps
 play: build
 	@build/$(PRESET)/sneakypuff play
 
+# The service's suite on PostgreSQL (label "postgresql") runs in .ci/run.
 test: build
-	@ctest --preset $(PRESET) -j $(JOBS)
+	@ctest --preset $(PRESET) -j $(JOBS) -LE postgresql
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
@@ -36,6 +37,11 @@ serve-web: web
 # The page in headless Chromium as a phone (not part of `make test`: it needs the web build).
 web-test: web
 	@scripts/web-test
+
+# The leaderboard service on its SQLite file in the per-user data folder, on 127.0.0.1
+# (PORT, default 8090; ONLINE_ARGS for more, e.g. ONLINE_ARGS="--allow-origin http://127.0.0.1:8080").
+serve-online: build
+	@build/$(PRESET)/sneakypuff-server --port $${PORT:-8090} $(ONLINE_ARGS)
 
 clean:
 	rm -rf build

@@ -28,6 +28,8 @@ public:
             while (!why.empty() && why.back() == '\n') why.pop_back();
             throw StoreError("PostgreSQL: cannot connect: " + why);
         }
+        // The server's notices (a table that exists already) are no news to a log.
+        PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
     }
     ~PostgresConnection() override { PQfinish(conn); }
 
