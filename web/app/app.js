@@ -25,6 +25,14 @@
     script.async = true;
     document.body.appendChild(script);
   }
+  // Installed on a first visit: this page came from the network, the worker's files from its
+  // own fetch. Of one build, the game loads from the cache; else (the host changed between the
+  // two) the page is loaded again, from the cache, so that it and the game are one build.
+  function firstInstall() {
+    caches.has('sneakypuff-' + hook.version).then(function (same) {
+      if (same) loadGame(); else location.reload();
+    }, loadGame);
+  }
   var sw = navigator.serviceWorker;
   // ?nosw: straight from the network, no worker (the first-visit figure's baseline).
   var usable = sw && window.isSecureContext && !/[?&]nosw\b/.test(location.search);
@@ -32,7 +40,7 @@
     loadGame();
   } else {
     if (sw.controller) loadGame();
-    else sw.addEventListener('controllerchange', loadGame, { once: true });
+    else sw.addEventListener('controllerchange', firstInstall, { once: true });
     sw.register('sw.js').then(function (registration) {
       hook.registration = registration;
       watchForUpdate(registration);

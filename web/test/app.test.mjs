@@ -1,5 +1,7 @@
 // The page as an app: installable (Chromium's own check), played offline from its service
 // worker's cache, and updated without changing under a player.
+import fs from 'node:fs';
+import path from 'node:path';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { serve, waitFor, state, where, tap, touch } from './harness.mjs';
@@ -147,4 +149,27 @@ test('the menu\'s "New version — restart" starts the new build at once', () =>
     const c = await page.evaluate(() => window.sneakyPuff.version);
     await waitFor(page, (c) => caches.keys().then((k) => k.length === 1 && k[0] === `sneakypuff-${c}`), 20000, c);
     assert.deepEqual(errors, []);
+  }));
+
+test('a first visit that meets a new build half-way runs the one build the worker installed', () =>
+  withOwnSite(async (dir, site, context) => {
+    const pageA = fs.readFileSync(path.join(dir, 'index.html'), 'utf8');
+    const a = /name="sp-version" content="([0-9a-f]+)"/.exec(pageA)[1];
+    rebuild(dir, 'build D');
+    // The page arrives from the old build; everything after it (the worker, its files) is new.
+    const page = await context.newPage();
+    await page.setRequestInterception(true);
+    let served = false;
+    page.on('request', (r) => {
+      if (!served && r.isNavigationRequest()) {
+        served = true;
+        r.respond({ status: 200, contentType: 'text/html; charset=utf-8', body: pageA });
+      } else {
+        r.continue();
+      }
+    });
+    await page.goto(site.url, { waitUntil: 'load' });
+    await waitFor(page, (v) => window.sneakyPuff && window.sneakyPuff.version !== v && window.sneakyPuff.started, 30000, a);
+    const d = await page.evaluate(() => window.sneakyPuff.version);
+    assert.deepEqual(await caches(page), [`sneakypuff-${d}`]);
   }));
