@@ -6,7 +6,7 @@
 #include <cctype>
 #include <string>
 
-#include "platform/sdl/renderer.h"
+#include "view/canvas.h"
 
 namespace sdl {
 namespace {
@@ -27,8 +27,8 @@ Uint32 InputRouter::FingerCancelledEvent() {
     return type;
 }
 
-InputRouter::InputRouter(engine::Engine& e, const Renderer& r, std::function<void()> fullscreen)
-    : renderer(r), toggleFullscreen(fullscreen), pointers(e, std::move(fullscreen)) {}
+InputRouter::InputRouter(engine::Engine& e, const view::PointerTargets& r, std::function<void()> fullscreen)
+    : targets(r), toggleFullscreen(fullscreen), pointers(e, std::move(fullscreen)) {}
 
 void InputRouter::Key(const SDL_KeyboardEvent& key, bool down) {
     if (down && !key.repeat && key.keysym.sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT)) {
@@ -51,7 +51,7 @@ bool InputRouter::Handle(const SDL_Event& event) {
         const PointerRouter::PointerId id{static_cast<int64_t>(f.touchId), static_cast<int64_t>(f.fingerId)};
         // Coordinates are fractions of the canvas; outside 0..1 is the letterbox.
         const bool inside = f.x >= 0 && f.x <= 1 && f.y >= 0 && f.y <= 1;
-        engine::GameObject* hit = inside ? renderer.HitTest(f.x * static_cast<float>(screenCanvas.width), f.y * static_cast<float>(screenCanvas.height)) : nullptr;
+        engine::GameObject* hit = inside ? targets.HitTest(f.x * static_cast<float>(view::screenCanvas.width), f.y * static_cast<float>(view::screenCanvas.height)) : nullptr;
         if (event.type == SDL_FINGERDOWN)
             pointers.Down(id, hit);
         else

@@ -10,14 +10,14 @@
 
 #include "engine/engine.h"
 #include "platform/record/pointer_router.h"
+#include "view/pointer_targets.h"
 
 namespace sdl {
 
-class Renderer;
 
 class InputRouter {
 public:
-    InputRouter(engine::Engine& engine, const Renderer& renderer, std::function<void()> toggleFullscreen);
+    InputRouter(engine::Engine& engine, const view::PointerTargets& targets, std::function<void()> toggleFullscreen);
 
     // One SDL event. Returns false for events this router does not take.
     bool Handle(const SDL_Event& event);
@@ -37,7 +37,7 @@ public:
 private:
     void Key(const SDL_KeyboardEvent& key, bool down);
 
-    const Renderer& renderer;
+    const view::PointerTargets& targets;  // what the last frame put where
     std::function<void()> toggleFullscreen;
     PointerRouter pointers;
 };

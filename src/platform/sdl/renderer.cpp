@@ -118,7 +118,6 @@ void Renderer::SceneChanged() {
     texts.clear();
     newestKeyOf.clear();
     madeSizes.clear();
-    walk.SceneChanged();
     // The drawing refers to textures that are gone: never compare with it or play it again.
     list.Clear();
     previous.Clear();
@@ -132,11 +131,11 @@ void Renderer::DeviceReset() {
     dot = MakeDot(renderer);
 }
 
-void Renderer::Build(engine::Engine& engine, const PressedFn& pressed) {
+view::PictureShelf& Renderer::StartFrame(double scaledSeconds, double unscaledSeconds, const PressedFn& pressed) {
     ++frame;
     isPressed = pressed;
-    scaledDt = static_cast<float>(engine.deltaTime);
-    unscaledDt = static_cast<float>(engine.unscaledDeltaTime);
+    scaledDt = static_cast<float>(scaledSeconds);
+    unscaledDt = static_cast<float>(unscaledSeconds);
     clock += scaledDt;
     float sx = 1, sy = 1;
     SDL_RenderGetScale(renderer, &sx, &sy);
@@ -152,7 +151,10 @@ void Renderer::Build(engine::Engine& engine, const PressedFn& pressed) {
     tapTargets.clear();
     controlsLastFrame.swap(controlsDrawn);
     controlsDrawn.clear();
-    const view::Frame& drawn = walk.Build(engine, *this);
+    return *this;
+}
+
+void Renderer::Record(const view::Frame& drawn) {
     light = drawn.light;
     Play(drawn);
     for (const view::Frame::Prefetch& ahead : drawn.prefetch) Prefetch(ahead);

@@ -53,23 +53,17 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // This frame: the scene walk's list of it (view::SceneWalk, which plays the animators),
-    // recorded as drawing with the pointer targets.
-    void Build(engine::Engine& engine, const PressedFn& pressed);
+    // A frame: StartFrame makes ready for it (the scaled and unscaled seconds it covers, who is
+    // pressed) and hands over what the scene walk asks of the pictures; Record turns the walk's
+    // list into drawing.
+    view::PictureShelf& StartFrame(double scaledSeconds, double unscaledSeconds, const PressedFn& pressed);
+    void Record(const view::Frame& frame);
     // Plays the recorded drawing to the renderer's current target.
     void Draw() const { list.Execute(renderer); }
     const DrawList& List() const { return list; }
     // True when this frame's drawing equals the previous frame's: nothing needs drawing again.
     bool Unchanged() const { return unchanged; }
 
-    // The topmost object under a point of the canvas (pixels, origin top left) that stops a
-    // press, by the walk's pointer targets (view/pointer_targets.h).
-    engine::GameObject* HitTest(float x, float y) const { return walk.Targets().HitTest(x, y); }
-    // Where an object was drawn in the last frame: the centre of its rectangle in canvas pixels.
-    std::optional<SDL_FPoint> CentreOf(const engine::GameObject* object) const {
-        const auto at = walk.Targets().CentreOf(object);
-        return at ? std::optional<SDL_FPoint>(SDL_FPoint{at->x, at->y}) : std::nullopt;
-    }
 
     // A new scene: drops the pictures, texts and effects of the old one.
     void SceneChanged();
@@ -84,14 +78,11 @@ public:
     void SetRecordLayout(bool record) { recordLayout = record; }
     const std::vector<Placed>& Layout() const { return placed; }
     // The last frame as text for the behaviour traces (renderer_trace.cpp): a digest of its
-    // draw calls, its pointer targets and, while recorded, its layout.
-    void WriteTrace(std::ostream& out) const;
-    // Fade level of the screen curtain, 0 (clear) to 1 (covered), for tests.
-    float FadeLevel() const { return walk.FadeLevel(); }
+    // draw calls, the walk's pointer targets and curtain and, while recorded, its layout.
+    void WriteTrace(std::ostream& out, const view::SceneWalk& walk) const;
 
 private:
     using Context = view::Context;
-    view::SceneWalk walk;
     bool HasPicture(const std::string& sprite) override;
     const std::vector<Area>& ControlsLastFrame() const override { return controlsLastFrame; }
     struct TextEntry {

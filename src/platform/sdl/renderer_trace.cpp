@@ -9,7 +9,7 @@
 
 namespace sdl {
 
-void Renderer::WriteTrace(std::ostream& out) const {
+void Renderer::WriteTrace(std::ostream& out, const view::SceneWalk& walk) const {
     std::unordered_map<const SDL_Texture*, std::string> names;
     for (const auto& [sprite, sizes] : rasters)
         for (const Raster& r : sizes)
@@ -36,7 +36,7 @@ void Renderer::WriteTrace(std::ostream& out) const {
     char line[320];
     std::snprintf(line, sizeof line, "frame %llu draws %zu digest %016llx fade %.4f\n",
                   static_cast<unsigned long long>(frame), list.size(), static_cast<unsigned long long>(hash),
-                  FadeLevel());
+                  walk.FadeLevel());
     out << line;
     for (const view::PointerTargets::Target& h : walk.Targets().All()) {
         const engine::GameObject* o = h.object.Get();

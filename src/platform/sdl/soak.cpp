@@ -106,7 +106,7 @@ bool SoakPlayer::PickControl(float& x, float& y) {
     std::vector<SDL_FPoint> spots;
     for (engine::Component* c : components) {
         if (!c->HandlesPointer() || !c->gameObject().activeInHierarchy()) continue;
-        if (auto at = game.renderer().CentreOf(&c->gameObject())) spots.push_back(*at);
+        if (auto at = game.view().Targets().CentreOf(&c->gameObject())) spots.push_back(SDL_FPoint{at->x, at->y});
     }
     if (spots.empty()) return false;
     const SDL_FPoint p = spots[Next() % spots.size()];

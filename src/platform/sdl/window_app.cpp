@@ -202,13 +202,14 @@ int GameWindow::Open(const WindowOptions& options, const RegisterScenesFn& regis
     renderer_ = std::make_unique<Renderer>(sdlRenderer_, look);
     sound_ = std::make_unique<SoundOutput>();
 
-    input_ = std::make_unique<InputRouter>(*engine_, *renderer_, [this] { ToggleFullscreen(); });
+    input_ = std::make_unique<InputRouter>(*engine_, walk_.Targets(), [this] { ToggleFullscreen(); });
     // The menu's and the pause panel's full-screen button, where the front end can.
     engine::FrontEndOffer().toggleFullScreen =
         options.fullScreenButton ? std::function<void()>([this] { ToggleFullscreen(); }) : std::function<void()>();
     engine_->onRender = [this] { RenderFrame(); };
     engine_->onSceneStarted = [this](const engine::Scene& scene) {
         renderer_->SceneChanged();
+        walk_.SceneChanged();
         sound_->SceneChanged();
         if (const auto& clips = engine::GameFrontEnd().sceneClips) sound_->Expect(clips(scene));
         ++sceneGeneration;
@@ -391,8 +392,10 @@ void GameWindow::StoresToDisk() {
 void GameWindow::RenderFrame() {
     const bool capture = !capturePath.empty();
     renderer_->SetDrawnAtCanvasSize(capture);
-    renderer_->Build(*engine_, [this](const engine::GameObject* o) { return input_->IsPressed(o); });
-    if (drawTrace) renderer_->WriteTrace(*drawTrace);
+    view::PictureShelf& pictures = renderer_->StartFrame(
+        engine_->deltaTime, engine_->unscaledDeltaTime, [this](const engine::GameObject* o) { return input_->IsPressed(o); });
+    renderer_->Record(walk_.Build(*engine_, pictures));
+    if (drawTrace) renderer_->WriteTrace(*drawTrace, walk_);
     if (!capture && (minimized || background || (renderer_->Unchanged() && !forceRedraw && !alwaysDraw))) return;
     if (capture) {
         if (!SaveCanvas(capturePath)) captureFailed = true;

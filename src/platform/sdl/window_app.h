@@ -14,6 +14,7 @@
 
 #include "engine/engine.h"
 #include "engine/settings_store.h"
+#include "view/scene_walk.h"
 #include "view/canvas.h"
 
 namespace sdl {
@@ -93,6 +94,8 @@ public:
     engine::Engine& engine() { return *engine_; }
     const engine::Engine& engine() const { return *engine_; }
     const Renderer& renderer() const { return *renderer_; }
+    // The scene as drawn: the walk's last list, its pointer targets, its curtain.
+    const view::SceneWalk& view() const { return walk_; }
     Renderer& renderer() { return *renderer_; }
     SoundOutput& sound() { return *sound_; }
     InputRouter& input() { return *input_; }
@@ -136,6 +139,7 @@ private:
     void FollowWindowShape();
     std::unique_ptr<engine::SettingsStore> store;
     std::unique_ptr<engine::Engine> engine_;
+    view::SceneWalk walk_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<SoundOutput> sound_;
     std::unique_ptr<InputRouter> input_;

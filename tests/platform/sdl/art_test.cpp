@@ -255,15 +255,15 @@ TEST(Art, AnOnlookerTurningHisHeadChangesHisPictureAndNothingElse) {
         animator->SetBool("TurnHead", true);
         game.CaptureNextFrame(turned);
         game.Frame(1.0 / 60);
-        const SDL_FPoint manAt = game.renderer().CentreOf(man).value_or(SDL_FPoint{-1, -1});
-        const SDL_FPoint womanAt = game.renderer().CentreOf(woman).value_or(SDL_FPoint{-1, -1});
+        const engine::Vector2 manAt = game.view().Targets().CentreOf(man).value_or(engine::Vector2{-1, -1});
+        const engine::Vector2 womanAt = game.view().Targets().CentreOf(woman).value_or(engine::Vector2{-1, -1});
         ASSERT_GT(manAt.x, 0);
         ASSERT_GT(womanAt.x, 0);
         Shot a(idle), b(turned);
         ASSERT_TRUE(a.surface && b.surface) << IMG_GetError();
         // His head is the top of his 280 x 420 picture.
         EXPECT_GT(Differ(a, b, {manAt.x, manAt.y - 120}, 140, 90), 1500);
-        EXPECT_EQ(Differ(a, b, womanAt, 140, 210), 0);
+        EXPECT_EQ(Differ(a, b, {womanAt.x, womanAt.y}, 140, 210), 0);
     }
 }
 

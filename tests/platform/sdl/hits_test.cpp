@@ -61,11 +61,11 @@ struct Window {
     }
     // What a tap at the control's centre reaches: the control, or null when it was not drawn.
     std::string TapAtCentreOf(GameObject* control) {
-        const auto centre = game.renderer().CentreOf(control);
+        const auto centre = game.view().Targets().CentreOf(control);
         if (!centre) return "(not drawn)";
-        for (GameObject* o = game.renderer().HitTest(centre->x, centre->y); o; o = o->parent())
+        for (GameObject* o = game.view().Targets().HitTest(centre->x, centre->y); o; o = o->parent())
             if (o == control) return control->name;
-        GameObject* hit = game.renderer().HitTest(centre->x, centre->y);
+        GameObject* hit = game.view().Targets().HitTest(centre->x, centre->y);
         return hit ? hit->name : "(nothing)";
     }
 };
@@ -110,11 +110,11 @@ TEST(Hits, ASpeechBubbleOverTheFoodLetsTheTapReachItAndAClearedOneIsNotDrawn) {
                   CharacterCaption::CharacterState::Detected, 0);
     w.Frames(30);
     ASSERT_FALSE(caption->placeHolder->text.empty());
-    ASSERT_TRUE(w.game.renderer().CentreOf(&caption->gameObject())) << "the bubble is on screen";
+    ASSERT_TRUE(w.game.view().Targets().CentreOf(&caption->gameObject())) << "the bubble is on screen";
     EXPECT_EQ(w.TapAtCentreOf(level->foodObjBtn), "FoodBtn");
     w.Frames(150);  // the remark clears itself
     ASSERT_TRUE(caption->placeHolder->text.empty());
-    EXPECT_FALSE(w.game.renderer().CentreOf(&caption->gameObject())) << "an empty caption draws no bubble";
+    EXPECT_FALSE(w.game.view().Targets().CentreOf(&caption->gameObject())) << "an empty caption draws no bubble";
     EXPECT_EQ(w.TapAtCentreOf(level->foodObjBtn), "FoodBtn");
 }
 

@@ -79,9 +79,10 @@ struct Session {
         return o;
     }
     SDL_FPoint CentreOf(std::string_view name) {
-        auto c = game.renderer().CentreOf(Obj(name));
+        auto c = game.view().Targets().CentreOf(Obj(name));
         EXPECT_TRUE(c.has_value()) << name << " was not drawn";
-        return c.value_or(SDL_FPoint{-1, -1});
+        const engine::Vector2 at = c.value_or(engine::Vector2{-1, -1});
+        return SDL_FPoint{at.x, at.y};
     }
     void Finger(Uint32 type, SDL_FingerID finger, SDL_FPoint canvas) {
         SDL_Event e{};
@@ -267,10 +268,10 @@ TEST(SdlFrontEnd, WorldCanvasFollowsTheCameraZoomAndOverlaysStayPut) {
     EXPECT_NEAR(button.y, 540 + 300, 0.5);
     // The topmost shown object takes the press (the overlay is over the world); a hidden one
     // takes none.
-    EXPECT_EQ(s.game.renderer().HitTest(960 - 600, 540 + 300), s.Obj("Btn"));
+    EXPECT_EQ(s.game.view().Targets().HitTest(960 - 600, 540 + 300), s.Obj("Btn"));
     s.Obj("Btn")->SetActive(false);
     s.Frames(1);
-    EXPECT_EQ(s.game.renderer().HitTest(960 - 600, 540 + 300), s.Obj("UnderButton"));
+    EXPECT_EQ(s.game.view().Targets().HitTest(960 - 600, 540 + 300), s.Obj("UnderButton"));
     s.Obj("Btn")->SetActive(true);
 
     // Half the orthographic size: the world doubles about the screen's centre.
@@ -279,8 +280,8 @@ TEST(SdlFrontEnd, WorldCanvasFollowsTheCameraZoomAndOverlaysStayPut) {
     box = s.CentreOf("Box");
     EXPECT_NEAR(box.x, 960 + 600, 0.5);
     EXPECT_NEAR(box.y, 540 - 200, 0.5);
-    EXPECT_EQ(s.game.renderer().HitTest(960 + 600 + 90, 540 - 200 - 90), s.Obj("Box"));  // 2x its 50 half-size
-    EXPECT_EQ(s.game.renderer().HitTest(960 + 600 + 110, 540 - 200), nullptr);
+    EXPECT_EQ(s.game.view().Targets().HitTest(960 + 600 + 90, 540 - 200 - 90), s.Obj("Box"));  // 2x its 50 half-size
+    EXPECT_EQ(s.game.view().Targets().HitTest(960 + 600 + 110, 540 - 200), nullptr);
     button = s.CentreOf("Btn");
     EXPECT_NEAR(button.x, 960 - 600, 0.5);
     EXPECT_NEAR(button.y, 540 + 300, 0.5);
@@ -297,25 +298,25 @@ TEST(SdlFrontEnd, FadeAnimatorCoversAndUncoversTheScreenInASecond) {
     ASSERT_EQ(s.status, 0) << s.error;
     s.Frames(2);
     auto* fade = s.Obj("Fade")->GetComponent<engine::Animator>();
-    EXPECT_EQ(s.game.renderer().FadeLevel(), 0);
+    EXPECT_EQ(s.game.view().FadeLevel(), 0);
     fade->SetTrigger("Start");
     s.Frames(30);
     EXPECT_FALSE(fade->IsTriggerSet("Start"));  // the front end took it
-    EXPECT_NEAR(s.game.renderer().FadeLevel(), 0.5, 0.02);
+    EXPECT_NEAR(s.game.view().FadeLevel(), 0.5, 0.02);
     s.Frames(35);
-    EXPECT_EQ(s.game.renderer().FadeLevel(), 1);
+    EXPECT_EQ(s.game.view().FadeLevel(), 1);
     // The curtain never takes a press, even while it covers the screen.
-    EXPECT_EQ(s.game.renderer().HitTest(960 - 600, 540 + 300), s.Obj("Btn"));
+    EXPECT_EQ(s.game.view().Targets().HitTest(960 - 600, 540 + 300), s.Obj("Btn"));
     // A disabled animator freezes the curtain where it is.
     fade->SetTrigger("Stop");
     s.Frames(15);
     fade->enabled = false;
-    const float frozen = s.game.renderer().FadeLevel();
+    const float frozen = s.game.view().FadeLevel();
     s.Frames(30);
-    EXPECT_EQ(s.game.renderer().FadeLevel(), frozen);
+    EXPECT_EQ(s.game.view().FadeLevel(), frozen);
     fade->enabled = true;
     s.Frames(60);
-    EXPECT_EQ(s.game.renderer().FadeLevel(), 0);
+    EXPECT_EQ(s.game.view().FadeLevel(), 0);
 }
 
 TEST(SdlFrontEnd, AnUnchangedPictureIsNotDrawnAgain) {
