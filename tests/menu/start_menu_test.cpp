@@ -36,17 +36,18 @@ int Picture(StartMenu& m) {
 
 // ---- Which level is selected at start ------------------------------------------------------
 
-TEST(StartMenuStart, SelectsTheLastPlayedLevelWithinTheFourEntries) {
+TEST(StartMenuStart, SelectsTheLastPlayedLevelWithinTheCataloguesEntries) {
     struct Case { const char* name; std::vector<std::pair<std::string, int>> prefs; int index; };
+    const int last = LevelCount();
     const std::vector<Case> cases = {
         {"first start: nothing stored", {}, 0},
         {"level 1", {{"LastPlayedLevel", 1}}, 0},
         {"level 3, after completing level 2", {{"LastPlayedLevel", 3}}, 2},
-        {"level 4, completed or not", {{"LastPlayedLevel", 4}}, 3},
+        {"the last level, completed or not", {{"LastPlayedLevel", last}}, last - 1},
         {"0 is not a level", {{"LastPlayedLevel", 0}}, 0},
         {"negative", {{"LastPlayedLevel", -7}}, 0},
-        {"past the last level", {{"LastPlayedLevel", 5}}, 3},
-        {"far past it", {{"LastPlayedLevel", 2147483647}}, 3},
+        {"past the last level", {{"LastPlayedLevel", last + 1}}, last - 1},
+        {"far past it", {{"LastPlayedLevel", 2147483647}}, last - 1},
         {"the lowest integer, one step below which wraps round", {{"LastPlayedLevel", -2147483647 - 1}}, 0},
     };
     for (const Case& c : cases) {
@@ -212,7 +213,7 @@ TEST(StartMenuSelect, FadesHoldStartAndThePageButtons) {
 // ---- Starting a level ----------------------------------------------------------------------
 
 TEST(StartMenuPlay, StartLoadsTheSelectedLevelAfterTheOneSecondFade) {
-    for (int index : {0, 1, 2, 3}) {
+    for (int index = 0; index < LevelCount(); ++index) {
         SCOPED_TRACE(index);
         MenuFixture f({{"LastPlayedLevel", index + 1}});
         f.Frames(1);
