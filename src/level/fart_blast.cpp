@@ -35,6 +35,7 @@ LevelController::Routine LevelController::DoFartBlast() {
     co_await WaitForSeconds(hundredPerCentFartAudioClip->length);
 
     fartAudioSource->Stop();
+    if (gameOverAudioClip) _audio->PlayOneShot(gameOverAudioClip);
     if (auto* burst = gameOverFartparticle->GetComponent<ParticleSystem>()) burst->Stop();
 }
 

@@ -27,8 +27,8 @@ void LevelController::GameOver() {
     if (GooglePlayGamesManager::isConnectedToGooglePlayServices)
         PlatformServices::GameServices().ReportScore(score, LevelNumbered(rules().level).leaderboard, [](bool) {});
     StartCoroutine("LoadAdvertisment", LoadAdvertisment());
-    // The verdict (set just before) or the blast is heard out first.
-    StartCoroutine(SoundGameOver(gameEndedAndMovePlayerUp && hundredPerCentFartAudioClip ? hundredPerCentFartAudioClip->length : audioLength));
+    // Once the verdict (set just before) is heard out; a blast sounds it at its own end.
+    if (!gameEndedAndMovePlayerUp) StartCoroutine(SoundGameOver(audioLength));
     Reset();
     gameOverPanel->SetActive(true);
     if (GameObject* again = gameOverPanel->Find("PlayAgainBtn"))

@@ -54,6 +54,25 @@ TEST(Blast, TheFullPowerFartPlaysOnceWhileTheBurstLasts) {
     EXPECT_FALSE(c.fartAudioSource->isPlaying()) << "played once, not in a loop";
 }
 
+// The play's end is sounded once the blast is over, not over it.
+TEST(Blast, TheGameOverStingSoundsOnceTheBlastIsOver) {
+    PlayFixture f(1);
+    BlowOut(f);
+    LevelController& c = f.c();
+    const double blown = f.now();
+    auto stings = [&] {
+        int n = 0;
+        for (const auto& shot : c._audio->activeOneShots()) n += shot.clip == c.gameOverAudioClip;
+        return n;
+    };
+    ASSERT_NE(c.gameOverAudioClip, nullptr);
+    const double clipEnds = blown + 1.5 + c.hundredPerCentFartAudioClip->length;
+    f.RunUntil(clipEnds - 0.1);
+    EXPECT_EQ(stings(), 0);
+    f.RunUntil(clipEnds + 0.1);
+    EXPECT_EQ(stings(), 1);
+}
+
 TEST(Shake, ThePictureShakesThenStandsExactlyAsItWas) {
     PlayFixture f(3);
     f.Still();
