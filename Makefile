@@ -35,7 +35,7 @@ serve-web: web
 	@node web/server.mjs build/web $${PORT:-8080}
 
 # The page in headless Chromium as a phone (not part of `make test`: it needs the web build).
-web-test: web
+web-test: web build
 	@scripts/web-test
 
 # The leaderboard service on its SQLite file in the per-user data folder, on 127.0.0.1

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/portable_math.h"
+
 namespace engine {
 namespace {
 
@@ -39,8 +41,8 @@ QuatD NormalizedD(QuatD q) {
 
 QuatD AxisHalfTurn(double deg, double ax, double ay, double az) {
     const double half = deg * kDegToRadD * 0.5;
-    const double s = std::sin(half);
-    return {ax * s, ay * s, az * s, std::cos(half)};
+    const double s = portable::Sin(half);
+    return {ax * s, ay * s, az * s, portable::Cos(half)};
 }
 
 // Into [0, 360). The float conversion can round a value a hair below 360 up to 360,
@@ -74,16 +76,16 @@ Vector3 Quaternion::EulerAngles() const {
 
     // R12 = -sin x; (R10, R11) = cos x · (sin z, cos z). atan2 over the pair stays accurate
     // close to ±90 where asin would not.
-    const double cosX = std::hypot(r10, r11);
-    const double x = std::atan2(-r12, cosX);
+    const double cosX = portable::Hypot(r10, r11);
+    const double x = portable::Atan2(-r12, cosX);
     double y = 0;
     double z = 0;
     if (cosX > 1e-4) {
-        y = std::atan2(r02, r22);
-        z = std::atan2(r10, r11);
+        y = portable::Atan2(r02, r22);
+        z = portable::Atan2(r10, r11);
     } else {
         // Gimbal lock: y and z turn about the same axis, so only their combination is known.
-        y = std::atan2(-r20, r00);
+        y = portable::Atan2(-r20, r00);
     }
     return {ToDegrees360(x), ToDegrees360(y), ToDegrees360(z)};
 }
@@ -110,10 +112,10 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     double wb = t;
     if (dot < 0.9999995) {
         // Away from a zero arc; very near it the weights are 1 - t and t to within rounding.
-        const double theta = std::acos(std::min(dot, 1.0));
-        const double s = std::sin(theta);
-        wa = std::sin((1.0 - t) * theta) / s;
-        wb = std::sin(t * theta) / s;
+        const double theta = portable::Acos(std::min(dot, 1.0));
+        const double s = portable::Sin(theta);
+        wa = portable::Sin((1.0 - t) * theta) / s;
+        wb = portable::Sin(t * theta) / s;
     }
     return ToF(NormalizedD({wa * qa.x + wb * qb.x, wa * qa.y + wb * qb.y, wa * qa.z + wb * qb.z,
                             wa * qa.w + wb * qb.w}));
@@ -130,7 +132,7 @@ float Quaternion::Angle(Quaternion a, Quaternion b) {
     // tiny angles, where acos of the dot product loses everything.
     const QuatD r = Mul(ToD(Inverse(a)), ToD(b));
     const double v = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
-    return static_cast<float>(2.0 * std::atan2(v, std::fabs(r.w)) * kRadToDegD);
+    return static_cast<float>(2.0 * portable::Atan2(v, std::fabs(r.w)) * kRadToDegD);
 }
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {

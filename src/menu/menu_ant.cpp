@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/portable_math.h"
 #include "menu/start_menu.h"
 
 using namespace engine;
@@ -32,7 +33,7 @@ float AngleBetween(float a, float b) {
 
 void StartMenu::ChangeDir(Vector3 worldPos) {
     const Vector3 from = antObj->position();
-    const float angle = std::atan2(worldPos.y - from.y, worldPos.x - from.x);
+    const float angle = static_cast<float>(portable::Atan2(worldPos.y - from.y, worldPos.x - from.x));
     // The ant's picture faces up (+y) at rotation 0.
     targetRotation = Quaternion::AngleAxis(angle * kDegreesPerRadian - 90, Vector3::Forward());
     rotateObj = true;
