@@ -89,6 +89,7 @@ const Frame& SceneWalk::Build(engine::Engine& engine, PictureShelf& pictures) {
     shelf = &pictures;
     scaledDt = static_cast<float>(engine.deltaTime);
     unscaledDt = static_cast<float>(engine.unscaledDeltaTime);
+    clock += scaledDt;
     Tidy();
     frame.items.clear();
     frame.prefetch.clear();
@@ -375,6 +376,13 @@ void SceneWalk::Walk(GameObject& object, Context ctx, bool screenRoot) {
         bar.kind = DrawItem::Kind::Slider;
         const float range = slider->maxValue - slider->minValue;
         bar.fill = range > 0 ? std::clamp((slider->value() - slider->minValue) / range, 0.0f, 1.0f) : 0.0f;
+        // A meter in the world (a watcher's) filling past a third throbs, faster and larger the
+        // fuller it is.
+        if (ctx.world && bar.fill > 0.35f) {
+            const float t = bar.fill;
+            bar.ctx.toScreen = bar.ctx.toScreen *
+                               Affine::Scale(1 + 0.18f * t * (0.5f + 0.5f * std::sin(clock * 6.2832f * (1.5f + 2 * t))));
+        }
         if (image && image->enabled) bar.sprite = image->sprite;
         frame.items.push_back(std::move(bar));
     }

@@ -113,7 +113,7 @@ public:
     // time, and takes the animators' triggers it plays (a curtain's, a character's bounce).
     const Frame& Build(engine::Engine& engine, PictureShelf& pictures);
     const Frame& Last() const { return frame; }
-    // A new scene: forgets the curtains and poses of the old one.
+    // A new scene: forgets the curtains, poses, particles and pointer targets of the old one.
     void SceneChanged();
     // Fade level of the screen curtain, 0 (clear) to 1 (covered).
     float FadeLevel() const { return lastFadeLevel; }
@@ -171,6 +171,7 @@ private:
     std::unordered_map<uint64_t, std::unique_ptr<ParticleView>> particles;
     uint64_t frameCount = 0;
     float scaledDt = 0, unscaledDt = 0;
+    float clock = 0;  // scaled seconds: a filling meter's throb
     float lastFadeLevel = 0;
     bool lastSceneEndedCovered = false;
 };

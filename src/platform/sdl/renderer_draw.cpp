@@ -365,9 +365,6 @@ void Renderer::DrawSlider(const view::DrawItem& item, Bounds* bounds) {
     if (size.x <= 0 || size.y <= 0) return;
     const float t = item.fill;
     Context ctx = item.ctx;
-    // A watcher's meter filling past a third throbs, faster and larger the fuller it is.
-    if (ctx.world && t > 0.35f)
-        ctx.toScreen = ctx.toScreen * Affine::Scale(1 + 0.18f * t * (0.5f + 0.5f * std::sin(clock * 6.2832f * (1.5f + 2 * t))));
     const float radius = std::min(size.y / 2, 14.0f);
     // A pale track with a dark rim: an empty meter still reads as a meter.
     Shape(ctx.toScreen, size, radius, Final({0.99f, 0.94f, 0.84f, 0.95f}, ctx, false),
