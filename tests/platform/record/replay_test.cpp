@@ -2,7 +2,6 @@
 // and refuses every record that does not prove the score claimed.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -36,10 +35,14 @@ int SimulatedScore(const PlayRecord& record) {
     std::istringstream script(record.script);
     std::ostringstream out, err;
     EXPECT_EQ(RunSimulation(options, &script, out, err, RegisterGameScenes), 0) << err.str();
-    std::smatch m;
+    // Plain searching: <regex> trips g++ 12's maybe-uninitialized warning in the sanitizer build.
     const std::string trace = out.str();
-    EXPECT_TRUE(std::regex_search(trace, m, std::regex(R"("op":"reportScore"[^}]*"score":(\d+))")));
-    return m.empty() ? -1 : std::stoi(m[1]);
+    const size_t report = trace.find(R"("op":"reportScore")");
+    const size_t end = report == std::string::npos ? report : trace.find('}', report);
+    const size_t score = report == std::string::npos ? report : trace.find(R"("score":)", report);
+    EXPECT_TRUE(score != std::string::npos && score < end) << trace;
+    if (score == std::string::npos || score >= end) return -1;
+    return std::stoi(trace.substr(score + 8));
 }
 
 } // namespace
