@@ -145,9 +145,9 @@ view::PictureShelf& Renderer::StartFrame(double scaledSeconds, double unscaledSe
     list.Clear();
     list.SetClearColor(kBackdrop);
     placed.clear();
-    watchedMost = 0;
+    fullestWorldMeter = 0;
     dimmedThisFrame = false;
-    tutorialDimmed = false;
+    worldDimmed = false;
     tapTargets.clear();
     controlsLastFrame.swap(controlsDrawn);
     controlsDrawn.clear();

@@ -216,16 +216,16 @@ private:
     }
     std::unordered_map<std::string, TextEntry> texts;
     std::unordered_map<std::string, std::string> newestKeyOf;  // a text's newest entry in `texts`
-    float watchedMost = 0;   // this frame's fullest watcher's meter, 0 to 1
+    float fullestWorldMeter = 0;  // this frame's fullest meter in the world, 0 to 1
     bool dimmedThisFrame = false;
     void DrawDangerGlow();
-    // A tutorial dims the place and leaves what it asks for above the dim: a hand points at
-    // it (at its button when it asks to be dismissed, else at what to tap).
+    // A dim over the world leaves what it asks for above it: a hand points at it (at its
+    // labelled button when there is one, else at what to tap).
     struct TapTarget {
         Area box;  // canvas space
         bool labelled;
     };
-    bool tutorialDimmed = false;
+    bool worldDimmed = false;
     std::vector<TapTarget> tapTargets;
     void DrawTapHands();
     bool keepTextures = false;

@@ -189,7 +189,7 @@ void Renderer::DrawImage(const view::DrawItem& item, Bounds* outer) {
             }
             controlsDrawn.push_back(a);
         }
-        if (ctx.world && tutorialDimmed) {
+        if (ctx.world && worldDimmed) {
             Area a{1e30f, 1e30f, -1e30f, -1e30f};
             for (const Vector2 corner : {Vector2{-size.x / 2, -size.y / 2}, Vector2{size.x / 2, size.y / 2}}) {
                 const Vector2 p = look.toScreen.Apply(corner);
@@ -216,12 +216,12 @@ void Renderer::DrawImage(const view::DrawItem& item, Bounds* outer) {
             placing.kind = Placed::Kind::Dim;
             if (color.a * ctx.alpha >= 0.3f) {
                 dimmedThisFrame = true;
-                if (ctx.world) tutorialDimmed = true;
+                if (ctx.world) worldDimmed = true;
             }
         }
         const SDL_Color t = flat->second;
         const Color tinted{color.r * t.r / 255.0f, color.g * t.g / 255.0f, color.b * t.b / 255.0f, color.a * t.a / 255.0f};
-        // A tint the size of the scenes' canvas in the world (a tutorial's dim) covers the whole
+        // A tint the size of the scenes' canvas in the world (a dim over the place) covers the whole
         // screen, whatever its shape and wherever the camera is.
         const Vector2 own = item.size;
         if (ctx.world && own.x >= kCanvasWidth - 1 && own.y >= kCanvasHeight - 1)
@@ -370,7 +370,7 @@ void Renderer::DrawSlider(const view::DrawItem& item, Bounds* bounds) {
     Shape(ctx.toScreen, size, radius, Final({0.99f, 0.94f, 0.84f, 0.95f}, ctx, false),
           Final({0.23f, 0.14f, 0.08f, 1}, ctx, false), bounds);
     if (t <= 0) return;
-    if (ctx.world && ctx.alpha > 0.2f) watchedMost = std::max(watchedMost, t);
+    if (ctx.world && ctx.alpha > 0.2f) fullestWorldMeter = std::max(fullestWorldMeter, t);
     // Fill from green (empty) through yellow to red (full): the colour of the danger. Past
     // the danger mark it flashes between red and a hot yellow.
     Color fill = t < 0.5f ? Color{t * 2, 0.85f, 0.2f, 1} : Color{1, 0.85f * (1 - (t - 0.5f) * 2) + 0.1f, 0.15f, 1};
@@ -396,12 +396,12 @@ void Renderer::DrawSlider(const view::DrawItem& item, Bounds* bounds) {
 }
 
 void Renderer::DrawDangerGlow() {
-    // Someone watching reads at the edge of the eye: the screen's rim glows red as the fullest
-    // watcher's meter fills, and throbs once a bust is near. Not over a panel or a tutorial.
+    // A meter in the world filling is read at the edge of the eye: the screen's rim glows red as
+    // the fullest one fills, and throbs from the game's danger mark on. Not over a dim.
     constexpr float kFrom = 0.2f;
-    if (dimmedThisFrame || watchedMost <= kFrom) return;
-    const float k = std::min(1.0f, (watchedMost - kFrom) / (1 - kFrom));
-    const float throb = watchedMost >= engine::GameFrontEnd().dangerFraction ? 0.75f + 0.25f * std::sin(clock * 2 * 3.14159f * 2.5f) : 1.0f;
+    if (dimmedThisFrame || fullestWorldMeter <= kFrom) return;
+    const float k = std::min(1.0f, (fullestWorldMeter - kFrom) / (1 - kFrom));
+    const float throb = fullestWorldMeter >= engine::GameFrontEnd().dangerFraction ? 0.75f + 0.25f * std::sin(clock * 2 * 3.14159f * 2.5f) : 1.0f;
     const float w = CanvasW(), h = CanvasH();
     const float depth = 40 + 90 * k;
     constexpr int kBands = 12;
@@ -427,7 +427,7 @@ void Renderer::DrawTapHands() {
         if (anyLabelled && !t.labelled) continue;
         const float cx = (t.box.minX + t.box.maxX) / 2;
         // Above it, pointing down, when it is low on the screen; below it, pointing up, when it is
-        // high (a tutorial's words are across the top) or the top is too near.
+        // high (the dim's words are across the top) or the top is too near.
         const bool above = (t.box.minY + t.box.maxY) / 2 < 100 && t.box.maxY + kHand.y + 40 < CanvasH() / 2;
         const float cy = above ? t.box.maxY + kHand.y / 2 + 6 + bob : t.box.minY - kHand.y / 2 - 6 - bob;
         Affine at = Affine::Translation(cx, cy);
