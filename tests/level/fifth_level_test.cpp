@@ -107,6 +107,12 @@ TEST(FifthLevel, ReachedAsTheNextLevelItPlaysByItsOwnRules) {
         << "reported to the night zoo's own leaderboard";
 }
 
+TEST(FifthLevel, GoneAgainTheOfficeIsTheLastLevel) {
+    { const ExtraLevelForTest night(NightZoo()); }
+    EXPECT_EQ(LevelCount(), 4);
+    EXPECT_FALSE(LevelNumbered(4).rules.hasNextLevel) << "the level before it has its own lead back";
+}
+
 TEST(FifthLevel, AsTheLastLevelItCompletesToTheMenu) {
     const ExtraLevelForTest night(NightZoo());
     PlayFixture f(5);

@@ -84,6 +84,8 @@ TEST_P(GameOverCase, ShowsThePanelHidesTheControlsAndReportsOnce) {
     // Whatever else is still running of the ending, the play was lost once.
     c.GameOver();
     EXPECT_EQ(f.log.Count("Game Over"), 1);
+    ASSERT_NE(c.gameOverPanel->Find("PlayAgainBtn"), nullptr);
+    ASSERT_NE(c.gameOverPanel->Find("PlayAgainBtn")->GetComponent<engine::Button>(), nullptr);
     EXPECT_EQ(c.gameOverPanel->Find("PlayAgainBtn")->GetComponent<engine::Button>()->ListenerCount(), 1);
     if (k.signedIn) {
         ASSERT_EQ(f.services.Count("reportScore"), 1);
