@@ -27,9 +27,11 @@ void BuildNightZoo(engine::Scene& scene) {
     night->intensity = 0.8f;
 }
 
+// After the catalogue's last level: its scene is named for its number, as the others are.
 LevelEntry NightZoo() {
+    static const std::string sceneName = "Level" + std::to_string(LevelCount() + 1);
     LevelEntry entry = LevelNumbered(3);
-    entry.sceneName = "Level5";
+    entry.sceneName = sceneName.c_str();
     entry.displayName = "The night zoo";
     entry.pitch = "The zoo after closing time. The keepers are still about.";
     entry.build = BuildNightZoo;
@@ -48,17 +50,19 @@ bool Called(const PlayFixture& f, const std::string& call) {
 }
 
 TEST(FifthLevel, ReachedAsTheNextLevelItPlaysByItsOwnRules) {
+    const int before = LevelCount();  // the office, of the four shipped
+    const int number = before + 1;
     const ExtraLevelForTest night(NightZoo());
-    ASSERT_EQ(LevelCount(), 5);
-    ASSERT_TRUE(LevelNumbered(4).rules.hasNextLevel) << "the office leads on to it";
+    ASSERT_EQ(LevelCount(), number);
+    ASSERT_TRUE(LevelNumbered(before).rules.hasNextLevel) << "the level before leads on to it";
 
-    // The office completed: its panel offers the next level, stored as the one to play.
-    PlayFixture f(4);
+    // The level before completed: its panel offers the next level, stored as the one to play.
+    PlayFixture f(before);
     f.Still();
     f.c().score = 460;
     f.Push(181);
     ASSERT_TRUE(f.c().gameOver);
-    EXPECT_EQ(f.store->GetInt("LastPlayedLevel"), 5);
+    EXPECT_EQ(f.store->GetInt("LastPlayedLevel"), number);
     f.RunFor(3.4);
     ASSERT_NE(f.c().levelCompletePanel->Find("NextLevel"), nullptr);
     EXPECT_EQ(f.c().levelCompletePanel->Find("MenuBtn"), nullptr);
@@ -67,18 +71,18 @@ TEST(FifthLevel, ReachedAsTheNextLevelItPlaysByItsOwnRules) {
     ASSERT_EQ(f.engine.ActiveScene()->buildIndex, 0) << "the next level is chosen in the menu";
     StartMenu* menu = StartMenu::Instance.Get();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->selectedLevelIndex, 4) << "the menu has the fifth level selected";
-    EXPECT_TRUE(f.Obj("Level5")->activeInHierarchy()) << "on the page of the book that lists it";
+    EXPECT_EQ(menu->selectedLevelIndex, number - 1) << "the menu has the new level selected";
+    EXPECT_TRUE(f.Obj("Level" + std::to_string(number))->activeInHierarchy()) << "on the page of the book that lists it";
     // Signed in meanwhile (the sign-in has tests of its own), for its leaderboard.
     GooglePlayGamesManager::isConnectedToGooglePlayServices = true;
     f.Click("StartBtn");
     f.RunFor(1.5);
-    ASSERT_EQ(f.engine.ActiveScene()->buildIndex, 5);
-    EXPECT_EQ(f.engine.ActiveScene()->name, "Level5");
+    ASSERT_EQ(f.engine.ActiveScene()->buildIndex, number);
+    EXPECT_EQ(f.engine.ActiveScene()->name, "Level" + std::to_string(number));
 
     // Its own rules, not the zoo's.
     LevelController& c = f.c();
-    EXPECT_EQ(c.level, 5);
+    EXPECT_EQ(c.level, number);
     EXPECT_FLOAT_EQ(c.fartBar.increaseBy, 36) << "3 x its fill step of 12";
     EXPECT_FLOAT_EQ(c.fartBar.decreaseBy, 40);
     EXPECT_FLOAT_EQ(c.multipleValue, 70);
@@ -107,22 +111,23 @@ TEST(FifthLevel, ReachedAsTheNextLevelItPlaysByItsOwnRules) {
         << "reported to the night zoo's own leaderboard";
 }
 
-TEST(FifthLevel, GoneAgainTheOfficeIsTheLastLevel) {
+TEST(FifthLevel, GoneAgainTheLevelBeforeIsTheLastOne) {
+    const int before = LevelCount();
     { const ExtraLevelForTest night(NightZoo()); }
-    EXPECT_EQ(LevelCount(), 4);
-    EXPECT_FALSE(LevelNumbered(4).rules.hasNextLevel) << "the level before it has its own lead back";
+    EXPECT_EQ(LevelCount(), before);
+    EXPECT_FALSE(LevelNumbered(before).rules.hasNextLevel) << "the level before it has its own lead back";
 }
 
 TEST(FifthLevel, AsTheLastLevelItCompletesToTheMenu) {
     const ExtraLevelForTest night(NightZoo());
-    PlayFixture f(5);
+    PlayFixture f(LevelCount());
     f.Still();
     LevelController& c = f.c();
     c.score = 460;
     f.Push(181);
     ASSERT_TRUE(c.gameOver);
     EXPECT_EQ(c.score, 500);
-    EXPECT_EQ(f.store->GetInt("LastPlayedLevel"), 5) << "no level after it to store";
+    EXPECT_EQ(f.store->GetInt("LastPlayedLevel"), LevelCount()) << "no level after it to store";
     f.RunFor(3.4);
     EXPECT_EQ(c.levelCompletePanel->Find("NextLevel"), nullptr);
     ASSERT_NE(c.levelCompletePanel->Find("MenuBtn"), nullptr);
