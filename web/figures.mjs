@@ -13,6 +13,24 @@ const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.fl
 const pct = (a, p) => { const s = [...a].sort((x, y) => x - y); return s[Math.min(s.length - 1, Math.floor(s.length * p))]; };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// Run in a page before its scripts: when its start's steps end (window.spSteps), from the start
+// of its loading: the WebAssembly running, the stores read back from IndexedDB, the game opened.
+function timeTheStart() {
+  let module;
+  window.spSteps = {};
+  Object.defineProperty(window, 'Module', { configurable: true, get: () => module, set: (m) => {
+    module = m;
+    const start = m.spStart;
+    m.spStart = function () {
+      window.spSteps.runtime = performance.now();
+      const fs = m.FS, sync = fs.syncfs.bind(fs), open = m._sp_web_start;
+      fs.syncfs = (populate, done) => sync(populate, populate === true ? (e) => { window.spSteps.synced = performance.now(); done(e); } : done);
+      m._sp_web_start = (...args) => { const r = open(...args); window.spSteps.opened = performance.now(); return r; };
+      return start.apply(this, arguments);
+    };
+  } });
+}
+
 const server = await serve();
 const browser = await launch();
 
@@ -63,9 +81,10 @@ try {
   }
 
   // First frame, alternating the two pages so the machine's load falls on both alike.
-  const game = [], bare = [];
+  const game = [], bare = [], direct = [];
   for (let i = 0; i < runs; ++i) {
-    for (const [url, into] of [[server.url, game], [server.url + 'bare/', bare]]) {
+    // ?nosw: the game's page loaded straight from the network, without installing its worker first.
+    for (const [url, into] of [[server.url, game], [server.url + '?nosw', direct], [server.url + 'bare/', bare]]) {
       const { page, context } = await fresh(url);
       await waitFor(page, () => window.spFirstFrame > 0, 60000);
       into.push(await page.evaluate(() => window.spFirstFrame));
@@ -75,18 +94,20 @@ try {
   // A second start: the same browser profile, everything in the service worker's cache and the
   // pictures made on the first start kept in IndexedDB. What reaches the server meanwhile is
   // counted: only the browser's look for a new service worker should.
-  const warm = [], asked = new Set();
+  const warm = [], asked = new Set(), steps = [];
   for (let i = 0; i < runs; ++i) {
     const { page, context } = await fresh(server.url);
     await waitFor(page, () => window.spFirstFrame > 0 && !!navigator.serviceWorker.controller, 60000);
     await sleep(3000);  // the first start's pictures reach IndexedDB
     const again = await context.newPage();
     await again.emulate(phone);
+    await again.evaluateOnNewDocument(timeTheStart);
     await page.close();
     server.stats.files = {};
     await again.goto(server.url, { waitUntil: 'load' });
     await waitFor(again, () => window.spFirstFrame > 0, 60000);
     warm.push(await again.evaluate(() => window.spFirstFrame));
+    steps.push(await again.evaluate(() => window.spSteps));
     await sleep(1000);
     Object.keys(server.stats.files).forEach((f) => asked.add(f));
     await context.close();
@@ -94,6 +115,11 @@ try {
   const g = median(game), b = median(bare), w = median(warm);
   console.log(`first frame on a second start: median ${w.toFixed(0)} ms [${warm.map((x) => x.toFixed(0)).join(' ')}], ` +
               `${(w / b).toFixed(2)} x the bare page; asked of the server: ${[...asked].join(', ') || 'nothing'}`);
+  const step = (k) => median(steps.map((x) => x[k])).toFixed(0);
+  console.log(`  second start, medians: game running ${step('runtime')} ms, stores read back ${step('synced')} ms, ` +
+              `game opened ${step('opened')} ms, first frame ${w.toFixed(0)} ms`);
+  console.log(`first frame of a first visit straight from the network (?nosw): median ${median(direct).toFixed(0)} ms ` +
+              `[${direct.map((x) => x.toFixed(0)).join(' ')}]`);
   console.log(`first frame: game median ${g.toFixed(0)} ms [${game.map((x) => x.toFixed(0)).join(' ')}], ` +
               `bare SDL2 page median ${b.toFixed(0)} ms [${bare.map((x) => x.toFixed(0)).join(' ')}], ratio ${(g / b).toFixed(2)}`);
 
