@@ -66,6 +66,10 @@ int main(int argc, char** argv) {
     playCommand->add_option("--bench-frames", play.benchFrames,
                             "Time this many frames beside a bare loop of the same draw calls, then exit")
         ->check(CLI::Range(1, 100000000));
+    playCommand->add_option("--online", play.onlineUrl,
+                            "The leaderboard service to sign in to, http://HOST:PORT (default: the build's SP_ONLINE_URL)");
+    playCommand->add_option("--record-plays", play.playsPath,
+                            "Append every reported score with the record of its play to this file (JSON lines)");
     std::string windowSize;
     playCommand->add_option("--window", windowSize, "Open the window at this size, WIDTHxHEIGHT (e.g. 1280x720)")
         ->check([&play](const std::string& text) -> std::string {
@@ -91,6 +95,8 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return Exit(app, e);
     }
+
+    play.recordPlays = !play.onlineUrl.empty() || !play.playsPath.empty();
 
     if (simulateCommand->parsed()) {
         if (auto status = simulate.Finish(std::cerr)) return *status;

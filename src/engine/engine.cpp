@@ -127,6 +127,7 @@ void Engine::DoLoad(int buildIndex) {
     pendingStart.erase(std::remove_if(pendingStart.begin(), pendingStart.end(),
                                       [](const Weak<Component>& w) { return !w; }),
                        pendingStart.end());
+    if (onSceneLoading) onSceneLoading(buildIndex);
     const Registered& entry = registry[static_cast<size_t>(buildIndex)];
     active = std::make_unique<Scene>(entry.name, buildIndex);
     // Build the whole scene before anything awakes, so every reference is in place.
@@ -142,6 +143,13 @@ void Engine::DoLoad(int buildIndex) {
     for (auto& root : roots)
         if (GameObject* object = root.Get()) AwakeTree(object);
     if (onSceneStarted) onSceneStarted(*active);
+}
+
+void Engine::RestartClocks() {
+    scheduler_.MoveTimesBack(scaledTime);
+    unscaledTime = 0;
+    scaledTime = 0;
+    clock.scaledTime = 0;
 }
 
 void Engine::AwakeTree(GameObject* object) {
@@ -283,6 +291,7 @@ void Engine::Step(double dt) {
     ++frameCount;
     unscaledDeltaTime = dt;
     unscaledTime += dt;
+    sessionTime += dt;
     deltaTime = dt * static_cast<double>(timeScale);
     scaledTime += deltaTime;
     clock.scaledTime = scaledTime;

@@ -69,6 +69,12 @@ public:
     // Hooks for the front end and the trace.
     std::function<void()> onRender;
     std::function<void(const Scene&)> onSceneStarted;
+    // A scene is about to be built (the old one is gone): what a recorded play starts from.
+    std::function<void(int buildIndex)> onSceneLoading;
+
+    // Sets both clocks back to 0, every wait and invocation keeping the time it has left: a
+    // level played in a window then runs on the very clock values a replay of it runs on.
+    void RestartClocks();
 
     // Settings store the game's stored settings go to (borrowed).
     SettingsStore* settings = nullptr;
@@ -80,6 +86,9 @@ public:
     double deltaTime = 0;
     float timeScale = 1;
     uint64_t frameCount = 0;
+    // Unscaled seconds since the engine began, never set back (RestartClocks leaves it): the
+    // front end's own timers and scripts run on it.
+    double sessionTime = 0;
 
     Scheduler& scheduler() { return scheduler_; }
     GameObject* selected() const { return selected_.Get(); }

@@ -364,4 +364,11 @@ void Scheduler::KillOwnedBy(Component* owner) {
     SweepRoutines();
 }
 
+void Scheduler::MoveTimesBack(double seconds) {
+    for (Slot& slot : slots)
+        if (slot.inUse && slot.kind == WaitKind::Seconds) slot.wakeTime -= seconds;
+    for (Invocation& invocation : invocations)
+        if (invocation.alive) invocation.nextTime -= seconds;
+}
+
 } // namespace engine

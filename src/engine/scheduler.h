@@ -48,6 +48,9 @@ public:
     // Ends every routine and invocation of a component now (it is being destroyed). Costs what
     // the component owns, not what the scheduler holds: unloading N objects stays linear.
     void KillOwnedBy(Component* owner);
+    // The clock is about to be set back by `seconds`: every wait and invocation keeps the time
+    // it has left.
+    void MoveTimesBack(double seconds);
 
     // Routines and timed invocations still alive whose owner has died. Always 0 while the
     // lifetimes hold; the random-play monkey checks it after every frame.

@@ -33,18 +33,18 @@ OverlayHost& OverlayHost::Get() {
 }
 
 void OverlayHost::After(double seconds, std::weak_ptr<const void> owner, std::function<void()> action) {
-    const double now = engine::Engine::Current().unscaledTime;
+    const double now = engine::Engine::Current().sessionTime;
     timers.push_back({now + std::max(seconds, 0.0), nextOrder++, true, std::move(owner), std::move(action)});
 }
 
 void OverlayHost::After(double seconds, std::function<void()> action) {
-    const double now = engine::Engine::Current().unscaledTime;
+    const double now = engine::Engine::Current().sessionTime;
     timers.push_back({now + std::max(seconds, 0.0), nextOrder++, false, {}, std::move(action)});
 }
 
 void OverlayHost::Update() {
     if (timers.empty()) return;
-    const double now = engine::Engine::Current().unscaledTime;
+    const double now = engine::Engine::Current().sessionTime;
     // Due ones are taken out first: an action may set another timer.
     std::vector<Timer> due;
     auto split = std::stable_partition(timers.begin(), timers.end(), [now](const Timer& t) { return t.due > now + 1e-9; });

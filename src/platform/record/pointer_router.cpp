@@ -46,6 +46,7 @@ void PointerRouter::Down(PointerId id, engine::GameObject* hit) {
     p.button = NearestButton(hit);
     p.selected = std::make_shared<engine::Weak<engine::GameObject>>();
     engine.QueuePointerDown(hit);
+    Tell(Routed::Kind::Down, hit);
     engine::Engine* e = &engine;
     auto selected = p.selected;
     engine.QueueAction([e, selected] { *selected = e->selected(); });
@@ -68,7 +69,13 @@ void PointerRouter::Up(PointerId id, engine::GameObject* over, bool click) {
     });
     engine.QueuePointerUp(target);
     engine::GameObject* button = p.button.Get();
-    if (click && button && NearestButton(over) == button) engine.QueueClick(target);
+    const bool clicks = click && button && NearestButton(over) == button;
+    if (clicks) engine.QueueClick(target);
+    Tell(clicks ? Routed::Kind::Release : Routed::Kind::Up, target);
+}
+
+void PointerRouter::Tell(Routed::Kind kind, engine::GameObject* object, std::string key) {
+    if (onRouted) onRouted(Routed{kind, object, std::move(key)});
 }
 
 engine::GameObject* PointerRouter::Control(std::string_view fieldName, std::string_view objectName) const {
@@ -92,6 +99,13 @@ bool PointerRouter::Playing() const {
 }
 
 bool PointerRouter::PauseIfPlaying() {
+    // The front end's own pause (the window hidden) does what Escape does here.
+    if (!QueuePause()) return false;
+    Tell(Routed::Kind::Key, nullptr, std::string(kEscape));
+    return true;
+}
+
+bool PointerRouter::QueuePause() {
     if (!Playing()) return false;
     const engine::FrontEndHints& game = engine::GameFrontEnd();
     engine.QueueAction([operation = game.pauseOperation] {
@@ -109,10 +123,11 @@ bool PointerRouter::BackPauses() const {
 void PointerRouter::Back() {
     // Where the scene can pause, Escape pauses; a scene that cannot (a menu) gets the key to act on.
     if (BackPauses()) {
-        PauseIfPlaying();
+        if (QueuePause()) Tell(Routed::Kind::Key, nullptr, std::string(kEscape));
         return;
     }
     engine.QueueKey(std::string(kEscape));
+    Tell(Routed::Kind::Key, nullptr, std::string(kEscape));
 }
 
 bool PointerRouter::Key(std::string_view name, bool down, bool repeat) {
@@ -138,6 +153,7 @@ bool PointerRouter::Key(std::string_view name, bool down, bool repeat) {
         Back();
     } else if (gameKey) {
         engine.QueueKey(std::string(name));
+        Tell(Routed::Kind::Key, nullptr, std::string(name));
     } else if (name == kMute) {
         if (const auto& toggle = game.toggleMuted) toggle();
     } else if (toggleFullscreen) {
@@ -148,10 +164,14 @@ bool PointerRouter::Key(std::string_view name, bool down, bool repeat) {
 
 void PointerRouter::ScriptDown(engine::GameObject* control) { Down({kScriptDevice, nextScriptFinger++}, control); }
 
-void PointerRouter::ScriptUp(engine::GameObject* control) {
+void PointerRouter::ScriptUp(engine::GameObject* control) { LiftScriptFinger(control, false); }
+
+void PointerRouter::ScriptRelease(engine::GameObject* control) { LiftScriptFinger(control, true); }
+
+void PointerRouter::LiftScriptFinger(engine::GameObject* control, bool click) {
     for (const auto& [id, p] : pointers)
         if (id.first == kScriptDevice && p.target.Get() == control) {
-            Up(id, nullptr, false);
+            Up(id, click ? control : nullptr, click);
             return;
         }
 }

@@ -38,13 +38,25 @@ public:
     bool Key(std::string_view name, bool down, bool repeat = false);
 
     // Script lines: `down X` is a finger of its own on X, `up X` lifts the first finger still on
-    // X without clicking (nothing when none is), `click X` is a whole tap, `key K` a press and
-    // release of K. ScriptKey is false for an unknown key; KnownKeys lists the known ones.
+    // X without clicking (nothing when none is), `release X` lifts it over X (clicking the button
+    // it pressed), `click X` is a whole tap, `key K` a press and release of K. ScriptKey is
+    // false for an unknown key; KnownKeys lists the known ones.
     void ScriptDown(engine::GameObject* control);
     void ScriptUp(engine::GameObject* control);
+    void ScriptRelease(engine::GameObject* control);
     void ScriptClick(engine::GameObject* control);
     bool ScriptKey(std::string_view name);
     std::string KnownKeys() const;
+
+    // What reaches the game, as the script line that does the same: a press on an object, its
+    // release (clicking or not), and a key the game acts on (Escape, the game's own keys; a
+    // pause the front end asks for is an Escape). The play recorder listens here.
+    struct Routed {
+        enum class Kind { Down, Up, Release, Key } kind;
+        engine::GameObject* object = nullptr;  // Down, Up, Release
+        std::string key;                       // Key
+    };
+    std::function<void(const Routed&)> onRouted;
 
     // Whether any pointer (or key) is holding this object down.
     bool IsPressed(const engine::GameObject* object) const;
@@ -68,6 +80,9 @@ private:
 
     engine::GameObject* Control(std::string_view fieldName, std::string_view objectName) const;
     void Back();
+    bool QueuePause();
+    void Tell(Routed::Kind kind, engine::GameObject* object, std::string key = {});
+    void LiftScriptFinger(engine::GameObject* control, bool click);
 
     engine::Engine& engine;
     std::function<void()> toggleFullscreen;

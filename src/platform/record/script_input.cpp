@@ -37,6 +37,8 @@ bool RouteScriptInput(PointerRouter& router, engine::Engine& engine, const Scrip
         router.ScriptDown(control);
     else if (command.kind == Kind::Up)
         router.ScriptUp(control);
+    else if (command.kind == Kind::Release)
+        router.ScriptRelease(control);
     else
         router.ScriptClick(control);
     return true;

@@ -52,6 +52,8 @@ constexpr Grammar kGrammar[] = {
     {"down", ScriptCommand::Kind::Down, 1, 1, "the name of a control"},
     {"up", ScriptCommand::Kind::Up, 1, 1, "the name of a control"},
     {"click", ScriptCommand::Kind::Click, 1, 1, "the name of a button"},
+    // The end of a `down` that clicks: a finger lifted over the button it pressed.
+    {"release", ScriptCommand::Kind::Release, 1, 1, "the name of a control"},
     {"key", ScriptCommand::Kind::Key, 1, 1, "a key"},
     {"call", ScriptCommand::Kind::Call, 1, 2, "an operation and at most one argument"},
     {"dump", ScriptCommand::Kind::Dump, 0, 0, "no arguments"},
@@ -86,7 +88,7 @@ ScriptLine ParseScriptLine(std::string_view text, int lineNumber, double previou
     for (const Grammar& g : kGrammar)
         if (word == g.word) grammar = &g;
     if (!grammar)
-        return error("unknown command " + Quoted(word) + " (expected down, up, click, key, call, dump, end, dt or close-ad)");
+        return error("unknown command " + Quoted(word) + " (expected down, up, click, release, key, call, dump, end, dt or close-ad)");
 
     int argCount = static_cast<int>(tokens.size()) - 2;
     if (argCount < grammar->minArgs)

@@ -18,11 +18,11 @@ constexpr double kLongestFrame = 1e3;
 
 // One command of a script, with where it came from.
 struct ScriptCommand {
-    enum class Kind { Down, Up, Click, Key, Call, Dump, End, FrameTime, CloseAd };
+    enum class Kind { Down, Up, Click, Key, Call, Dump, End, FrameTime, CloseAd, Release };
     int line = 0;
     double time = 0;                // unscaled seconds since the start
     Kind kind = Kind::Dump;
-    std::string name;               // control (down/up/click), key (key) or operation (call)
+    std::string name;               // control (down/up/click/release), key (key) or operation (call)
     std::optional<std::string> arg; // call's argument
     double seconds = 0;             // dt: the length of each frame from `time` on
 };

@@ -189,6 +189,7 @@ bool Simulation::Apply(const ScriptCommand& command) {
     switch (command.kind) {
     case Kind::Down:
     case Kind::Up:
+    case Kind::Release:
     case Kind::Click:
     case Kind::Key:
         return RouteScriptInput(*pointers, *engine, command, failure);

@@ -51,6 +51,7 @@ bool ScriptPlayer::Queue(engine::Engine& engine, PointerRouter& pointers, const 
     switch (command.kind) {
     case Kind::Down:
     case Kind::Up:
+    case Kind::Release:
     case Kind::Click:
     case Kind::Key:
         return RouteScriptInput(pointers, engine, command, error);

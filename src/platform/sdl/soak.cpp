@@ -49,7 +49,7 @@ SoakPlayer::~SoakPlayer() { engine::Log::Detach(this); }
 
 // The window's clock: real time in a player's session (but for stalls, which it clamps), the
 // fixed steps of a test's.
-double SoakPlayer::Now() const { return game.engine().unscaledTime; }
+double SoakPlayer::Now() const { return game.engine().sessionTime; }
 
 bool SoakPlayer::Done() const { return !rules.Passed() || Now() >= seconds; }
 

@@ -21,6 +21,8 @@
 #include "engine/settings_store.h"
 #include "platform/sdl/assets.h"
 #include "platform/sdl/audio.h"
+#include "platform/record/play_recorder.h"
+#include "platform/record/reported_plays.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/display.h"
 #include "platform/sdl/draw_list.h"
@@ -91,6 +93,7 @@ GameWindow::~GameWindow() {
     engine::FrontEndOffer().toggleFullScreen = nullptr;
     screenCanvas = {};  // the next window, or a renderer without one, starts from the scenes' canvas
     view::screenSafeArea = {};
+    recorder_.reset();  // it listens to the engine and the input
     // The engine goes first (its scene may write settings as it unloads), then what drew it.
     if (engine_) {
         engine_->onRender = nullptr;
@@ -219,6 +222,15 @@ int GameWindow::Open(const WindowOptions& options, const RegisterScenesFn& regis
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, input_->BackPauses() ? "1" : "0");
         if (onSceneStarted) onSceneStarted(scene);
     };
+    if (options.recordPlays) {
+        // Each level play's seed from a stream of the session's own, apart from the game's.
+        recorder_ = std::make_unique<PlayRecorder>(*engine_, input_->Pointers(), [state = seed]() mutable {
+            uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            return z ^ (z >> 31);
+        });
+    }
     if (options.scene >= 1 && options.leaveMenuBehind) options.leaveMenuBehind(*engine_);
     engine_->LoadScene(options.scene);
     return 0;
@@ -273,6 +285,8 @@ void GameWindow::TakeTheSizeTheWindowHas() {
 }
 
 void GameWindow::Frame(double dt) {
+    // A recorded play steps whole grains of time, as few kinds of frame as the display allows.
+    if (recorder_) dt = recorder_->StepFor(dt);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) quit = true;
@@ -308,7 +322,7 @@ void GameWindow::Frame(double dt) {
     }
     if (script) {
         std::string error;
-        if (!script->QueueDue(*engine_, input_->Pointers(), engine_->unscaledTime + dt, std::cout, error)) {
+        if (!script->QueueDue(*engine_, input_->Pointers(), engine_->sessionTime + dt, std::cout, error)) {
             engine::Log::Error(error);
             status = 2;
             quit = true;
@@ -316,6 +330,7 @@ void GameWindow::Frame(double dt) {
         }
     }
     drew = false;
+    if (recorder_) recorder_->BeforeStep(dt);
     engine_->Step(dt);
     if (script) {
         if (!script->CallFailure().empty()) {
@@ -561,6 +576,23 @@ int RunWindow(const WindowOptions& options, const RegisterScenesFn& registerScen
                                  !soaking, nullptr, PhonesVibrator());
         std::ofstream drawTrace;  // outlives the window that writes it
         sdl::GameWindow game;
+        // Every reported score with its play's record, for whoever replays them.
+        std::ofstream playsFile;
+        std::optional<ReportedPlays> reportedPlays;
+        std::optional<ScopedPlatformServices> reportingPlays;
+        if (!options.playsPath.empty()) {
+            playsFile.open(options.playsPath, std::ios::app);
+            if (!playsFile) {
+                std::cerr << "sneakypuff play: cannot write " << options.playsPath << '\n';
+                engine::Log::Detach(&log);
+                SDL_Quit();
+                return 1;
+            }
+            reportedPlays.emplace(PlatformServices::GameServices(), playsFile, [&game] { return game.recorder(); });
+            PlatformServices layered = PlatformServices::Installed();
+            layered.gameServices = &*reportedPlays;
+            reportingPlays.emplace(layered);
+        }
         game.onStoresToDisk = [&services] { services.Checkpoint(); };
         std::unique_ptr<SoakPlayer> soak;
         if (soaking) {

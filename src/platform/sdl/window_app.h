@@ -25,6 +25,7 @@ class InputRouter;
 class ScriptPlayer;
 
 } // namespace sdl
+class PlayRecorder;
 
 struct WindowOptions {
     int scene = 0;               // build index: 0 the menu, then the levels of the catalogue
@@ -39,6 +40,10 @@ struct WindowOptions {
     double soakSeconds = 0;      // > 0: a synthetic player plays this long (sdl::SoakPlayer)
     bool fullScreenButton = true;  // the menu and pause panel offer full screen (not where it cannot be had)
     int windowWidth = 0, windowHeight = 0;  // the window's size; 0: picked to fit the screen
+    // Record every level play (PlayRecorder): a session that reports its plays online.
+    bool recordPlays = false;
+    std::string onlineUrl;       // the leaderboard service (--online); empty: the local profile
+    std::string playsPath;       // every reported score with its play's record, as JSON lines (--record-plays)
     // What the menu leaves behind for the levels, made before a session that starts in a level
     // loads it (the game's: scenes::LeaveMenuServicesBehind).
     std::function<void(engine::Engine&)> leaveMenuBehind;
@@ -99,6 +104,8 @@ public:
     Renderer& renderer() { return *renderer_; }
     SoundOutput& sound() { return *sound_; }
     InputRouter& input() { return *input_; }
+    // The record of the level play on screen; null when the session records none.
+    PlayRecorder* recorder() { return recorder_.get(); }
     SDL_Window* window() const { return window_; }
     SDL_Renderer* sdlRenderer() { return sdlRenderer_; }
     uint32_t WindowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
@@ -144,6 +151,7 @@ private:
     std::unique_ptr<SoundOutput> sound_;
     std::unique_ptr<InputRouter> input_;
     std::unique_ptr<ScriptPlayer> script;
+    std::unique_ptr<PlayRecorder> recorder_;
     std::string capturePath;
     std::ostream* drawTrace = nullptr;
     bool captureFailed = false;
