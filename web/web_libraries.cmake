@@ -43,4 +43,6 @@ add_link_options(-fexceptions)
 # include folder, whose C library is not the page's.
 find_path(SP_CLI11_DIR CLI/CLI.hpp PATHS /usr/include /usr/local/include NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH REQUIRED)
 file(COPY ${SP_CLI11_DIR}/CLI DESTINATION ${CMAKE_BINARY_DIR}/host-headers)
+find_path(SP_NLOHMANN_DIR nlohmann/json.hpp PATHS /usr/include /usr/local/include NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH REQUIRED)
+file(COPY ${SP_NLOHMANN_DIR}/nlohmann DESTINATION ${CMAKE_BINARY_DIR}/host-headers)
 include_directories(SYSTEM ${CMAKE_BINARY_DIR}/host-headers)
