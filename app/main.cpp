@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
         ->check(engine::SettingsPathProblem);
     playCommand->add_option("--script", play.scriptPath, "Play a simulate script in the window");
     playCommand->add_option("--screenshot", play.screenshotPath, "Write a PNG of frame --frames (default 1), then exit");
+    playCommand->add_option("--text-boxes", play.textBoxesPath,
+                            "With --screenshot: write the boxes of its texts, in its pixels (\"x y w h\" a line)");
     playCommand->add_option("--draw-trace", play.drawTracePath,
                             "Write each frame's drawing, pointer targets and layout as text (behaviour traces)");
     playCommand->add_option("--frames", play.frames, "Run this many frames of exactly 1/60 s, then exit")

@@ -12,6 +12,7 @@ bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.
 bool SameRect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 char opaqueMark;  // its address tags the opaque textures
+char colouredMark;  // and this one the textures made in their colour
 template <class T>
 bool SameMemory(const std::vector<T>& a, const std::vector<T>& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
@@ -26,6 +27,8 @@ bool SameCommand(const DrawCommand& a, const DrawCommand& b) {
 
 void MarkOpaque(SDL_Texture* texture) { SDL_SetTextureUserData(texture, &opaqueMark); }
 bool IsOpaque(SDL_Texture* texture) { return texture && SDL_GetTextureUserData(texture) == &opaqueMark; }
+void MarkColoured(SDL_Texture* texture) { SDL_SetTextureUserData(texture, &colouredMark); }
+bool IsColoured(SDL_Texture* texture) { return texture && SDL_GetTextureUserData(texture) == &colouredMark; }
 
 void DrawList::Clear() {
     commands.clear();
@@ -240,7 +243,10 @@ void DrawList::Execute(SDL_Renderer* renderer) const {
             break;
         case DrawCommand::Kind::Copy:
         {
-            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+            if (IsColoured(c.texture))
+                SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+            else
+                SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
             SDL_SetTextureAlphaMod(c.texture, c.color.a);
             const bool solid = c.color.a == 255 && IsOpaque(c.texture);
             SDL_SetTextureBlendMode(c.texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

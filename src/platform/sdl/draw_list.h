@@ -53,6 +53,10 @@ inline constexpr int kScaledBandRows = 64;
 // software) unless it is drawn translucent.
 void MarkOpaque(SDL_Texture* texture);
 bool IsOpaque(SDL_Texture* texture);
+// A texture made in its colour (a text): a copy's colour is already in its pixels and only
+// its alpha is applied, so that an opaque copy of it takes SDL's fast blend.
+void MarkColoured(SDL_Texture* texture);
+bool IsColoured(SDL_Texture* texture);
 
 class DrawList {
 public:

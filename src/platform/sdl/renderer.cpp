@@ -114,7 +114,7 @@ void Renderer::SceneChanged() {
         if (texture) SDL_DestroyTexture(texture);
     bitmaps.clear();
     flatTints.clear();
-    for (auto& [key, entry] : texts) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : texts) DropText(entry);
     texts.clear();
     newestKeyOf.clear();
     madeSizes.clear();
@@ -219,7 +219,7 @@ void Renderer::Tidy() {
     }
     for (auto it = texts.begin(); it != texts.end();) {
         if (it->second.lastUsed + kTextKeepFrames < frame) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            DropText(it->second);
             it = texts.erase(it);
         } else {
             ++it;

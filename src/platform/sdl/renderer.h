@@ -80,13 +80,17 @@ public:
     // The last frame as text for the behaviour traces (renderer_trace.cpp): a digest of its
     // draw calls, the walk's pointer targets and curtain and, while recorded, its layout.
     void WriteTrace(std::ostream& out, const view::SceneWalk& walk) const;
+    // The boxes of the last frame's text copies in the target's pixels, "x y w h angle" a line:
+    // where a change to the texts' blending may move a pixel (bench/compare_shots.py).
+    void WriteTextBoxes(std::ostream& out) const;
 
 private:
     using Context = view::Context;
     bool HasPicture(const std::string& sprite) override;
     const std::vector<Area>& ControlsLastFrame() const override { return controlsLastFrame; }
     struct TextEntry {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // the letters in their colour
+        SDL_Surface* white = nullptr;    // the letters white, kept for a text whose colour changes
         int width = 0, height = 0;
         uint64_t lastUsed = 0;
     };
@@ -133,7 +137,12 @@ private:
                        bool overlay = false);
     void FinishPictures();
     void FinishBatch(size_t first, size_t end);  // rasterises pending[first, end)
-    const TextEntry* TextTexture(const std::string& text, int pointSize, int wrapWidth, bool outlined = false);
+    // A text's texture in `colour` (its red, green and blue; the copy's alpha still fades it).
+    const TextEntry* TextTexture(const std::string& text, int pointSize, int wrapWidth, SDL_Color colour,
+                                 bool outlined = false);
+    SDL_Surface* Letters(const std::string& text, int pointSize, int wrapWidth, bool outlined);
+    static void DropText(TextEntry& entry);
+    static constexpr char kTextColourMark = '\x1e';  // in a text's key, before its colour
     void Tidy();  // drops unused texts and the effects of objects that are gone
     SDL_Color Final(engine::Color c, const Context& ctx, bool lit) const;
 

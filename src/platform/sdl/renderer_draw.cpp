@@ -117,6 +117,9 @@ std::string Humanize(std::string_view name) {
     return out;
 }
 
+constexpr SDL_Color kLabelColour{30, 30, 36, 255};  // a placeholder's name
+constexpr SDL_Color kBadgeColour{25, 25, 30, 255};  // a word badge's
+
 } // namespace
 
 SDL_Color Renderer::Final(Color c, const Context& ctx, bool lit) const {
@@ -257,7 +260,7 @@ void Renderer::DrawPlaceholder(const view::DrawItem& item, const std::string& sp
 
     // The object's name, where the placeholder is big enough to carry it and says nothing else.
     if (scenery || pixels.x < 70 || pixels.y < 30 || item.textNear || !font || fill.a < 40) return;
-    const TextEntry* label = TextTexture(Humanize(item.name), PointsOnWindow(22), 0);
+    const TextEntry* label = TextTexture(Humanize(item.name), PointsOnWindow(22), 0, kLabelColour);
     if (!label) return;
     const float labelWidth = static_cast<float>(label->width) / rasterScale;
     const float scale = std::min(1.0f, (pixels.x - 8) / labelWidth);
@@ -270,7 +273,7 @@ void Renderer::DrawPlaceholder(const view::DrawItem& item, const std::string& sp
     const Uint8 a = fill.a;
     const SDL_FRect tag{std::round(dst.x - 4), std::round(dst.y), std::round(dst.w + 8), std::round(dst.h)};
     list.Rects(&tag, 1, SDL_Color{255, 255, 255, static_cast<Uint8>(a * 0.7f)});
-    list.Copy(label->texture, dst, 0, SDL_FLIP_NONE, SDL_Color{30, 30, 36, a});
+    list.Copy(label->texture, dst, 0, SDL_FLIP_NONE, SDL_Color{kLabelColour.r, kLabelColour.g, kLabelColour.b, a});
 }
 
 void Renderer::Shape(const Affine& m, Vector2 size, float radius, SDL_Color fill, SDL_Color edge, Bounds* bounds) {
@@ -458,7 +461,7 @@ void Renderer::DrawText(const view::DrawItem& item, Bounds* bounds) {
     // Light lettering on the scenery gets the dark outline of the buttons' words, so it reads
     // on any backdrop; dark lettering sits on bubbles and panels and stays plain.
     const bool light = 0.3f * item.color.r + 0.59f * item.color.g + 0.11f * item.color.b > 0.55f;
-    const TextEntry* entry = TextTexture(StripTags(item.words), std::clamp(points, 1, static_cast<int>(400 * rasterScale)), wrap, light);
+    const TextEntry* entry = TextTexture(StripTags(item.words), std::clamp(points, 1, static_cast<int>(400 * rasterScale)), wrap, color, light);
     if (!entry) return;
     // The texture is already at its size on the window: map it with the object's turn only.
     const Affine unit = ctx.toScreen * Affine::Scale(1 / std::max(perUnit, 1e-6f));
@@ -484,7 +487,7 @@ void Renderer::DrawParticles(const view::DrawItem& item) {
 
 void Renderer::DrawBadge(const std::string& word, const Bounds& around, float alpha) {
     if (!font || alpha <= 0.01f) return;
-    const TextEntry* entry = TextTexture(word, PointsOnWindow(26), 0);
+    const TextEntry* entry = TextTexture(word, PointsOnWindow(26), 0, kBadgeColour);
     if (!entry) return;
     const float w = static_cast<float>(entry->width) / rasterScale, h = static_cast<float>(entry->height) / rasterScale;
     // Inside the picture's top, under its name: meters and captions sit just above people.
@@ -498,7 +501,7 @@ void Renderer::DrawBadge(const std::string& word, const Bounds& around, float al
     const SDL_FRect back{dst.x - 12, dst.y - 4, w + 24, h + 8};
     list.Rects(&back, 1, SDL_Color{255, 255, 250, a});
     list.Outline(box, 4, SDL_Color{40, 40, 48, a});
-    list.Copy(entry->texture, dst, 0, SDL_FLIP_NONE, SDL_Color{25, 25, 30, a});
+    list.Copy(entry->texture, dst, 0, SDL_FLIP_NONE, SDL_Color{kBadgeColour.r, kBadgeColour.g, kBadgeColour.b, a});
 }
 
 } // namespace sdl

@@ -31,6 +31,12 @@ inline engine::Vector2 FromPixels(float x, float y) {
 inline float CanvasW() { return static_cast<float>(screenCanvas.width); }
 inline float CanvasH() { return static_cast<float>(screenCanvas.height); }
 
+// White letters (any format) as a new ARGB8888 surface in `colour`: each channel multiplied
+// exactly as SDL's colour modulation does, so that a copy of it with only an alpha modulation
+// draws what a tinted copy of the white letters draws (and, unmodulated, SDL's fast blend
+// rounds a partly covered pixel at most a level apart from the tinted copy).
+SDL_Surface* InColour(SDL_Surface* white, SDL_Color colour);
+
 inline float Length(engine::Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 } // namespace sdl::render

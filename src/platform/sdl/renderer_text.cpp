@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -69,47 +70,98 @@ SDL_Surface* Outlined(SDL_Surface* letters, int rim) {
 
 } // namespace
 
-const Renderer::TextEntry* Renderer::TextTexture(const std::string& text, int pointSize, int wrapWidth, bool outlined) {
+// The letters made in their colour: each channel multiplied by the colour exactly as SDL's
+// colour modulation does, so that the copy takes SDL's fast blend for per-pixel alpha instead of
+// its generic blitter (which modulates and divides by 255 in every step, several times slower).
+SDL_Surface* render::InColour(SDL_Surface* white, SDL_Color colour) {
+    SDL_Surface* out = SDL_ConvertSurfaceFormat(white, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!out || (colour.r == 255 && colour.g == 255 && colour.b == 255)) return out;
+    for (int y = 0; y < out->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < out->w; ++x) {
+            const Uint32 p = row[x];
+            const Uint32 r = ((p >> 16) & 0xff) * colour.r / 255, g = ((p >> 8) & 0xff) * colour.g / 255,
+                         b = (p & 0xff) * colour.b / 255;
+            row[x] = (p & 0xff000000u) | (r << 16) | (g << 8) | b;
+        }
+    }
+    return out;
+}
+
+const Renderer::TextEntry* Renderer::TextTexture(const std::string& text, int pointSize, int wrapWidth, SDL_Color colour,
+                                                 bool outlined) {
     std::string key = text;
     key += '\x1f';
     key += std::to_string(pointSize);
     key += outlined ? 'o' : 'w';
     key += std::to_string(wrapWidth);
+    const size_t lettersKey = key.size();
+    char rgb[8];
+    std::snprintf(rgb, sizeof rgb, "%02x%02x%02x", colour.r, colour.g, colour.b);
+    key += kTextColourMark;
+    key += rgb;
     auto it = texts.find(key);
     if (it != texts.end()) {
         it->second.lastUsed = frame;
         return it->second.texture ? &it->second : nullptr;
     }
-    // A text drawn at a changing size (a caption during the close-in) keeps only its newest
-    // size, unless the old one is drawn in this frame too.
+    // A text drawn at a changing size (a caption during the close-in) or in a changing colour
+    // keeps only its newest, unless the old one is drawn in this frame too.
     std::string& newest = newestKeyOf[text];
-    if (auto old = texts.find(newest); old != texts.end() && old->second.lastUsed < frame) {
-        if (old->second.texture) SDL_DestroyTexture(old->second.texture);
-        texts.erase(old);
+    SDL_Surface* white = nullptr;  // the same letters in another colour: kept white to colour again
+    if (auto old = texts.find(newest); old != texts.end()) {
+        const bool sameLetters = newest.compare(0, lettersKey, key, 0, lettersKey) == 0 && newest.size() > lettersKey &&
+                                 newest[lettersKey] == kTextColourMark;
+        if (sameLetters && old->second.white) white = SDL_DuplicateSurface(old->second.white);
+        if (old->second.lastUsed < frame) {
+            DropText(old->second);
+            texts.erase(old);
+        }
+        // A text whose colour changes once is likely to change again: it keeps its white
+        // letters, so that the next colour costs a multiply instead of the font's rendering.
+        if (sameLetters && !white) white = Letters(text, pointSize, wrapWidth, outlined);
     }
     newest = key;
     lastNewTexture = frame;
     TextEntry entry;
     entry.lastUsed = frame;
-    if (font && TTF_SetFontSize(font, pointSize) == 0) {
-        const SDL_Color white{255, 255, 255, 255};
-        SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth))
-                                       : TTF_RenderUTF8_Blended(font, text.c_str(), white);
-        if (s && outlined) {
-            SDL_Surface* withOutline = Outlined(s, std::max(1, pointSize / 14));
-            SDL_FreeSurface(s);
-            s = withOutline;
-        }
-        if (s) {
+    entry.white = white;
+    SDL_Surface* letters = white ? white : Letters(text, pointSize, wrapWidth, outlined);
+    if (letters) {
+        if (SDL_Surface* s = InColour(letters, colour)) {
             entry.texture = SDL_CreateTextureFromSurface(renderer, s);
             entry.width = s->w;
             entry.height = s->h;
             SDL_FreeSurface(s);
-            if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+            if (entry.texture) {
+                SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+                MarkColoured(entry.texture);
+            }
         }
+        if (!white) SDL_FreeSurface(letters);
     }
     it = texts.emplace(std::move(key), entry).first;
     return it->second.texture ? &it->second : nullptr;
+}
+
+SDL_Surface* Renderer::Letters(const std::string& text, int pointSize, int wrapWidth, bool outlined) {
+    if (!font || TTF_SetFontSize(font, pointSize) != 0) return nullptr;
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth))
+                                   : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    if (s && outlined) {
+        SDL_Surface* withOutline = Outlined(s, std::max(1, pointSize / 14));
+        SDL_FreeSurface(s);
+        s = withOutline;
+    }
+    return s;
+}
+
+void Renderer::DropText(TextEntry& entry) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    if (entry.white) SDL_FreeSurface(entry.white);
+    entry.texture = nullptr;
+    entry.white = nullptr;
 }
 
 } // namespace sdl

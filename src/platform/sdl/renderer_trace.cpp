@@ -19,7 +19,8 @@ void Renderer::WriteTrace(std::ostream& out, const view::SceneWalk& walk) const 
                                (r.draft ? "draft" : "");
     for (const auto& [sprite, texture] : bitmaps) names[texture] = sprite + ".png";
     for (const auto& [key, entry] : texts) {
-        std::string name = "text:" + key;
+        // Named by its letters: its colour is the copy's, in the command.
+        std::string name = "text:" + key.substr(0, key.rfind(kTextColourMark));
         for (char& ch : name)
             if (ch == '\x1f' || ch == '\n') ch = '|';
         names[entry.texture] = name;
@@ -51,6 +52,15 @@ void Renderer::WriteTrace(std::ostream& out, const view::SceneWalk& walk) const 
         std::snprintf(line, sizeof line, "placed %s %s %.3f,%.3f,%.3f,%.3f a%.3f%s%s\n",
                       kKinds[static_cast<int>(p.kind)], p.object->name.c_str(), p.box.x, p.box.y, p.box.w, p.box.h,
                       p.alpha, p.world ? " world" : "", p.scenery ? " scenery" : "");
+        out << line;
+    }
+}
+
+void Renderer::WriteTextBoxes(std::ostream& out) const {
+    char line[128];
+    for (const DrawCommand& c : list.Commands()) {
+        if (c.kind != DrawCommand::Kind::Copy || !IsColoured(c.texture)) continue;
+        std::snprintf(line, sizeof line, "%.3f %.3f %.3f %.3f %.3f\n", c.dst.x, c.dst.y, c.dst.w, c.dst.h, c.angle);
         out << line;
     }
 }

@@ -414,6 +414,11 @@ void GameWindow::RenderFrame() {
     if (!capture && (minimized || background || (renderer_->Unchanged() && !forceRedraw && !alwaysDraw))) return;
     if (capture) {
         if (!SaveCanvas(capturePath)) captureFailed = true;
+        if (!textBoxesPath.empty()) {
+            std::ofstream boxes(textBoxesPath);
+            renderer_->WriteTextBoxes(boxes);
+            if (!boxes) engine::Log::Error("Cannot write " + textBoxesPath);
+        }
         capturePath.clear();
     } else {
         renderer_->Draw();
@@ -619,7 +624,7 @@ int RunWindow(const WindowOptions& options, const RegisterScenesFn& registerScen
             FramePacer pacer;
             for (int frame = 1; !game.QuitRequested(); ++frame) {
                 if (frames > 0 && frame == frames && !options.screenshotPath.empty())
-                    game.CaptureNextFrame(options.screenshotPath);
+                    game.CaptureNextFrame(options.screenshotPath, options.textBoxesPath);
                 if (soak) soak->BeforeFrame();
                 if (fixedStep)
                     game.Frame(kFramePeriod);

@@ -33,6 +33,7 @@ struct WindowOptions {
     std::string scriptPath;      // a simulate script to play
     std::string screenshotPath;  // a PNG of frame `frames` (1 when frames is 0), then exit
     std::string drawTracePath;   // each frame's drawing as text (Renderer::WriteTrace), for the traces
+    std::string textBoxesPath;   // with a screenshot: where its texts lie (Renderer::WriteTextBoxes)
     int frames = 0;              // run this many frames of exactly 1/60 s, as fast as possible, then exit
     int benchFrames = 0;         // time this many frames, then a bare loop of the same draw calls
     uint64_t seed = 0;           // 0: from the clock (or 1 when the run is fixed-step)
@@ -80,7 +81,10 @@ public:
     int ExitStatus() const { return status; }
 
     // The next frame's canvas goes to a PNG file as well as to the window.
-    void CaptureNextFrame(std::string path) { capturePath = std::move(path); }
+    void CaptureNextFrame(std::string path, std::string textBoxes = {}) {
+        capturePath = std::move(path);
+        textBoxesPath = std::move(textBoxes);
+    }
     bool CaptureFailed() const { return captureFailed; }
     // Every frame is drawn, even one that equals the last (benchmarks, screenshots).
     void SetAlwaysDraw(bool always) { alwaysDraw = always; }
@@ -153,6 +157,7 @@ private:
     std::unique_ptr<ScriptPlayer> script;
     std::unique_ptr<PlayRecorder> recorder_;
     std::string capturePath;
+    std::string textBoxesPath;
     std::ostream* drawTrace = nullptr;
     bool captureFailed = false;
     bool alwaysDraw = false;
