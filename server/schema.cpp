@@ -18,7 +18,7 @@ struct Migration {
     const char* postgres;
 };
 
-// Players, every accepted score with its record, and each player's best per level (the
+// 1: players, every accepted score with its record, and each player's best per level (the
 // boards), ranked by the index on (level, score DESC).
 const Migration kMigrations[] = {
     {1,
@@ -33,6 +33,13 @@ const Migration kMigrations[] = {
      "CREATE TABLE scores (seq BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
      " player_id TEXT NOT NULL REFERENCES players(id), level INTEGER NOT NULL, score INTEGER NOT NULL,"
      " record_hash TEXT NOT NULL UNIQUE, rules TEXT NOT NULL, record TEXT NOT NULL, accepted_at BIGINT NOT NULL)"},
+    // A player's rank is summed from how many bests each score has, not counted over every best
+    // above it: a read costs the distinct scores above, not the players.
+    {2,
+     "CREATE TABLE best_counts (level INTEGER NOT NULL, score INTEGER NOT NULL, n BIGINT NOT NULL,"
+     " PRIMARY KEY (level, score));"
+     "INSERT INTO best_counts (level, score, n) SELECT level, score, COUNT(*) FROM best GROUP BY level, score",
+     "", ""},
 };
 static_assert(sizeof kMigrations / sizeof kMigrations[0] == kSchemaVersion);
 
@@ -53,7 +60,7 @@ void Migrate(SqlConnection& connection) {
         for (const Migration& m : kMigrations) {
             if (m.version <= version) continue;
             connection.Execute(m.common);
-            connection.Execute(connection.IsPostgres() ? m.postgres : m.sqlite);
+            if (const char* own = connection.IsPostgres() ? m.postgres : m.sqlite; *own) connection.Execute(own);
             connection.Run(Statement::RecordMigration, {int64_t{m.version}, static_cast<int64_t>(std::time(nullptr))});
         }
         connection.Commit();

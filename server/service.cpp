@@ -68,6 +68,8 @@ Service::Service(ServiceOptions options, std::unique_ptr<Store> store)
     http->set_read_timeout(5, 0);
     http->set_write_timeout(5, 0);
     http->set_keep_alive_timeout(2);
+    // A response goes out in more than one write: without this, each waits for the client's delayed ACK.
+    http->set_tcp_nodelay(true);
     Routes();
 }
 

@@ -19,11 +19,15 @@ enum class Statement {
     PlayerByToken,
     FindPlay,
     InsertScore,
+    BestScore,
     UpsertBest,
+    CountBest,
     BestOf,
     CountAhead,
     Top,
+    AboveTied,
     Above,
+    BelowTied,
     Below,
     CountScores,
     SchemaVersion,
@@ -55,7 +59,7 @@ public:
 /// Brings the schema up to this service's version, once, whoever else starts at the same time.
 /// Throws StoreError for a schema newer than this service knows.
 void Migrate(SqlConnection& connection);
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 // Connections handed to one thread at a time.
 class ConnectionPool {

@@ -21,27 +21,38 @@ const char* StatementSql(Statement statement) {
     case Statement::InsertScore:
         return "INSERT INTO scores (player_id, level, score, record_hash, rules, record, accepted_at)"
                " VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (record_hash) DO NOTHING RETURNING seq";
+    case Statement::BestScore:
+        return "SELECT score FROM best WHERE level = $1 AND player_id = $2";
     case Statement::UpsertBest:
         return "INSERT INTO best (level, player_id, score, seq) VALUES ($1, $2, $3, $4)"
                " ON CONFLICT (level, player_id) DO UPDATE SET score = excluded.score, seq = excluded.seq"
                " WHERE excluded.score > best.score";
+    case Statement::CountBest:
+        return "INSERT INTO best_counts (level, score, n) VALUES ($1, $2, $3)"
+               " ON CONFLICT (level, score) DO UPDATE SET n = best_counts.n + excluded.n";
     case Statement::BestOf:
         return "SELECT b.score, b.seq, p.name FROM best b JOIN players p ON p.id = b.player_id"
                " WHERE b.level = $1 AND b.player_id = $2";
     case Statement::CountAhead:
-        return "SELECT (SELECT COUNT(*) FROM best WHERE level = $1 AND score > $2)"
+        return "SELECT COALESCE((SELECT SUM(n) FROM best_counts WHERE level = $1 AND score > $2), 0)"
                " + (SELECT COUNT(*) FROM best WHERE level = $1 AND score = $2 AND seq < $3)";
     case Statement::Top:
         return "SELECT b.player_id, p.name, b.score, b.seq FROM best b JOIN players p ON p.id = b.player_id"
                " WHERE b.level = $1 ORDER BY b.score DESC, b.seq LIMIT $2";
+    // The neighbours: those tied with a player, then those past the tie, each a range of the
+    // board's index (an OR of the two would be read as a scan of the whole level).
+    case Statement::AboveTied:
+        return "SELECT b.player_id, p.name, b.score, b.seq FROM best b JOIN players p ON p.id = b.player_id"
+               " WHERE b.level = $1 AND b.score = $2 AND b.seq < $3 ORDER BY b.seq DESC LIMIT $4";
     case Statement::Above:
         return "SELECT b.player_id, p.name, b.score, b.seq FROM best b JOIN players p ON p.id = b.player_id"
-               " WHERE b.level = $1 AND (b.score > $2 OR (b.score = $2 AND b.seq < $3))"
-               " ORDER BY b.score, b.seq DESC LIMIT $4";
+               " WHERE b.level = $1 AND b.score > $2 ORDER BY b.score, b.seq DESC LIMIT $3";
+    case Statement::BelowTied:
+        return "SELECT b.player_id, p.name, b.score, b.seq FROM best b JOIN players p ON p.id = b.player_id"
+               " WHERE b.level = $1 AND b.score = $2 AND b.seq > $3 ORDER BY b.seq LIMIT $4";
     case Statement::Below:
         return "SELECT b.player_id, p.name, b.score, b.seq FROM best b JOIN players p ON p.id = b.player_id"
-               " WHERE b.level = $1 AND (b.score < $2 OR (b.score = $2 AND b.seq > $3))"
-               " ORDER BY b.score DESC, b.seq LIMIT $4";
+               " WHERE b.level = $1 AND b.score < $2 ORDER BY b.score DESC, b.seq LIMIT $3";
     case Statement::CountScores:
         return "SELECT COUNT(*) FROM scores";
     case Statement::SchemaVersion:
@@ -123,7 +134,15 @@ public:
                 c->Rollback();
                 return false;
             }
-            c->Run(Statement::UpsertBest, {int64_t{s.level}, s.playerId, int64_t{s.score}, ToInteger(inserted[0][0])});
+            // The player's best, and the count of bests at each score that ranks are summed from.
+            const std::vector<Row> old = c->Run(Statement::BestScore, {int64_t{s.level}, s.playerId});
+            const bool had = !old.empty();
+            const int64_t before = had ? ToInteger(old[0][0]) : 0;
+            if (!had || before < s.score) {
+                c->Run(Statement::UpsertBest, {int64_t{s.level}, s.playerId, int64_t{s.score}, ToInteger(inserted[0][0])});
+                if (had) c->Run(Statement::CountBest, {int64_t{s.level}, before, int64_t{-1}});
+                c->Run(Statement::CountBest, {int64_t{s.level}, int64_t{s.score}, int64_t{1}});
+            }
             c->Commit();
             return true;
         } catch (...) {
@@ -153,8 +172,12 @@ public:
     std::vector<BoardEntry> Neighbours(int level, const BoardEntry& me, int count, bool above) override {
         auto c = pool.Take();
         std::vector<BoardEntry> entries;
-        const std::vector<Row> rows = c->Run(above ? Statement::Above : Statement::Below,
-                                             {int64_t{level}, int64_t{me.score}, me.seq, int64_t{count}});
+        std::vector<Row> rows = c->Run(above ? Statement::AboveTied : Statement::BelowTied,
+                                       {int64_t{level}, int64_t{me.score}, me.seq, int64_t{count}});
+        if (static_cast<int>(rows.size()) < count)
+            for (Row& row : c->Run(above ? Statement::Above : Statement::Below,
+                                   {int64_t{level}, int64_t{me.score}, int64_t{count} - static_cast<int64_t>(rows.size())}))
+                rows.push_back(std::move(row));
         // Above: nearest first from the query, listed best first.
         for (size_t i = 0; i < rows.size(); ++i) {
             const int64_t offset = static_cast<int64_t>(i) + 1;

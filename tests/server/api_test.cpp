@@ -4,6 +4,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -104,6 +105,18 @@ protected:
     }
     json Board(int level, const std::string& token = "") { return Send("GET", "/v1/leaderboards/" + std::to_string(level), "", token).body; }
 
+    // Each player's own rank ("me") is his place on the board.
+    void ExpectEveryRankAsTheBoardHasIt(int level, const std::vector<std::string>& tokens) {
+        const json entries = Board(level)["entries"];
+        for (const std::string& token : tokens) {
+            const json me = Board(level, token)["me"];
+            ASSERT_TRUE(me["rank"].is_number()) << me.dump();
+            const json& entry = entries.at(me["rank"].get<size_t>() - 1);
+            EXPECT_EQ(entry["name"], me["name"]);
+            EXPECT_EQ(entry["score"], me["score"]);
+        }
+    }
+
     TempDir folder{"sp_online"};
     PostgresInstance* pg = nullptr;
     std::unique_ptr<online::Service> service;
@@ -147,7 +160,12 @@ TEST_P(Api, PlayersScoresAndTheBoardWithMe) {
     EXPECT_EQ(Board(2, chloe)["me"]["rank"], nullptr) << "no score on that level";
     EXPECT_EQ(Board(2)["entries"], json::array());
 
-    // A worse play leaves a player's best in place; a better one moves him up. Each player once.
+    // A worse play leaves a player's best in place; a better one moves him up, past those below
+    // him (Dora) no more. Each player once.
+    const std::string dora = NewPlayer("Dora");
+    const PlayRecord lowest = PushingPlay(1, 3, 0.2);
+    ASSERT_LT(ScoreOf(lowest), weakScore);
+    EXPECT_EQ(Submit(dora, lowest, ScoreOf(lowest)).body["rank"], 4);
     const PlayRecord worse = PushingPlay(1, 11, 0.8);
     ASSERT_LT(ScoreOf(worse), strongScore);
     EXPECT_EQ(Submit(bruno, worse, ScoreOf(worse)).body["rank"], 1);
@@ -156,11 +174,29 @@ TEST_P(Api, PlayersScoresAndTheBoardWithMe) {
     ASSERT_GT(ScoreOf(better), weakScore);
     EXPECT_EQ(Submit(amelie, better, ScoreOf(better)).status, 201);
     EXPECT_EQ(Board(1, amelie)["me"]["score"], ScoreOf(better));
-    EXPECT_EQ(Board(1)["entries"].size(), 3u);
+    EXPECT_EQ(Board(1)["entries"].size(), 4u);
+    ExpectEveryRankAsTheBoardHasIt(1, {amelie, bruno, chloe, dora});
 
     // What was accepted is still there when the service starts again.
     Restart(Options());
     EXPECT_EQ(Board(1)["entries"][0]["name"], "Bruno");
+}
+
+TEST_P(Api, ADatabaseOfTheFirstSchemaIsMigratedWithItsRanks) {
+    const std::string first = NewPlayer("First"), second = NewPlayer("Second");
+    ASSERT_EQ(Submit(first, PushingPlay(1, 3, 1.5), ScoreOf(PushingPlay(1, 3, 1.5))).status, 201);
+    ASSERT_EQ(Submit(second, PushingPlay(1, 3, 0.8), ScoreOf(PushingPlay(1, 3, 0.8))).status, 201);
+    // Back to the schema before the counts of bests: the next start makes them from the bests.
+    service.reset();
+    {
+        const std::string undo = "DROP TABLE best_counts; DELETE FROM schema_migrations WHERE version = 2";
+        if (pg)
+            ASSERT_EQ(std::system(("psql -q '" + pg->Conninfo() + "' -c '" + undo + "'").c_str()), 0);
+        else
+            ASSERT_EQ(std::system(("sqlite3 '" + folder.File("online.db") + "' '" + undo + "'").c_str()), 0);
+    }
+    Restart(Options());
+    ExpectEveryRankAsTheBoardHasIt(1, {first, second});
 }
 
 TEST_P(Api, ScoresTheirRecordsDoNotReachAreRefusedWithAReason) {
