@@ -239,7 +239,7 @@ EMSCRIPTEN_KEEPALIVE const char* sp_web_where(const char* name) {
     if (!page || !page->game.engine().ActiveScene()) return "";
     engine::GameObject* o = page->game.engine().ActiveScene()->FindAnywhere(name);
     if (!o) o = page->game.engine().PersistentScene().FindAnywhere(name);
-    const auto centre = o ? page->game.renderer().CentreOf(o) : std::nullopt;
+    const auto centre = o ? page->game.view().Targets().CentreOf(o) : std::nullopt;
     if (!centre) return "";
     int x = 0, y = 0, w = 0, h = 0;
     SDL_RenderLogicalToWindow(page->game.sdlRenderer(), centre->x, centre->y, &x, &y);
