@@ -21,6 +21,7 @@
 #include "platform/record/simulation.h"
 #include "platform/sdl/window_app.h"
 #include "scenes/scenes.h"
+#include "services/build_settings.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
         return Exit(app, e);
     }
 
+    if (play.onlineUrl.empty()) play.onlineUrl = build_settings::kOnlineServiceAddress;
     play.recordPlays = !play.onlineUrl.empty() || !play.playsPath.empty();
 
     if (simulateCommand->parsed()) {

@@ -27,20 +27,34 @@ std::optional<json> Parse(const std::string& body) {
 // An answer that settles a report for good: taken, or refused for what it is.
 bool Settles(int status) { return status == 201 || status == 422; }
 
+// A field of an answer, or nothing when it is missing or of another kind: an answer is outside
+// input and never ends the game.
+std::optional<int64_t> Whole(const json& object, const char* key) {
+    if (!object.is_object() || !object.contains(key) || !object[key].is_number_integer()) return std::nullopt;
+    return object[key].get<int64_t>();
+}
+std::string Text(const json& object, const char* key) {
+    if (!object.is_object() || !object.contains(key) || !object[key].is_string()) return {};
+    return object[key].get<std::string>();
+}
+
 std::string BoardLines(const json& answer) {
     std::string lines;
     if (answer.contains("entries") && answer["entries"].is_array())
         for (const json& entry : answer["entries"]) {
-            if (!entry.is_object()) continue;
-            const std::string name = entry.value("name", std::string());
-            lines += (lines.empty() ? "" : "\n") + std::to_string(entry.value("rank", int64_t{0})) + ".  " +
-                     (name.empty() ? std::string("Anonymous") : name.substr(0, 14)) + "  " +
-                     std::to_string(entry.value("score", int64_t{0}));
+            const std::optional<int64_t> rank = Whole(entry, "rank"), score = Whole(entry, "score");
+            if (!rank || !score) continue;
+            std::string name = Text(entry, "name");
+            if (name.empty()) name = "Anonymous";
+            if (name.size() > 14) name = name.substr(0, 14);  // bytes: a name ends sooner, never in two
+            lines += (lines.empty() ? "" : "\n") + std::to_string(*rank) + ".  " + name + "  " + std::to_string(*score);
         }
     if (lines.empty()) lines = "No scores yet";
-    if (answer.contains("me") && answer["me"].is_object() && answer["me"].contains("rank"))
-        lines += "\n\nYou: #" + std::to_string(answer["me"].value("rank", int64_t{0})) + "  " +
-                 std::to_string(answer["me"].value("score", int64_t{0}));
+    if (answer.contains("me")) {
+        const std::optional<int64_t> rank = Whole(answer["me"], "rank"), score = Whole(answer["me"], "score");
+        lines += rank && score ? "\n\nYou: #" + std::to_string(*rank) + "  " + std::to_string(*score)
+                               : std::string("\n\nYou: no score yet");
+    }
     return lines;
 }
 
@@ -52,27 +66,35 @@ OnlineProfile::OnlineProfile(std::string s, OnlineStore& st, HttpTransport& h,
 
 void OnlineProfile::Activate() {
     if (debugLog) engine::Log::Info("Online: the leaderboards of " + service);
+    // Whatever an earlier session could not send goes out as this one starts.
+    Flush();
 }
 
 void OnlineProfile::Authenticate(std::function<void(SignInStatus)> done) {
     if (store.PlayerOf(service)) {
-        // Known to the service already: signed in, online or not; what waits goes out now.
+        // Known to the service already: signed in, online or not; what waits goes out now. The
+        // answer still comes later, as every sign-in's does.
         Flush();
-        if (done) done(SignInStatus::Success);
+        if (!engine::Engine::Exists()) {
+            if (done) done(SignInStatus::Success);
+            return;
+        }
+        local::OverlayHost::Get().After(0, alive, [done] {
+            if (done) done(SignInStatus::Success);
+        });
         return;
     }
     std::weak_ptr<char> token = alive;
     http.Send({"POST", "/v1/players", "{}", ""}, [this, token, done](const HttpResponse& response) {
         if (token.expired()) return;
         std::optional<json> answer = response.status == 201 ? Parse(response.body) : std::nullopt;
-        if (!answer || !answer->contains("id") || !answer->contains("token") || !(*answer)["id"].is_string() ||
-            !(*answer)["token"].is_string()) {
+        if (!answer || Text(*answer, "id").empty() || Text(*answer, "token").empty()) {
             engine::Log::Error("Online: cannot become a player of " + service + " (" +
                                  (response.status == 0 ? std::string("no answer") : "HTTP " + std::to_string(response.status)) + ")");
             if (done) done(SignInStatus::InternalError);
             return;
         }
-        store.SetPlayer(service, Player{(*answer)["id"].get<std::string>(), (*answer)["token"].get<std::string>()});
+        store.SetPlayer(service, Player{Text(*answer, "id"), Text(*answer, "token")});
         engine::Log::Info("Online: signed in to " + service);
         Flush();
         if (done) done(SignInStatus::Success);
@@ -114,10 +136,8 @@ void OnlineProfile::Sent(int64_t id, const HttpResponse& response) {
         store.Remove(id);
         if (response.status == 422) {
             std::optional<json> answer = Parse(response.body);
-            engine::Log::Error("Online: the service refused a score: " +
-                                 (answer && answer->contains("reason") && (*answer)["reason"].is_string()
-                                      ? (*answer)["reason"].get<std::string>()
-                                      : std::string("no reason given")));
+            const std::string reason = answer ? Text(*answer, "reason") : std::string();
+            engine::Log::Error("Online: the service refused a score: " + (reason.empty() ? std::string("no reason given") : reason));
         }
         Flush();
         return;

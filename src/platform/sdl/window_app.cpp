@@ -24,6 +24,8 @@
 #include "platform/record/play_recorder.h"
 #include "platform/record/reported_plays.h"
 #include "platform/sdl/desktop_services.h"
+#include "platform/sdl/online_session.h"
+#include "platform/sdl/threaded_http.h"
 #include "platform/sdl/display.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/frame_bench.h"
@@ -598,6 +600,26 @@ int RunWindow(const WindowOptions& options, const RegisterScenesFn& registerScen
             layered.gameServices = &*reportedPlays;
             reportingPlays.emplace(layered);
         }
+        // The leaderboard service, when there is one: it is the game services from here on.
+        std::unique_ptr<OnlineSession> online;
+        ThreadedHttp* onlineHttp = nullptr;
+        if (!options.onlineUrl.empty()) {
+            if (auto problem = ThreadedHttp::AddressProblem(options.onlineUrl)) {
+                std::cerr << "sneakypuff play: --online: " << *problem << '\n';
+                engine::Log::Detach(&log);
+                SDL_Quit();
+                return 2;
+            }
+            std::string service = options.onlineUrl;
+            while (service.ends_with("/")) service.pop_back();
+            auto http = std::make_unique<ThreadedHttp>(service);
+            onlineHttp = http.get();
+            online = std::make_unique<OnlineSession>(service, prefs, std::move(http), [&game] { return game.recorder(); });
+            game.onStoresToDisk = [&services, &online] {
+                services.Checkpoint();
+                online->Checkpoint();
+            };
+        }
         game.onStoresToDisk = [&services] { services.Checkpoint(); };
         std::unique_ptr<SoakPlayer> soak;
         if (soaking) {
@@ -630,6 +652,7 @@ int RunWindow(const WindowOptions& options, const RegisterScenesFn& registerScen
                     game.Frame(kFramePeriod);
                 else
                     loop.Frame(static_cast<double>(SDL_GetPerformanceCounter()) * tick);
+                if (onlineHttp) onlineHttp->Poll();
                 if (soak) {
                     soak->AfterFrame();
                     if (soak->Done()) break;

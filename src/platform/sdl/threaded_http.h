@@ -1,0 +1,48 @@
+// The window's way to the leaderboard service: plain HTTP/1.1 (cpp-httplib) on a worker thread of
+// its own, one request at a time, its answers handed over on the main thread by Poll (the
+// window's loop calls it every frame). HTTPS belongs to a reverse proxy in front of the service.
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/online/online_profile.h"
+
+namespace sdl {
+
+class ThreadedHttp final : public online::HttpTransport {
+public:
+    // Why an address cannot be used ("http://HOST:PORT" only), or nullopt.
+    static std::optional<std::string> AddressProblem(const std::string& address);
+
+    explicit ThreadedHttp(std::string address);
+    ~ThreadedHttp() override;  // an answer still on its way is dropped
+    ThreadedHttp(const ThreadedHttp&) = delete;
+    ThreadedHttp& operator=(const ThreadedHttp&) = delete;
+
+    void Send(online::HttpRequest request, std::function<void(online::HttpResponse)> done) override;
+    /// Hands the answers that have come to their callers; on the main thread.
+    void Poll();
+    /// Whether a request is waiting or on its way (its answer not yet handed over).
+    bool Busy();
+
+private:
+    void Work();
+
+    std::string address;
+    std::mutex lock;
+    std::condition_variable wake;
+    bool stopping = false;
+    int unanswered = 0;  // sent, not yet handed over by Poll
+    std::deque<std::pair<online::HttpRequest, std::function<void(online::HttpResponse)>>> requests;
+    std::vector<std::pair<online::HttpResponse, std::function<void(online::HttpResponse)>>> answers;
+    std::thread worker;
+};
+
+} // namespace sdl
