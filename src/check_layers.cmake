@@ -8,6 +8,9 @@
 #    the engine only itself; the view the engine; the game the engine; the clients the game; the
 #    window the engine, the view, the clients and of the game only what a front end plays
 #    (its sound, its core pieces, its services' interfaces), never its rules or scenes.
+#  - Inside the game, one way too: the scenes over the level, the level over the menu and the
+#    onlookers, and those over the pieces (sound, core, services, scoring). The level catalogue
+#    holds data; the scenes give each level its builder, so no file of level/ includes scenes/.
 # Arguments: -DSOURCE_DIR=<repo>/src -DTESTS_DIR=<repo>/tests -DGAME_FOLDERS=a;b;...
 #            -DSTAMP=<file written when all is well>
 cmake_minimum_required(VERSION 3.25)
@@ -15,6 +18,9 @@ cmake_minimum_required(VERSION 3.25)
 set(SP_ENGINE_SEES engine)
 set(SP_VIEW_SEES engine view)
 set(SP_GAME_SEES engine ${GAME_FOLDERS})
+set(SP_GAME_PIECES_SEE engine audio core services scoring)
+set(SP_GAME_CAST_SEES ${SP_GAME_PIECES_SEE} onlookers menu)
+set(SP_GAME_LEVEL_SEES ${SP_GAME_CAST_SEES} level)
 set(SP_CLIENTS_SEES engine ${GAME_FOLDERS} platform/record platform/local platform/online)
 set(SP_SDL_SEES engine view audio core services platform/sdl platform/record platform/local platform/online platform/android)
 set(SP_ANDROID_SEES engine platform/android)
@@ -31,6 +37,12 @@ function(sp_allowed folder out)
     set(${out} ${SP_SDL_SEES} PARENT_SCOPE)
   elseif(folder MATCHES "^platform/android(/|$)")
     set(${out} ${SP_ANDROID_SEES} PARENT_SCOPE)
+  elseif(folder MATCHES "^level(/|$)")
+    set(${out} ${SP_GAME_LEVEL_SEES} PARENT_SCOPE)
+  elseif(folder MATCHES "^(onlookers|menu)(/|$)")
+    set(${out} ${SP_GAME_CAST_SEES} PARENT_SCOPE)
+  elseif(folder MATCHES "^(audio|core|services|scoring)(/|$)")
+    set(${out} ${SP_GAME_PIECES_SEE} PARENT_SCOPE)
   else()
     set(${out} ${SP_GAME_SEES} PARENT_SCOPE)
   endif()

@@ -3,10 +3,10 @@
 #include "level/level_catalog.h"
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "level/game_managers.h"
-#include "scenes/scenes.h"
 #include "services/build_settings.h"
 
 namespace {
@@ -19,7 +19,7 @@ LevelController* RunningOf() {
 // clang-format off
 const LevelEntry kBuiltIn[] = {
     // level 1: the restaurant
-    {.sceneName = "Level1", .displayName = "Eating out",
+    {.sceneName = "Level1", .place = "restaurant", .displayName = "Eating out",
      .pitch = "A quiet restaurant, a full plate and a waitress who notices everything.",
      .rules =
         {.someValue = 5, .requiredHoldTime = 1.5f, .multipleValue = 50, .decreaseBy = 50,
@@ -38,10 +38,9 @@ const LevelEntry kBuiltIn[] = {
          .movesCloudInUltraFart = true, .ultraFartCloudPosition = {20, -65, -1},
          .cloudPositionAfterUltraFart = {20, -192.5f, -1}, .blastSpeed = 1500,
          .hasToiletCharacters = false},
-     .build = scenes::BuildRestaurant, .backgroundLoop = "bg_restaurant",
-     .running = RunningOf<GameManager>, .ultraFartScenery = scenes::RestaurantUltraFartScenery},
+     .backgroundLoop = "bg_restaurant", .running = RunningOf<GameManager>},
     // level 2: the pools
-    {.sceneName = "Level2", .displayName = "The pools",
+    {.sceneName = "Level2", .place = "pools", .displayName = "The pools",
      .pitch = "Bubbles give you away. Can you hold it in the water?",
      .rules =
         {.someValue = 5, .requiredHoldTime = 1.5f, .multipleValue = 50, .decreaseBy = 50,
@@ -59,10 +58,9 @@ const LevelEntry kBuiltIn[] = {
          .foodShowTime = 1.8f, .ultraFartHandBackDelay = 0, .ultraFartCloudAtOnce = true,
          .movesCloudInUltraFart = false, .ultraFartCloudPosition = {}, .cloudPositionAfterUltraFart = {},
          .blastSpeed = 1500, .hasToiletCharacters = false},
-     .build = scenes::BuildPools, .backgroundLoop = "bg_pools",
-     .running = RunningOf<GameManager>, .ultraFartScenery = scenes::PoolsUltraFartScenery},
+     .backgroundLoop = "bg_pools", .running = RunningOf<GameManager>},
     // level 3: the zoo
-    {.sceneName = "Level3", .displayName = "The zoo",
+    {.sceneName = "Level3", .place = "zoo", .displayName = "The zoo",
      .pitch = "The animals do not mind. The visitors do.",
      .rules =
         {.someValue = 10, .requiredHoldTime = 1.2f, .multipleValue = 50, .decreaseBy = 50,
@@ -81,10 +79,9 @@ const LevelEntry kBuiltIn[] = {
          .movesCloudInUltraFart = true, .ultraFartCloudPosition = {32, -40, -1},
          .cloudPositionAfterUltraFart = {32, -50, -1}, .blastSpeed = 1500,
          .hasToiletCharacters = false},
-     .build = scenes::BuildZoo, .backgroundLoop = "bg_zoo",
-     .running = RunningOf<GameManagerLevel3>, .ultraFartScenery = nullptr},
+     .backgroundLoop = "bg_zoo", .running = RunningOf<GameManagerLevel3>},
     // level 4: the office
-    {.sceneName = "Level4", .displayName = "The job",
+    {.sceneName = "Level4", .place = "office", .displayName = "The job",
      .pitch = "Sneak past the supervisor, one cubicle at a time.",
      .rules =
         {.someValue = 8, .requiredHoldTime = 1.5f, .multipleValue = 100, .decreaseBy = 50,
@@ -102,8 +99,7 @@ const LevelEntry kBuiltIn[] = {
          .foodShowTime = 1, .ultraFartHandBackDelay = 0, .ultraFartCloudAtOnce = false,
          .movesCloudInUltraFart = false, .ultraFartCloudPosition = {}, .cloudPositionAfterUltraFart = {},
          .blastSpeed = 2500, .hasToiletCharacters = true},
-     .build = scenes::BuildOffice, .backgroundLoop = "bg_office",
-     .running = RunningOf<GameManagerLevel4>, .ultraFartScenery = nullptr},
+     .backgroundLoop = "bg_office", .running = RunningOf<GameManagerLevel4>},
 };
 // clang-format on
 
@@ -145,6 +141,13 @@ bool IsLevel(int buildIndex) { return buildIndex >= 1 && buildIndex <= LevelCoun
 const LevelRules& RulesFor(int level) { return LevelNumbered(level).rules; }
 
 const LevelEntry& LevelNumbered(int number) { return All()[static_cast<size_t>(IsLevel(number) ? number - 1 : 0)]; }
+
+void GiveLevelItsPlace(int number, const LevelPlace& place) {
+    if (!IsLevel(number)) throw std::logic_error("no level numbered " + std::to_string(number));
+    LevelEntry& level = All()[static_cast<size_t>(number - 1)];
+    level.build = place.build;
+    level.ultraFartScenery = place.ultraFartScenery;
+}
 
 ExtraLevelForTest::ExtraLevelForTest(const LevelEntry& entry) {
     if (All().size() >= std::size(kBuiltIn) + kMostExtraLevels) throw std::logic_error("too many extra levels at once");

@@ -1,9 +1,11 @@
 // The level catalogue: every fact about each level in one entry (its number, scene, name,
-// rules, builder, leaderboard, ambience and the hooks of its place). The scene registry, the
-// menu, the house adverts, the local profile, the monkey's rules, the command line's help and
-// the tests that go through every level all read it. Adding a level takes a scene file, an
-// entry here, its leaderboard in SP_LEVEL_LEADERBOARDS and a line of the art's LEVELS: the
-// recipe in docs/architecture.md.
+// rules, leaderboard, ambience, its controller class), as data. What is built of its place
+// comes from the scenes above: its scene file's builder and the ultra fart's hook, which the
+// scenes layer gives each entry by its place's name (src/scenes/scenes.cpp) before any level plays,
+// so the catalogue sees nothing above it. The scene registry, the menu, the house adverts, the
+// local profile, the monkey's rules, the command line's help and the tests that go through
+// every level all read it. Adding a level takes a scene file, an entry here, its leaderboard in
+// SP_LEVEL_LEADERBOARDS and a line of the art's LEVELS: the recipe in docs/architecture.md.
 #pragma once
 #include <span>
 
@@ -17,17 +19,29 @@ class LevelController;
 struct LevelEntry {
     int number = 0;           // its build index (the menu is 0): its place in the catalogue, set there
     const char* sceneName;    // "Level1"...
+    const char* place;        // its scene file's place ("restaurant"...), of src/scenes/scenes.cpp
     const char* displayName;  // as the menu and the leaderboards name it
     const char* pitch;        // the house advert's line for it
     LevelRules rules;         // what it does its own way; its cast is rules.watch
-    void (*build)(engine::Scene&);
+    // Builds its place: its scene file's, given by the scenes layer (GiveLevelItsPlace) when
+    // the scenes are registered, unless the entry names its own (a test's level).
+    void (*build)(engine::Scene&) = nullptr;
     const char* leaderboard = nullptr;  // where its online scores go: the build's of its place, unless named
     const char* backgroundLoop;  // its ambient sound
     // The running controller of its class (the class's `Instance`), or nullptr.
     LevelController* (*running)();
     // What the ultra fart does to its place (`on`: it starts; off: it ends); nullptr: nothing.
-    void (*ultraFartScenery)(LevelController&, bool on);
+    // Its scene file's, given with the builder.
+    void (*ultraFartScenery)(LevelController&, bool on) = nullptr;
 };
+
+// What a level's scene file makes of its place.
+struct LevelPlace {
+    void (*build)(engine::Scene&) = nullptr;
+    void (*ultraFartScenery)(LevelController&, bool on) = nullptr;
+};
+// The scenes layer gives a level what its scene file makes of its place.
+void GiveLevelItsPlace(int number, const LevelPlace& place);
 
 // The levels in build-index order, 1 first.
 std::span<const LevelEntry> Levels();

@@ -8,7 +8,7 @@
 #include "engine/prefs.h"
 #include "engine/ui.h"
 #include "services/game_bumps.h"
-#include "scenes/scene_kit.h"
+#include "scenes/scene_pieces.h"
 
 namespace scenes {
 namespace {

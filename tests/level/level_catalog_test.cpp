@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "level/level_catalog.h"
@@ -24,7 +25,7 @@ TEST(LevelCatalog, EveryLevelHasAWholeEntry) {
         EXPECT_TRUE(scenes.insert(level.sceneName).second) << level.sceneName;
         EXPECT_TRUE(names.insert(level.displayName).second) << level.displayName;
         EXPECT_TRUE(boards.insert(level.leaderboard).second) << level.leaderboard;
-        EXPECT_NE(level.build, nullptr);
+        EXPECT_NE(level.place, nullptr);
         EXPECT_NE(level.running, nullptr);
         EXPECT_NE(std::string(level.pitch), "");
         EXPECT_NE(std::string(level.backgroundLoop), "");
@@ -33,6 +34,23 @@ TEST(LevelCatalog, EveryLevelHasAWholeEntry) {
     EXPECT_EQ(static_cast<size_t>(LevelCount()), std::size(build_settings::kLevelLeaderboards));
     EXPECT_EQ(&LevelNumbered(0), &LevelNumbered(1)) << "what is no level reads as the first";
     EXPECT_EQ(&LevelNumbered(LevelCount() + 1), &LevelNumbered(1));
+}
+
+// The scenes above the catalogue give every level its scene file's builder, found by the
+// name of its place.
+TEST(LevelCatalog, EveryLevelsPlaceIsBuiltByItsSceneFile) {
+    engine::Engine engine;
+    RegisterGameScenes(engine);
+    for (const LevelEntry& level : Levels()) EXPECT_NE(level.build, nullptr) << level.sceneName;
+    EXPECT_EQ(LevelNumbered(1).ultraFartScenery, &scenes::RestaurantUltraFartScenery);
+    EXPECT_EQ(LevelNumbered(3).ultraFartScenery, nullptr);
+
+    LevelEntry nowhere = LevelNumbered(1);
+    nowhere.sceneName = "Level5";
+    nowhere.place = "moon";
+    nowhere.build = nullptr;
+    ExtraLevelForTest extra(nowhere);
+    EXPECT_THROW(RegisterGameScenes(engine), std::logic_error) << "a place no scene file builds";
 }
 
 // A fifth level: the restaurant again, at number 5, with a quicker eye and no level after it.
