@@ -4,10 +4,13 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
+#include "server/replayers.h"
 #include "server/service.h"
 #include "server/store.h"
 
@@ -34,7 +37,9 @@ int Usage(const std::string& message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--replay-worker") return online::RunReplayWorker();
     online::ServiceOptions options;
+    options.replayWorkers = static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u));
     std::string database;
     int connections = 8;
     bool quiet = false;
@@ -46,6 +51,10 @@ int main(int argc, char** argv) {
                    "(default: sqlite:$XDG_DATA_HOME/sneakypuff/online.db)");
     app.add_option("--allow-origin", options.allowOrigins, "A page's origin that may call from a browser (repeatable)");
     app.add_option("--threads", options.threads, "Requests served at once (default 8)")->check(CLI::Range(1, 256));
+    app.add_option("--replayers", options.replayWorkers,
+                   "Processes that replay plays at once (default: half the cores, up to 8; 0: the service's own, "
+                   "one at a time)")
+        ->check(CLI::Range(0, 64));
     app.add_option("--connections", connections, "Database connections (default 8)")->check(CLI::Range(1, 256));
     app.add_flag("--behind-proxy", options.behindProxy,
                  "Take the client's address from the proxy's X-Forwarded-For (only behind a proxy that sets it)");
@@ -70,6 +79,10 @@ int main(int argc, char** argv) {
         return Usage(e.what());
     }
     options.logRequests = !quiet;
+    // The workers run this very program.
+    std::error_code noLink;
+    options.program = std::filesystem::read_symlink("/proc/self/exe", noLink).string();
+    if (options.program.empty()) options.program = argv[0];
     if (database.empty()) database = DefaultDatabase();
     if (database.empty()) return Usage("no per-user data folder (HOME and XDG_DATA_HOME are unset): give --database");
 

@@ -61,7 +61,8 @@ Service::Service(ServiceOptions options, std::unique_ptr<Store> store)
       http(std::make_unique<httplib::Server>()),
       perAddress(this->options.addressRate, this->options.addressBurst),
       newPlayers(this->options.playerRate, this->options.playerBurst),
-      perPlayer(this->options.scoreRate, this->options.scoreBurst) {
+      perPlayer(this->options.scoreRate, this->options.scoreBurst),
+      replayers(this->options.replayWorkers, this->options.program, this->options.replay) {
     const int threads = std::max(1, this->options.threads);
     http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     http->set_payload_max_length(this->options.mostBodyBytes);
@@ -208,12 +209,7 @@ void Service::Routes() {
             accepted();
         };
         if (std::optional<CountedPlay> play = store->FindPlay(hash)) return counted(*play);
-        std::optional<std::string> refusal;
-        {
-            std::lock_guard lock(replaying);
-            refusal = RefuseScore(s.record, s.record.level, s.score, options.replay);
-        }
-        if (refusal) return refuse(*refusal);
+        if (std::optional<std::string> refusal = replayers.Refuse(s)) return refuse(*refusal);
         const AcceptedScore score{player->id, s.record.level, s.score, hash, s.record.rules, PlayRecordJson(s.record)};
         if (!store->AddScore(score)) {
             // The same play, reported twice at once: the other report counted it.

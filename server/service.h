@@ -8,6 +8,7 @@
 
 #include "platform/record/replay.h"
 #include "server/rate_limit.h"
+#include "server/replayers.h"
 #include "server/store.h"
 
 namespace httplib {
@@ -27,7 +28,9 @@ struct ServiceOptions {
     double addressRate = 20, addressBurst = 200;
     double playerRate = 0.05, playerBurst = 20;
     double scoreRate = 1, scoreBurst = 30;
-    ReplayLimits replay;
+    ReplayLimits replay;                    // in this process; workers keep the defaults
+    int replayWorkers = 0;                  // processes replaying at once (0: this one, one at a time)
+    std::string program;                    // the service's own program, which the workers run
     bool logRequests = true;
 };
 
@@ -53,8 +56,8 @@ private:
     std::unique_ptr<httplib::Server> http;
     std::thread serving;
     int boundPort = 0;
-    std::mutex replaying;  // the engine is the process's: one replay at a time
     RateLimiter perAddress, newPlayers, perPlayer;
+    Replayers replayers;
 };
 
 } // namespace online

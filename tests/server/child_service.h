@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,6 +48,13 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
+    }
+    // Its child processes (its replay workers).
+    std::vector<pid_t> Children() const {
+        std::vector<pid_t> children;
+        std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+        for (pid_t child; list >> child;) children.push_back(child);
+        return children;
     }
     void Kill(int signal) {
         if (pid <= 0) return;

@@ -64,3 +64,28 @@ TEST(ServiceProcess, KilledDuringSubmissionsLosesNoAcknowledgedScoreAndCountsNon
     }
     EXPECT_EQ(online::OpenStore(database, 1)->ScoreCount(), kPlays);
 }
+
+// The replays run in worker processes: a worker killed from outside is replaced, and the score
+// it was replaying is still judged by its record.
+TEST(ServiceProcess, AReplayWorkerThatStopsIsReplacedAndTheScoreStillJudged) {
+    const PlayRecord play = PushingPlay(1, 3, 1.5);
+    const int32_t score = Replay(play).score;
+    TempDir folder("sp_online_workers");
+    ChildService service(FreePort(), {"--database", "sqlite:" + folder.File("online.db"), "--replayers", "1"});
+    ASSERT_TRUE(service.Ready());
+    httplib::Client client("127.0.0.1", service.port);
+    auto made = client.Post("/v1/players", "{}", "application/json");
+    ASSERT_TRUE(made && made->status == 201);
+    const httplib::Headers auth = {{"Authorization", "Bearer " + nlohmann::json::parse(made->body)["token"].get<std::string>()}};
+    const std::vector<pid_t> workers = service.Children();
+    ASSERT_EQ(workers.size(), 1u);
+    kill(workers[0], SIGKILL);
+    waitpid(workers[0], nullptr, WNOHANG);
+    auto forged = client.Post("/v1/scores", auth, ScoreBody(play, score + 1), "application/json");
+    ASSERT_TRUE(forged);
+    EXPECT_EQ(forged->status, 422);
+    EXPECT_NE(forged->body.find("ends with a score of"), std::string::npos) << forged->body;
+    auto accepted = client.Post("/v1/scores", auth, ScoreBody(play, score), "application/json");
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(accepted->status, 201) << accepted->body;
+}
