@@ -31,6 +31,10 @@ namespace {
 constexpr uint64_t kTextKeepFrames = 120;   // an unused text texture lives this long
 // Drafts made again in full in a frame after a quick first one: about a screenful's worth.
 constexpr long long kRefinePixelsPerFrame = 2'000'000;
+// The scenery's new sizes (a zooming camera) made in a frame, at the canvas's size: rasterised
+// on one thread, as a page does, about 10 ms. The rest keep their last pictures, stretched, and
+// are made in the frames after.
+constexpr long long kResizePixelsPerFrame = 400'000;
 // Below this, a window too small to play in, pictures are made at this scale and shrunk.
 constexpr float kSmallestScale = 0.125f;
 constexpr SDL_Color kBackdrop{24, 24, 30, 255};
@@ -139,9 +143,15 @@ view::PictureShelf& Renderer::StartFrame(double scaledSeconds, double unscaledSe
     clock += scaledDt;
     float sx = 1, sy = 1;
     SDL_RenderGetScale(renderer, &sx, &sy);
+    const float lastScale = rasterScale;
     rasterScale = std::clamp(std::min(sx, sy), atCanvasSize ? 1.0f : kSmallestScale, 4.0f);
+    if (rasterScale != lastScale && !atCanvasSize) walk.ScreenChanged();
     Tidy();
     refineLeft = kRefinePixelsPerFrame * 4;
+    pixelsMade = 0;
+    resizeLeft = static_cast<long long>(kResizePixelsPerFrame * rasterScale * rasterScale);
+    const engine::Camera* camera = engine::Camera::main();
+    cameraOrtho = camera ? camera->orthographicSize : 0;
     list.Clear();
     list.SetClearColor(kBackdrop);
     placed.clear();

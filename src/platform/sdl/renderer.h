@@ -176,6 +176,7 @@ private:
         uint64_t lastUsed;  // the frame it was last drawn (or made)
         bool overlay;
         bool draft = false;  // made small for a quick first frame, to be made again in full
+        float ortho = 0;     // the world camera's orthographic size when it was made
     };
     struct PendingRaster {
         std::string sprite;
@@ -200,12 +201,18 @@ private:
     uint64_t lastNewTexture = 0;  // the frame that made the newest picture or text texture
     long long pictureBudget = kPictureBudget;
     long long picturesMade = 0, picturesRemade = 0, picturesReadBack = 0;
+    long long pixelsMade = 0;  // in this frame
     std::unordered_map<std::string, std::vector<std::pair<int, int>>> madeSizes;  // this scene's, for the count
     bool cutToScreen = true;
     PictureCache cache;
     uint64_t sceneFirstFrame = 1;  // a scene's first frame reads and keeps its pictures on disk
     long long refineLeft = 0;      // pixels of drafts that may still be made in full this frame
-    void MakeRoom(long long need, bool forOverlay);
+    long long resizeLeft = 0;      // pixels of the scenery's new sizes that may still be made this frame
+    float cameraOrtho = 0;         // the world camera's orthographic size in this frame
+    // A scenery picture wanted at a new size while the frame's allowance is spent: its last one,
+    // stretched, or null when none holds that window.
+    Raster* StandIn(std::vector<Raster>& sizes, int width, int height, float x0, float y0, float x1, float y1);
+    void MakeRoom(long long need);
     long long Budget() const;  // drops pictures not drawn in this frame until `need` more fits
     // Pictures a character may soon show, at the size it is drawn (the walk's list of them):
     // rasterised a few per frame ahead of need, so that a head turning for the first time
@@ -262,14 +269,16 @@ public:
     std::vector<PictureInfo> Pictures() const;
     // Pictures rasterised since the start, and how many of them again (a size made before).
     long long PicturesMade() const { return picturesMade; }
+    // The pixels of the pictures the last frame made (rasterised or read back), ahead of need too.
+    long long PixelsMadeLastFrame() const { return pixelsMade; }
     long long PicturesRemade() const { return picturesRemade; }
     // Of those, how many were read back from the disk instead of rasterised.
     long long PicturesReadBack() const { return picturesReadBack; }
     // What the pictures of a scene may take together (bytes) at the canvas's size; at a bigger
-    // scale, that much more. The most a frame draws is a scene's closest zoom: 23.8 MiB
-    // of pictures on screen at once, of which the scenery drawn last is then made a little
-    // smaller while the camera moves; the overlay never is.
-    static constexpr long long kPictureBudget = 22LL << 20;
+    // scale, that much more. The most a scene holds at once is its closest zoom with its end
+    // panel and the advert over it: about 29 MiB at the canvas's size (23.8 of them the zoomed
+    // scenery). Under that, a panel made ahead of need would be pushed out before it came up.
+    static constexpr long long kPictureBudget = 32LL << 20;
     void SetPictureBudget(long long bytes) { pictureBudget = bytes; }
     // Whether a picture bigger than the screen is made only as far as it is seen (tests compare).
     void SetCutToScreen(bool cut) { cutToScreen = cut; }

@@ -164,6 +164,19 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
         const int py1 = std::min(height, static_cast<int>(std::ceil(std::ceil(y1 / cellY) * cellY)));
         part = {px0, py0, std::max(1, px1 - px0), std::max(1, py1 - py0)};
     }
+    // The scenery at a new size while the camera zooms (the close-in after a bust) within the
+    // frame's allowance: past it, a picture made before the zoom stands in, stretched, and the
+    // new size comes in a later frame. A backdrop bigger than the allowance stays stretched
+    // while the camera is that close: made anew it would hold up a frame for a screenful (60 ms
+    // on one thread), at every step of the close-in.
+    const long long resizePixels = 1LL * part.w * part.h;
+    const bool resized = !overlay && !keepTextures && !atCanvasSize && frame > sceneFirstFrame && !refine;
+    if (resized && resizePixels > resizeLeft)
+        if (Raster* standIn = StandIn(sizes, width, height, x0, y0, x1, y1)) {
+            standIn->lastUsed = frame;
+            return holding(*standIn);
+        }
+    if (resized && !sizes.empty()) resizeLeft -= resizePixels;
     // A zooming camera makes a new size every few frames, a full-screen backdrop up to a
     // screenful: the sizes not drawn in this frame go first, so that no more than one of them
     // is alive at once. (This frame then differs from the last one by its new pixels anyway,
@@ -179,7 +192,7 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
     double shrinkBy = 1;
     const long long need = 4LL * part.w * part.h;
     if (!keepTextures && PictureBytes() + need > Budget()) {
-        MakeRoom(need, overlay);
+        MakeRoom(need);
         const long long room = std::max(0LL, Budget() - PictureBytes());
         if (room < need && !overlay) shrinkBy = std::max(kSmallestShrink, std::sqrt(static_cast<double>(room) / need));
     }
@@ -220,8 +233,9 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
         return {};
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    sizes.push_back({texture, width, height, part, 4LL * made.w * made.h, frame, overlay, draft});
+    sizes.push_back({texture, width, height, part, 4LL * made.w * made.h, frame, overlay, draft, cameraOrtho});
     ++picturesMade;
+    pixelsMade += 1LL * made.w * made.h;
     auto& before = madeSizes[sprite];
     if (std::find(before.begin(), before.end(), std::pair{made.w, made.h}) != before.end())
         ++picturesRemade;
@@ -232,11 +246,34 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
     return holding(sizes.back());
 }
 
-void Renderer::MakeRoom(long long need, bool forOverlay) {
-    // Oldest first, the scenery before the overlay; never one drawn in this frame (it may be
-    // drawn again before the frame ends) nor one whose pixels are still to come. The scenery
-    // never pushes out the overlay on screen: a panel made again smaller at every step of the
-    // close-in would end up blurred.
+Renderer::Raster* Renderer::StandIn(std::vector<Raster>& sizes, int width, int height, float x0, float y0, float x1,
+                                    float y1) {
+    Raster* best = nullptr;
+    float bestScore = 1e30f;
+    for (Raster& r : sizes) {
+        // Only for a camera that zooms: a window resized, or its pixels' density changed, makes
+        // its pictures anew (once).
+        if (r.ortho == cameraOrtho || r.draft) continue;
+        const float kx = static_cast<float>(r.width) / static_cast<float>(width);
+        const float ky = static_cast<float>(r.height) / static_cast<float>(height);
+        constexpr float kSlack = 1;
+        if (static_cast<float>(r.part.x) / kx > x0 + kSlack || static_cast<float>(r.part.x + r.part.w) / kx < x1 - kSlack ||
+            static_cast<float>(r.part.y) / ky > y0 + kSlack || static_cast<float>(r.part.y + r.part.h) / ky < y1 - kSlack)
+            continue;
+        const float score = std::fabs(std::log(kx)) + std::fabs(std::log(ky));
+        if (score < bestScore) {
+            bestScore = score;
+            best = &r;
+        }
+    }
+    return best;
+}
+
+void Renderer::MakeRoom(long long need) {
+    // Oldest first, the scenery before the overlay; never one drawn in this frame or the last
+    // (the frame's own pictures, some still to be drawn again: pushing them out would make
+    // them all again, frame after frame, whenever one new picture comes) nor one whose pixels
+    // are still to come. What still does not fit is made smaller.
     struct Candidate {
         uint64_t used;
         bool overlay;
@@ -245,8 +282,7 @@ void Renderer::MakeRoom(long long need, bool forOverlay) {
     std::vector<Candidate> byAge;
     for (const auto& [sprite, sizes] : rasters)
         for (const Raster& r : sizes)
-            if (r.lastUsed < frame && (forOverlay || !r.overlay || r.lastUsed + 1 < frame))
-                byAge.push_back({r.lastUsed, r.overlay, &sprite});
+            if (r.lastUsed + 1 < frame) byAge.push_back({r.lastUsed, r.overlay, &sprite});
     std::sort(byAge.begin(), byAge.end(), [](const Candidate& a, const Candidate& b) {
         return a.used != b.used ? a.used < b.used : a.overlay != b.overlay ? !a.overlay : *a.sprite < *b.sprite;
     });

@@ -358,6 +358,37 @@ TEST(CloseIn, UnderATightBudgetTheSceneryIsMadeSmallerNotTheOverlay) {
     }
 }
 
+// Zoomed in with more pictures than the budget holds, the scene animating (the kitchen's steam
+// changes its picture a few times a second): a new picture pushes out only pictures the last
+// frame did not draw, never the frame's own, which would all be made again at once (a frame of
+// 50 to 90 ms on a phone, four times a second). And the camera's steps into the close-in make at
+// most an allowance of new sizes a frame: the rest are drawn from their last pictures meanwhile.
+TEST(CloseIn, ANewPictureNeverPushesOutTheFramesOwnAndAZoomMakesLittleAFrame) {
+    test_shot::UseHeadlessDrivers();
+    const TempDir temp("sp_thrash");
+    engine::CaptureLogSink log;
+    sdl::GameWindow game;
+    std::string error;
+    ASSERT_EQ(test_shot::OpenQuietWindow(game, 1, (temp.path / "prefs.db").string(), 480, 270, error), 0) << error;
+    game.renderer().SetPictureBudget(18LL << 20);
+    for (int i = 0; i < 75; ++i) game.Frame(1.0 / 60);
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const float from = camera->orthographicSize;
+    long long mostInAFrame = 0;
+    for (int step = 1; step <= 6; ++step) {  // 0.1 s to 3.5, as the close-in after a bust
+        camera->orthographicSize = from + (3.5f - from) * static_cast<float>(step) / 6;
+        const long long before = game.renderer().PicturesMade();
+        game.Frame(1.0 / 60);
+        mostInAFrame = std::max(mostInAFrame, game.renderer().PicturesMade() - before);
+    }
+    EXPECT_LE(mostInAFrame, 6) << "a step of the zoom made the whole scene again";
+    const long long remadeBefore = game.renderer().PicturesRemade();
+    for (int i = 0; i < 180; ++i) game.Frame(1.0 / 60);
+    const long long remade = game.renderer().PicturesRemade() - remadeBefore;
+    EXPECT_LE(remade, 12) << "pictures made again in 3 s of a steady close-in";
+}
+
 TEST(CloseIn, TheSceneryIsMadeOnlyAsFarAsItIsSeenAndLooksTheSame) {
     test_shot::UseHeadlessDrivers();
     const TempDir temp("sp_close_in");
