@@ -81,6 +81,7 @@ void SceneWalk::SceneChanged() {
     particles.clear();
     fades.clear();
     poses.clear();
+    aheadOfNeed.clear();
     lastSceneEndedCovered = lastFadeLevel > 0.5f;
 }
 
@@ -147,6 +148,7 @@ const Frame& SceneWalk::Build(engine::Engine& engine, PictureShelf& pictures) {
     Affine view;
     {
         float ortho = camera ? camera->orthographicSize : 5.05f;
+        frame.cameraOrtho = ortho;
         if (!(ortho > 1e-4f)) ortho = 1e-4f;
         Vector2 at{};
         if (camera) {
@@ -268,8 +270,36 @@ const std::string& SceneWalk::Pose(GameObject& object, engine::Animator& animato
     return st.shown;
 }
 
+void SceneWalk::AheadOfNeed(const GameObject& object, const Affine& toScreen) {
+    for (const auto& c : object.components()) {
+        const auto* image = dynamic_cast<const engine::Image*>(c.get());
+        if (!image || !image->enabled || image->sprite.empty()) continue;
+        const Vector2 size = object.transform().size;
+        const int width = static_cast<int>(std::lround(Length(toScreen.ApplyLinear({size.x, 0}))));
+        const int height = static_cast<int>(std::lround(Length(toScreen.ApplyLinear({0, size.y}))));
+        if (width > 0 && height > 0) frame.prefetch.push_back({{image->sprite}, width, height, true});
+    }
+    for (const auto& child : object.children()) {
+        const auto& t = child->transform();
+        AheadOfNeed(*child, toScreen * Affine::FromLocal(t.localPosition, t.localRotation, t.localScale));
+    }
+}
+
 void SceneWalk::Walk(GameObject& object, Context ctx, bool screenRoot) {
-    if (!object.activeSelf()) return;
+    if (!object.activeSelf()) {
+        // A panel that shows later, laid out as it will be: at its anchored place on this screen.
+        if (!ctx.world && !screenRoot && aheadOfNeed.insert(&object).second) {
+            const auto& t = object.transform();
+            engine::Vector3 at = t.localPosition;
+            if (ctx.anchors) {
+                const Vector2 by = AnchoredOffset({at.x, at.y}, screenCanvas, screenSafeArea);
+                at.x += by.x;
+                at.y += by.y;
+            }
+            AheadOfNeed(object, ctx.toScreen * Affine::FromLocal(at, t.localRotation, t.localScale));
+        }
+        return;
+    }
     const bool anchored = ctx.anchors;
     ctx.anchors = false;
     ctx.fillsScreen = screenRoot;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/math.h"
@@ -98,11 +99,13 @@ public:
 struct Frame {
     std::vector<DrawItem> items;
     engine::Color light{1, 1, 1, 1};  // the scene's light on world canvases
+    float cameraOrtho = 0;            // the world camera's orthographic size (its zoom)
     // Pictures a character may soon show (its poses), at the size it is drawn: to be made
     // ahead of need. In the order the characters were first seen.
     struct Prefetch {
         std::vector<std::string> sprites;
         int width, height;
+        bool last = false;  // after the others (a panel's, which comes up later than a pose)
     };
     std::vector<Prefetch> prefetch;
 };
@@ -115,6 +118,9 @@ public:
     const Frame& Last() const { return frame; }
     // A new scene: forgets the curtains, poses, particles and pointer targets of the old one.
     void SceneChanged();
+    // The screen's pixels changed (a resize, another density): pictures made ahead of need are
+    // asked for again, at their new size.
+    void ScreenChanged() { aheadOfNeed.clear(); }
     // Fade level of the screen curtain, 0 (clear) to 1 (covered).
     float FadeLevel() const { return lastFadeLevel; }
     // What the last frame put where a pointer can press it.
@@ -152,6 +158,10 @@ private:
     };
 
     void Walk(engine::GameObject& object, Context ctx, bool screenRoot);
+    // A hidden part of the overlay (a panel that comes up at the end of a play): its pictures,
+    // at the size they will be drawn, made ahead of need once a scene, so that the frame it
+    // comes up in does not make them all at once.
+    void AheadOfNeed(const engine::GameObject& object, const Affine& toScreen);
     // Whether the object is drawn at all; the fade's alpha into ctx.
     bool Fade(engine::Animator& animator, Context& ctx);
     // The pose's picture, its move into ctx and its word.
@@ -169,6 +179,7 @@ private:
     std::unordered_map<uint64_t, PoseState> poses;
     std::unordered_map<uint64_t, PopUpState> popUps;
     std::unordered_map<uint64_t, std::unique_ptr<ParticleView>> particles;
+    std::unordered_set<const engine::GameObject*> aheadOfNeed;  // hidden parts whose pictures were asked for
     uint64_t frameCount = 0;
     float scaledDt = 0, unscaledDt = 0;
     float clock = 0;  // scaled seconds: a filling meter's throb

@@ -39,17 +39,33 @@ public:
             });
             return;
         }
-        const int level = PromotedLevel();
-        const LevelEntry& promo = LevelNumbered(level);
+        // The card made when it loaded, if it still promotes the right level.
+        if (engine::GameObject* ready = shownCard.Get(); ready && readyFor != PromotedLevel()) {
+            engine::Destroy(ready);
+            shownCard = nullptr;
+        }
+        if (!shownCard.Get()) Prepare();
+        if (engine::GameObject* modal = shownCard.Get()) modal->SetActive(true);
+    }
+
+    // The card, hidden until it shows: made as the advert loads, so that the front end can make
+    // its pictures ahead of need instead of in the frame it comes up. Made again while it waits
+    // if the level it would promote changes (it loaded in the menu, it shows after a level).
+    void Prepare() {
+        std::weak_ptr<Card> self = weak_from_this();
+        readyFor = PromotedLevel();
+        const LevelEntry& promo = LevelNumbered(readyFor);
         engine::GameObject* modal =
             Modal(kCard, {1500, 900}, std::string("Have you played ") + promo.displayName + "?");
-        scenes::Picture(modal, "Picture", "level_picture_" + std::to_string(level), {-330, -20}, {620, 440});
+        scenes::Picture(modal, "Picture", "level_picture_" + std::to_string(readyFor), {-330, -20}, {620, 440});
         DialogText(modal, "Pitch", promo.pitch, {370, 40}, {600, 300}, 44);
         DialogText(modal, "Where", "Pick it on the menu's book.", {370, -200}, {600, 80}, 36);
         DialogButton(modal, kCloseButton, "", {690, 390}, {110, 110}, [self] {
             if (auto card = self.lock()) card->Close();
         }, "btn_close");
+        modal->SetActive(shown);
         shownCard = modal;
+        if (!shown) Recheck();
     }
 
     void Destroy() override {
@@ -74,9 +90,24 @@ private:
     HouseAdvertising* client;
     std::weak_ptr<char> token;  // the client may go before the card does
     int number;
+    // Looks again later whether the card still promotes the right level.
+    void Recheck() {
+        std::weak_ptr<Card> self = weak_from_this();
+        OverlayHost::Get().After(kRecheckSeconds, self, [self] {
+            auto card = self.lock();
+            if (!card || card->shown || card->destroyed) return;
+            if (card->readyFor == PromotedLevel()) return card->Recheck();
+            if (engine::GameObject* ready = card->shownCard.Get()) engine::Destroy(ready);
+            card->shownCard = nullptr;
+            card->Prepare();
+        });
+    }
+    static constexpr double kRecheckSeconds = 0.5;
+
     bool shown = false;
     bool destroyed = false;
-    engine::Weak<engine::GameObject> shownCard;
+    int readyFor = 0;  // the level the card promotes
+    engine::Weak<engine::GameObject> shownCard;  // hidden until shown
 };
 
 void HouseAdvertising::Initialize(std::function<void()> done) {
@@ -93,7 +124,9 @@ void HouseAdvertising::LoadInterstitial(std::string_view, const AdRequest&, Inte
             done(nullptr, AdError{"No house advert is available."});
             return;
         }
-        done(std::make_shared<Card>(*this, number), std::nullopt);
+        auto card = std::make_shared<Card>(*this, number);
+        card->Prepare();
+        done(std::move(card), std::nullopt);
     });
 }
 

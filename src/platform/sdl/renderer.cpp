@@ -145,13 +145,11 @@ view::PictureShelf& Renderer::StartFrame(double scaledSeconds, double unscaledSe
     SDL_RenderGetScale(renderer, &sx, &sy);
     const float lastScale = rasterScale;
     rasterScale = std::clamp(std::min(sx, sy), atCanvasSize ? 1.0f : kSmallestScale, 4.0f);
-    if (rasterScale != lastScale && !atCanvasSize) walk.ScreenChanged();
+    scaleChanged = rasterScale != lastScale && !atCanvasSize;
     Tidy();
     refineLeft = kRefinePixelsPerFrame * 4;
     pixelsMade = 0;
     resizeLeft = static_cast<long long>(kResizePixelsPerFrame * rasterScale * rasterScale);
-    const engine::Camera* camera = engine::Camera::main();
-    cameraOrtho = camera ? camera->orthographicSize : 0;
     list.Clear();
     list.SetClearColor(kBackdrop);
     placed.clear();
@@ -166,6 +164,7 @@ view::PictureShelf& Renderer::StartFrame(double scaledSeconds, double unscaledSe
 
 void Renderer::Record(const view::Frame& drawn) {
     light = drawn.light;
+    cameraOrtho = drawn.cameraOrtho;
     Play(drawn);
     for (const view::Frame::Prefetch& ahead : drawn.prefetch) Prefetch(ahead);
 

@@ -209,6 +209,7 @@ private:
     long long refineLeft = 0;      // pixels of drafts that may still be made in full this frame
     long long resizeLeft = 0;      // pixels of the scenery's new sizes that may still be made this frame
     float cameraOrtho = 0;         // the world camera's orthographic size in this frame
+    bool scaleChanged = false;     // this frame's pictures are made at another scale than the last's
     // A scenery picture wanted at a new size while the frame's allowance is spent: its last one,
     // stretched, or null when none holds that window.
     Raster* StandIn(std::vector<Raster>& sizes, int width, int height, float x0, float y0, float x1, float y1);
@@ -269,6 +270,9 @@ public:
     std::vector<PictureInfo> Pictures() const;
     // Pictures rasterised since the start, and how many of them again (a size made before).
     long long PicturesMade() const { return picturesMade; }
+    // Whether the frame begun makes its pictures at another scale than the last one (a resize,
+    // another density): what was made ahead of need is to be asked for again.
+    bool ScaleChanged() const { return scaleChanged; }
     // The pixels of the pictures the last frame made (rasterised or read back), ahead of need too.
     long long PixelsMadeLastFrame() const { return pixelsMade; }
     long long PicturesRemade() const { return picturesRemade; }

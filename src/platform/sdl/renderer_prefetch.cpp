@@ -20,8 +20,10 @@ constexpr int kPrefetchPicturesPerFrame = 8;
 } // namespace
 
 void Renderer::Prefetch(const view::Frame::Prefetch& ahead) {
+    // Taken from the back: the last ones go to the front.
     for (const std::string& name : ahead.sprites)
-        if (HasPicture(name) && spriteFiles[name].svg) prefetch.push_back({name, nullptr, ahead.width, ahead.height});
+        if (HasPicture(name) && spriteFiles[name].svg)
+            prefetch.insert(ahead.last ? prefetch.begin() : prefetch.end(), {name, nullptr, ahead.width, ahead.height});
 }
 
 void Renderer::RunPrefetch() {

@@ -411,6 +411,7 @@ void GameWindow::RenderFrame() {
     renderer_->SetDrawnAtCanvasSize(capture);
     view::PictureShelf& pictures = renderer_->StartFrame(
         engine_->deltaTime, engine_->unscaledDeltaTime, [this](const engine::GameObject* o) { return input_->IsPressed(o); });
+    if (renderer_->ScaleChanged()) walk_.ScreenChanged();
     renderer_->Record(walk_.Build(*engine_, pictures));
     if (drawTrace) renderer_->WriteTrace(*drawTrace, walk_);
     if (!capture && (minimized || background || (renderer_->Unchanged() && !forceRedraw && !alwaysDraw))) return;
