@@ -109,6 +109,7 @@ struct Page {
     double safeArea[4] = {-1, -1, -1, -1};  // as last handed to the game: left, right, top, bottom
     std::vector<float> frameMs;  // the work of each frame since the page last asked
     int playState = -1;          // as the page was last told (PlayState)
+    std::vector<long long> framePixels;  // the pixels of the pictures each frame made, likewise
 };
 Page* page = nullptr;
 
@@ -168,6 +169,7 @@ void Frame() {
         EM_ASM({ if (Module.spPlayState) Module.spPlayState($0); }, playState);
     }
     if (page->frameMs.size() < 100000) page->frameMs.push_back(static_cast<float>(emscripten_get_now() - began));
+    if (page->framePixels.size() < 100000) page->framePixels.push_back(page->game.renderer().PixelsMadeLastFrame());
 }
 
 } // namespace
@@ -395,6 +397,19 @@ EMSCRIPTEN_KEEPALIVE const char* sp_web_layout() {
     }
     w.EndArray();
     renderer.SetRecordLayout(true);
+    page->state = w.Take();
+    return page->state.c_str();
+}
+
+// The pixels of the pictures each frame made since the last call (as many as the frame times
+// that went with them), as a JSON array.
+EMSCRIPTEN_KEEPALIVE const char* sp_web_frame_pixels() {
+    if (!page) return "[]";
+    JsonWriter w;
+    w.BeginArray();
+    for (long long pixels : page->framePixels) w.Value(static_cast<int64_t>(pixels));
+    w.EndArray();
+    page->framePixels.clear();
     page->state = w.Take();
     return page->state.c_str();
 }
