@@ -10,9 +10,10 @@ void PlayState::Bind(Button* push, Button* hold) {
     hold_ = hold;
 }
 
-void PlayState::SetFreeze(Freeze freeze) {
-    freeze_ = freeze;
-    Time::SetTimeScale(freeze_ == Freeze::None ? 1.0f : 0.0f);
+void PlayState::Hold(bool paused, bool tutorial) {
+    paused_ = paused;
+    tutorial_ = tutorial;
+    Time::SetTimeScale(TimeStands() ? 0.0f : 1.0f);
 }
 
 void PlayState::SetControls(bool usable) {
@@ -20,12 +21,10 @@ void PlayState::SetControls(bool usable) {
     if (hold_) hold_->interactable = usable;
 }
 
-// Each of these says what holds time from now on, whatever held it before: a tutorial's end
-// lets time run even under the pause panel, and a resume ends a tutorial's freeze too.
-void PlayState::Pause() { SetFreeze(Freeze::Paused); }
-void PlayState::Resume() { SetFreeze(Freeze::None); }
-void PlayState::BeginTutorial() { SetFreeze(Freeze::Tutorial); }
-void PlayState::EndTutorial() { SetFreeze(Freeze::None); }
+void PlayState::Pause() { Hold(true, tutorial_); }
+void PlayState::Resume() { Hold(false, tutorial_); }
+void PlayState::BeginTutorial() { Hold(paused_, true); }
+void PlayState::EndTutorial() { Hold(paused_, false); }
 
 void PlayState::BeginSpecial(Phase special) {
     phase_ = special;
@@ -41,8 +40,8 @@ void PlayState::End() { phase_ = Phase::Over; }
 
 void PlayState::Leave(bool restControls) {
     phase_ = Phase::Leaving;
-    SetFreeze(Freeze::None);
+    Hold(false, false);
     if (restControls) SetControls(false);
 }
 
-void PlayState::Release() { SetFreeze(Freeze::None); }
+void PlayState::Release() { Hold(false, false); }

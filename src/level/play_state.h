@@ -18,15 +18,19 @@ public:
     void Bind(engine::Button* push, engine::Button* hold);
 
     Phase phase() const { return phase_; }
-    Freeze freeze() const { return freeze_; }
-    bool TimeStands() const { return freeze_ != Freeze::None; }
+    // What holds time now; the pause panel first, when both a pause and a tutorial hold it.
+    Freeze freeze() const { return paused_ ? Freeze::Paused : tutorial_ ? Freeze::Tutorial : Freeze::None; }
+    bool TimeStands() const { return paused_ || tutorial_; }
     // The player may pause now: time runs (no pause or tutorial already holds it).
     bool CanPause() const { return !TimeStands(); }
 
-    void Pause();          // time stands until Resume
-    void Resume();         // time runs again
-    void BeginTutorial();  // time stands until the player acts
-    void EndTutorial();    // time runs again
+    // A pause and a tutorial each hold time until their own end: a pause until Resume, a
+    // tutorial until the player acts on it (a pause can come in the very frame a tutorial
+    // begins, and the food can still be tapped under the pause panel). Time runs when neither holds.
+    void Pause();
+    void Resume();
+    void BeginTutorial();
+    void EndTutorial();
     // A special takes over (UltraFart or Calming): the controls rest until EndSpecial.
     void BeginSpecial(Phase special);
     void EndSpecial();  // back to play: the controls are usable again
@@ -40,10 +44,11 @@ public:
     void Release();
 
 private:
-    void SetFreeze(Freeze freeze);      // the one place that writes the time scale
+    void Hold(bool paused, bool tutorial);  // the one place that writes the time scale
     void SetControls(bool usable);      // the one place that writes the controls' interactivity
     Phase phase_ = Phase::Playing;
-    Freeze freeze_ = Freeze::None;
+    bool paused_ = false;
+    bool tutorial_ = false;
     engine::Button* push_ = nullptr;
     engine::Button* hold_ = nullptr;
 };

@@ -50,6 +50,38 @@ TEST(PlayState, ATutorialHoldsTimeUntilThePlayerActs) {
     ExpectState(f, Phase::UltraFart, Freeze::None, false, "the tap starts the ultra fart");
 }
 
+// A tap on Pause in the very frame the food's tutorial begins: the pause and the tutorial each
+// hold time until their own end. The food, still tappable, ends the tutorial and starts the
+// ultra fart, which waits under the pause panel until Resume; or Resume first, and the
+// tutorial waits for its tap.
+TEST(PlayState, APauseAndATutorialEachHoldTimeUntilTheirOwnEnd) {
+    for (const bool resumeFirst : {false, true}) {
+        SCOPED_TRACE(resumeFirst ? "resume first" : "food first");
+        PlayFixture f(1, 1, false, /*tutorialsSeen=*/false);
+        f.Still();
+        LevelController& c = f.c();
+        f.Click("PauseBtn");
+        c.StartCoroutine("ShowFood", c.ShowFood());
+        f.Frames(1);
+        ExpectState(f, Phase::Playing, Freeze::Paused, true, "paused as the tutorial begins");
+        if (resumeFirst) {
+            f.Click("ResumeBtn");
+            ExpectState(f, Phase::Playing, Freeze::Tutorial, true, "resumed: the tutorial still waits for its tap");
+            f.RunFor(3);
+            EXPECT_TRUE(c.foodObjBlocker->activeSelf()) << "the tutorial's overlay waits";
+            f.Click("FoodBtn");
+            ExpectState(f, Phase::UltraFart, Freeze::None, false, "the tap ends it");
+        } else {
+            f.Click("FoodBtn");
+            ExpectState(f, Phase::UltraFart, Freeze::Paused, false, "the tap ends the tutorial; the pause holds");
+            f.RunFor(10);
+            EXPECT_TRUE(c.ultrafartStarted) << "the ultra fart waits under the pause panel";
+            f.Click("ResumeBtn");
+            ExpectState(f, Phase::UltraFart, Freeze::None, false, "resumed");
+        }
+    }
+}
+
 TEST(PlayState, TheEndKeepsWhatItFindsAndLeavingLetsTimeRun) {
     PlayFixture f(4);
     f.Still();
