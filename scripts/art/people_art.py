@@ -252,9 +252,10 @@ def waitress(body, suffix, pose, pool=False):
         # One arm carries the tray high, the other swings.
         ts = sr if tray_side > 0 else sl
         os_ = sl if tray_side > 0 else sr
-        arm(s, [ts, (ts[0] + tray_side * 30, 210), (ts[0] + tray_side * 34, 150)], sleeve, skin, hand_r=14, width=26)
-        tx = ts[0] + tray_side * 34
-        s.ellipse(tx, 138, 54, 10, "#c9ced6", OUT, 5)
+        # The tray kept inside the picture: a cut-off tray reads as a straight edge in the scene.
+        arm(s, [ts, (ts[0] + tray_side * 24, 210), (ts[0] + tray_side * 24, 150)], sleeve, skin, hand_r=14, width=26)
+        tx = ts[0] + tray_side * 24
+        s.ellipse(tx, 138, 38, 10, "#c9ced6", OUT, 5)
         s.rect(tx - 14, 94, 28, 42, "#ffcc66" if not pool else "#ff8fb1", OUT, 4, r=4)
         s.line([(tx + 6, 94), (tx + 14, 74)], "#e53935", 5)
         arm(s, [os_, (os_[0] - tray_side * 16, 230), (os_[0] - tray_side * 8, 290)], sleeve, skin, hand_r=14, width=26)

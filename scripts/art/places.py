@@ -399,12 +399,15 @@ def zoo_bg():
 
 
 def zoo_trees():
+    # Every crown and trunk whole inside the strip: its top and bottom are open sky wherever the
+    # strip ends on a screen (60 pixels under the top at 20:9, mid-screen at 4:3).
     s = Svg(1920, 300, bleed=WIDE)
     for x in (-200, 60, 520, 1000, 1420, 1860, 2120):
-        s.rect(x - 18, 160, 36, 150, "#7a4a2a", OUT, 6)
-    blobs = [(-250, 110, 100), (-120, 130, 90), (0, 120, 110), (130, 90, 100), (380, 130, 90), (520, 80, 110),
-             (660, 130, 90), (980, 110, 100), (1120, 140, 80), (1400, 100, 110), (1560, 140, 90), (1780, 110, 100),
-             (1920, 130, 90), (2060, 100, 100), (2180, 130, 90)]
+        s.rect(x - 18, 160, 36, 110, "#7a4a2a", OUT, 6)
+        s.ellipse(x, 272, 52, 16, "#6a9e3f", OUT, 5)  # the grass it grows from
+    blobs = [(-250, 110, 100), (-120, 130, 90), (0, 120, 110), (130, 110, 100), (380, 130, 90), (520, 116, 110),
+             (660, 130, 90), (980, 110, 100), (1120, 140, 80), (1400, 116, 110), (1560, 140, 90), (1780, 110, 100),
+             (1920, 130, 90), (2060, 106, 100), (2180, 130, 90)]
     for x, y, r in blobs:
         s.circle(x, y, r, "#5f9e3a", OUT)
     for x, y, r in blobs:
@@ -548,16 +551,18 @@ def cubicle_door():
 def desk(wide=True):
     w, h = (560, 220) if wide else (420, 200)
     s = Svg(w, h)
-    s.rect(6, 6, w - 12, 34, "#a1643a", OUT)
-    s.rect(20, 38, w - 40, h - 40, "#8d5a33", OUT)
-    s.rect(w - 170, 60, 120, 50, "#a1643a", OUT, 5, r=6)
-    s.rect(w - 170, 120, 120, 50, "#a1643a", OUT, 5, r=6)
-    for y in (85, 145):
+    # What stands on the desk stays inside the picture: nothing sliced flat by its top edge.
+    top = 36 if wide else 6
+    s.rect(6, top, w - 12, 34, "#a1643a", OUT)
+    s.rect(20, top + 32, w - 40, h - top - 34, "#8d5a33", OUT)
+    s.rect(w - 170, top + 54, 120, 50 if wide else 50, "#a1643a", OUT, 5, r=6)
+    s.rect(w - 170, top + 114, 120, 50 if not wide else 40, "#a1643a", OUT, 5, r=6)
+    for y in ((top + 79, top + 134) if wide else (85, 145)):
         s.rect(w - 126, y - 4, 32, 8, "#ffe082", OUT, 3, r=4)
     if wide:
         # Papers and a mug on top.
-        s.rect(60, -2, 120, 14, WHITE, OUT, 4)
-        s.rect(w - 110, -26, 40, 40, "#e57373", OUT, 5, r=6)
+        s.rect(60, top - 8, 120, 14, WHITE, OUT, 4)
+        s.rect(w - 110, top - 30, 40, 40, "#e57373", OUT, 5, r=6)
     else:
         s.rect(60, 70, 160, 60, "#ffe082", OUT, 5, r=6)
         s.text("BOSS", 140, 100, 40, "#5d4037", outline=None)

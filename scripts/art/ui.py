@@ -196,7 +196,7 @@ def speech_bubble():
     w, h = 520, 150
     s = Svg(w, h)
     s.path(f"M40 10 L{w - 40} 10 Q{w - 8} 10 {w - 8} 42 L{w - 8} {h - 46} Q{w - 8} {h - 24} {w - 40} {h - 24} "
-           f"L150 {h - 24} L110 {h - 4} L116 {h - 24} L40 {h - 24} Q8 {h - 24} 8 {h - 46} L8 42 Q8 10 40 10 Z", WHITE, OUT, 6)
+           f"L150 {h - 24} L110 {h - 12} L116 {h - 24} L40 {h - 24} Q8 {h - 24} 8 {h - 46} L8 42 Q8 10 40 10 Z", WHITE, OUT, 6)
     return s
 
 

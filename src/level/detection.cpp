@@ -113,6 +113,7 @@ void LevelController::Busted(int index) {
     StartCoroutine(GoToPosition(who.closeIn));
     fartAudioSource->Stop();
     GameOver();
+    SetGameOverPanelAside(onlooker->transform());
     bumps::Busted();
     Caption(who, CaptionState::Busted, customerbustedRandomAnimNo - kFirstVerdict);
 }
@@ -142,7 +143,10 @@ LevelController::Routine LevelController::GoToPosition(Vector2 offset) {
         const float r = static_cast<float>((Time::timeAsDouble() - start) / kCloseInSeconds);
         const float t = Clamp01(r);
         if (Camera* camera = Camera::main()) camera->orthographicSize = kWideView + (kCloseView - kWideView) * t;
-        transform().SetPosition({t * offset.x, t * offset.y, 0});
+        // The controller rides on the place, not on the camera: the view closing in towards the
+        // one who caught him (negative x towards the onlookers on the left) is the place moving
+        // the other way across. Moved by the offset itself, it took that face off the screen's edge.
+        transform().SetPosition({-t * offset.x, t * offset.y, 0});
         if (r >= 1) break;
     }
 }

@@ -42,6 +42,16 @@ void LevelController::GameOver() {
     Log::Info("Game Over");
 }
 
+void LevelController::SetGameOverPanelAside(const Transform& speaker) {
+    constexpr float kAside = 560;  // the panel's centre from the screen's, on the 1920 x 1080 canvas
+    const float side = speaker.position().x > transform().position().x ? -1.0f : 1.0f;
+    for (auto& child : gameOverPanel->children()) {
+        Vector3 at = child->transform().localPosition;
+        at.x = side * kAside;
+        child->transform().localPosition = at;
+    }
+}
+
 LevelController::Routine LevelController::SoundGameOver(float after) {
     co_await WaitForSeconds(after);
     if (gameOverAudioClip) _audio->PlayOneShot(gameOverAudioClip);

@@ -148,6 +148,9 @@ public:
 
     // ---- End of play and the ways out (game_over.cpp, fart_blast.cpp, level_navigation.cpp)
     void GameOver();
+    // A bust's panel stands beside the verdict rather than over it: on the side of the screen
+    // away from the speaker, whose face and words the close-in has just put in view.
+    void SetGameOverPanelAside(const engine::Transform& speaker);
     void Reset();
     void LevelComplete();  // the tail of ReleaseScore when the target is reached
     Routine PlaySomeAnim();

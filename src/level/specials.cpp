@@ -59,7 +59,7 @@ void LevelController::DullScene(Color _color) {
         for (GameObject* picture : charactersUltraFartImage) Tint(picture, _color);
     else
         for (Onlooker& who : onlookers) Tint(who.animator, _color);
-    if (r.hasWaitress) Tint(&waitress.waitressObj->gameObject(), _color);
+    if (r.hasWaitress) Tint(waitress.animator, _color);  // her picture, wherever it stands in her walk
     for (Transform* extra : extraObjs) {
         Tint(&extra->gameObject(), _color);
         for (auto& child : extra->gameObject().children()) Tint(child.get(), _color);

@@ -90,5 +90,6 @@ void LevelController::WaitressBusted() {
     StartCoroutine(GoToPosition(waitress.closeIn));
     fartAudioSource->Stop();
     GameOver();
+    SetGameOverPanelAside(waitress.animator->transform());
     bumps::Busted();
 }

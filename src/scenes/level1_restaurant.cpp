@@ -13,9 +13,14 @@ using namespace engine;
 
 namespace {
 constexpr float kRowY = -120;
+constexpr float kSeatSpacing = 420;
+constexpr float kStandingAbove = 100;
 constexpr Vector2 kSeatSize{300, 440};
 constexpr Vector2 kPersonSize{280, 420};
 constexpr Vector2 kMeterOffset{0, 280};
+// The diners' meters lean towards the middle: the close-in of a bust takes each diner to the
+// screen's edge, and the meter stays whole beside the head.
+constexpr float kMeterInward = 60;
 } // namespace
 
 // The ultra fart here: he climbs onto the table, cutlery in hand, and the kitchen door stops.
@@ -39,10 +44,15 @@ void BuildRestaurant(Scene& scene) {
     gm->kitchen = Animate(&kitchen->gameObject(), kNoParams);
 
     // She starts at the far left seat and walks in the seats' own coordinates, behind the row:
-    // the diners and the tables stay in front of her as she passes.
-    GameObject* waitress = &Picture(place, "Waitress", "waitress", {-840, kRowY}, {240, 480})->gameObject();
-    gm->waitress.animator = Animate(waitress, kWaitressParams);
-    gm->waitress.meter = MeterDisplay(waitress, {0, 300});
+    // the diners and the tables stay in front of her as she passes. Her picture stands half a
+    // seat to the right of where she is in the row, so that at each stop she waits in the gap
+    // beside a diner rather than behind him, where his head would sit on her dress; and she
+    // stands tall behind the seated row, her head over theirs as she passes, not beside them.
+    GameObject* waitress = Node(place, "Waitress", {-840, kRowY});
+    GameObject* figure =
+        &Picture(waitress, "Figure", "waitress", {kSeatSpacing / 2, kStandingAbove}, {240, 480})->gameObject();
+    gm->waitress.animator = Animate(figure, kWaitressParams);
+    gm->waitress.meter = MeterDisplay(figure, {0, 300});
     gm->waitress.closeIn = {0, 1.2f};
     gm->waitress.waitressObj = &waitress->transform();
 
@@ -54,7 +64,7 @@ void BuildRestaurant(Scene& scene) {
     Picture(manSeat, "Chair", "chair", {0, -80}, {220, 280});
     gm->onlookers[0].animator = Animate(&Picture(manSeat, "BlackMan", "man_sitting", {}, kPersonSize)->gameObject(),
                                     kSeatedOnlookerParams);
-    gm->onlookers[0].meter = MeterDisplay(manSeat, kMeterOffset);
+    gm->onlookers[0].meter = MeterDisplay(manSeat, {kMeterInward, kMeterOffset.y});
     gm->onlookers[0].closeIn = {-2, 1.2f};  // a bust of his moves the scene towards him
 
     GameObject* playerSeat = Node(place, "PlayerSeat", {0, kRowY}, kSeatSize);
@@ -72,14 +82,16 @@ void BuildRestaurant(Scene& scene) {
     Picture(womanSeat, "Chair", "chair", {0, -80}, {220, 280});
     gm->onlookers[1].animator = Animate(&Picture(womanSeat, "Girl", "woman_sitting", {}, kPersonSize)->gameObject(),
                                       kSeatedOnlookerParams);
-    gm->onlookers[1].meter = MeterDisplay(womanSeat, kMeterOffset);
+    gm->onlookers[1].meter = MeterDisplay(womanSeat, {-kMeterInward, kMeterOffset.y});
     gm->onlookers[1].closeIn = {2, 1.2f};
 
     GameObject* farRight = Node(place, "SeatFarRight", {840, kRowY}, kSeatSize);
     Picture(farRight, "Chair", "chair", {0, -80}, {220, 280});
+    // The right end of her walk: she waits there beside the empty chair, on the screen at 16:9.
+    GameObject* rightEnd = Node(place, "RowEndRight", {840 - kSeatSpacing / 2, kRowY});
 
     gm->characters = {&farLeft->transform(), &manSeat->transform(), &playerSeat->transform(),
-                      &womanSeat->transform(), &farRight->transform()};
+                      &womanSeat->transform(), &rightEnd->transform()};
 
     GameObject* tables = Node(place, "Tables");
     Picture(tables, "TableLeft", "table", {-420, -300}, {520, 200});

@@ -13,7 +13,7 @@ using namespace engine;
 
 namespace {
 constexpr float kWaterY = -170;
-constexpr float kPoolsideY = 80;
+constexpr float kPoolsideY = 145;
 constexpr Vector2 kSpotSize{300, 380};
 constexpr Vector2 kSwimmerSize{280, 360};
 constexpr Vector2 kMeterOffset{0, 230};
@@ -44,32 +44,28 @@ void BuildPools(Scene& scene) {
     GameObject* place = stage.content;
 
     GameObject* background = &Picture(place, "Background", "pool_bg", {}, kCanvasSize)->gameObject();
-    // She walks the poolside at her own height; only the x of a seat matters to her. She
-    // passes behind the loungers and the couple on one, so their faces stay in view.
-    GameObject* waitress = &Picture(place, "Waitress", "waitress_pool", {-840, kPoolsideY}, {240, 480})->gameObject();
-    gm->waitress.animator = Animate(waitress, kWaitressParams);
-    gm->waitress.meter = MeterDisplay(waitress, {0, 300});
-    gm->waitress.closeIn = {0, 0};  // hers keeps the scene where it is
-    gm->waitress.waitressObj = &waitress->transform();
-
     GameObject* loungers = Node(place, "Loungers");
-    Picture(loungers, "LoungerLeft", "lounger", {-700, 200}, {380, 140});
+    Picture(loungers, "LoungerLeft", "lounger", {-630, 200}, {380, 140});
     Picture(loungers, "LoungerRight", "lounger", {700, 200}, {380, 140});
 
     // The couple on the left lounger; she turns to look when the woman in the water notices.
-    GameObject* couple = Node(place, "Couple", {-700, 260}, {360, 220});
-    Picture(couple, "ManWithGirl", "couple_man", {-80, 0}, {180, 220});
-    Image* girl = Picture(couple, "GirlWithMan", "couple_girl", {80, 0}, {180, 220});
+    // They lie between two of the waitress's stops (the ladder and the man), so that she never
+    // waits behind them with a head on her dress.
+    GameObject* couple = Node(place, "Couple", {-630, 255}, {320, 200});
+    Picture(couple, "ManWithGirl", "couple_man", {-70, 0}, {164, 200});
+    Image* girl = Picture(couple, "GirlWithMan", "couple_girl", {70, 0}, {164, 200});
     Animate(&girl->gameObject(), kNoParams);
     gm->girlWithMan = &girl->gameObject();
     gm->coupleGirlRotateSprite = "couple_girl_turned";
 
-    // Pool toys float about until the ultra fart's waves sweep them away.
-    GameObject* toys = Node(place, "PoolToys");
-    Picture(toys, "Ball", "pool_ball", {-650, -330}, {120, 120});
-    Picture(toys, "Ring", "pool_ring", {620, -320}, {200, 120});
-    Picture(toys, "Duck", "pool_duck", {250, -370}, {100, 90});
-    gm->elementsToDisableUltraFart = {toys};
+    // She walks the back of the poolside at her own height, small with the distance; only the
+    // x of a seat matters to her. In front of the loungers, with her head under the couple's
+    // and her feet over the swimmers' heads: no one's face ever sits on another's picture.
+    GameObject* waitress = &Picture(place, "Waitress", "waitress_pool", {-840, kPoolsideY}, {150, 290})->gameObject();
+    gm->waitress.animator = Animate(waitress, kWaitressParams);
+    gm->waitress.meter = MeterDisplay(waitress, {0, 175});
+    gm->waitress.closeIn = {0, 0};  // hers keeps the scene where it is
+    gm->waitress.waitressObj = &waitress->transform();
 
     // The swimmers in a row, left to right; the ladders are the far ends of her walk.
     GameObject* ladderLeft = Node(place, "PoolEdgeLeft", {-840, kWaterY}, kSpotSize);
@@ -103,6 +99,14 @@ void BuildPools(Scene& scene) {
 
     GameObject* ladderRight = Node(place, "PoolEdgeRight", {840, kWaterY}, kSpotSize);
     Picture(ladderRight, "Ladder", "pool_ladder", {}, {160, 320});
+
+    // Pool toys float about, in front of the swimmers (whose pictures end in a patch of water),
+    // until the ultra fart's waves sweep them away.
+    GameObject* toys = Node(place, "PoolToys");
+    Picture(toys, "Ball", "pool_ball", {-650, -330}, {120, 120});
+    Picture(toys, "Ring", "pool_ring", {620, -320}, {200, 120});
+    Picture(toys, "Duck", "pool_duck", {250, -370}, {100, 90});
+    gm->elementsToDisableUltraFart = {toys};
 
     gm->characters = {&ladderLeft->transform(), &manSpot->transform(), &playerSpot->transform(),
                       &womanSpot->transform(), &ladderRight->transform()};

@@ -37,7 +37,7 @@ void BuildZoo(Scene& scene) {
     GameObject* bench = Node(place, "FamilyBench", {720, -130}, {420, 400});
     gm->onlookers[1].animator =
         Animate(&Picture(bench, "Family", "family", {}, {400, 380})->gameObject(), kSeatedOnlookerParams);
-    gm->onlookers[1].meter = MeterDisplay(bench, {0, 250});
+    gm->onlookers[1].meter = MeterDisplay(bench, {-80, 250});  // inwards: whole at the close-in
     gm->onlookers[1].closeIn = {2, 0};
 
     GameObject* crocPool = Node(place, "CrocPool", {-340, -290}, {440, 220});

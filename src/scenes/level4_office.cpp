@@ -39,7 +39,7 @@ void BuildOffice(Scene& scene) {
     // The supervisor; his meter shows from the moment he starts watching.
     Image* supervisor = Picture(place, "Supervisor", "supervisor", {-560, -40}, {300, 460});
     gm->onlookers[0].animator = Animate(&supervisor->gameObject(), kSupervisorParams);
-    gm->onlookers[0].meter = MeterDisplay(&supervisor->gameObject(), {0, 290});
+    gm->onlookers[0].meter = MeterDisplay(&supervisor->gameObject(), {80, 290});  // inwards: whole at the close-in
     gm->onlookers[0].closeIn = {-1, -1};  // a bust of his moves the scene towards him
 
     GameObject* fatMan = Node(place, "FatMan", {120, -150}, {320, 440});

@@ -144,7 +144,7 @@ void BuildPlayDisplays(GameObject* overlay, LevelController& c, const HudOptions
     GameObject* scoreDisplay = Node(ui, "ScoreDisplay", {780, 440}, {320, 170});
     AddPicture(scoreDisplay, "score_panel");
     c.fiveHundredScorePanelText =
-        &Label(scoreDisplay, "FiveHundredText", "Reach 500 points", {0, 45}, {300, 44}, 30)->gameObject();
+        &Label(scoreDisplay, "FiveHundredText", "Reach 500 points", {0, 45}, {276, 40}, 26)->gameObject();
     c.scoreText = RichLabel(scoreDisplay, "ScoreText", "0", {0, -35}, {280, 80}, 64);
     // Beside the in-play controls rather than under them, so that a tutorial hiding the
     // controls does not stop a floating text halfway through its fade.
@@ -186,19 +186,22 @@ void BuildTemplates(GameObject* overlay, LevelController& c) {
     c.scoreTextPrefab = &points->gameObject().transform();
 }
 
-GameObject* Panel(GameObject* overlay, std::string name, std::string title) {
+GameObject* Panel(GameObject* overlay, std::string name, std::string title, Vector2 window = {1000, 760},
+                  Color dim = kDimBackdrop) {
     GameObject* panel = Hidden(Node(overlay, std::move(name), {}, kCanvasSize));
-    AddPicture(panel, "panel_backdrop", kDimBackdrop)->blocksPresses = true;
-    Picture(panel, "Window", "panel_window", {}, {1000, 760});
-    Label(panel, "Title", std::move(title), {0, 290}, {800, 100}, 72);
+    AddPicture(panel, "panel_backdrop", dim)->blocksPresses = true;
+    Picture(panel, "Window", "panel_window", {}, window);
+    Label(panel, "Title", std::move(title), {0, window.y / 2 - 90}, {window.x - 200, 100}, 72);
     return panel;
 }
 
+// Narrow, so that after a bust it stands beside the verdict (LevelController::SetGameOverPanelAside),
+// over a lighter dim: the one who caught him and what they say stay plain to see.
 void BuildGameOverPanel(GameObject* overlay, LevelController& c) {
-    GameObject* panel = Panel(overlay, "GameOverPanel", "Busted!");
-    GameObject* score = Node(panel, "ScorePanel", {0, 80}, {520, 170});
+    GameObject* panel = Panel(overlay, "GameOverPanel", "Busted!", {720, 760}, {0, 0, 0, 0.3f});
+    GameObject* score = Node(panel, "ScorePanel", {0, 80}, {480, 160});
     AddPicture(score, "score_panel_wide");
-    RichLabel(score, "Text", "0", {}, {480, 120}, 80);
+    RichLabel(score, "Text", "0", {}, {440, 110}, 80);
     // Their click actions are added when the play ends.
     // One clear way on, big and green; the way out under it, quieter.
     PressButton(panel, "PlayAgainBtn", "btn_main", {0, -170}, {460, 140}, "Play again");

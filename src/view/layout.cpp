@@ -10,12 +10,6 @@ namespace view {
 
 namespace {
 
-bool IsWithin(const engine::GameObject* object, const engine::GameObject* ancestor) {
-    for (const engine::GameObject* o = object; o; o = o->parent())
-        if (o == ancestor) return true;
-    return false;
-}
-
 bool Related(const Placed& a, const Placed& b) { return IsWithin(a.object, b.object) || IsWithin(b.object, a.object); }
 
 bool Overlap(const Box& a, const Box& b) {
@@ -30,6 +24,12 @@ bool Inside(const Box& a, const Box& b) {
 }
 
 } // namespace
+
+bool IsWithin(const engine::GameObject* object, const engine::GameObject* ancestor) {
+    for (const engine::GameObject* o = object; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
 
 std::string Describe(const Placed& p) {
     std::string name = p.object->name;

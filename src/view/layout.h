@@ -22,7 +22,7 @@ struct Box {
 };
 
 struct Placed {
-    enum class Kind : uint8_t { Text, Control, Picture, Dim };
+    enum class Kind : uint8_t { Text, Control, Picture, Dim, Meter };
     Kind kind;
     const engine::GameObject* object;
     Box box;
@@ -31,10 +31,30 @@ struct Placed {
     bool scenery;  // a backdrop or a strip across the screen
 };
 
+// Whether the object is the ancestor or lies under it.
+bool IsWithin(const engine::GameObject* object, const engine::GameObject* ancestor);
+
 // The object of a box (with its parent, and a text's first words) and where the box is.
 std::string Describe(const Placed& p);
 
 // The faults of one frame's boxes on a canvas of that shape, each as a line naming the objects.
 std::vector<std::string> LayoutFaults(const std::vector<Placed>& placed, CanvasShape canvas);
+
+// What a player sees of the people (view/sight.cpp): no two faces together and no face under a
+// figure in front of it (with `standing`, everyone at rest: no face on another figure at all),
+// no meter over a face or another meter, a shown meter by its owner's head and whole on the
+// screen, no word bubble under a panel, and a text inside the card it is written on, clear of
+// the card's frame.
+std::vector<std::string> SightFaults(const std::vector<Placed>& placed, CanvasShape canvas, bool standing = false);
+
+// A frame as drawn, 0xRRGGBBAA a pixel, rows top down, `width` x `height` for the whole canvas.
+struct FramePixels {
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgba;
+};
+// Straight cuts in the picture (view/sight.cpp): the edge of a world picture's box, inside the
+// screen, along which the frame changes sharply over a long run: its art was cut off there (a
+// tree crown sliced by its strip's edge, a toy by a swimmer's picture drawn over it).
+std::vector<std::string> CutFaults(const std::vector<Placed>& placed, CanvasShape canvas, const FramePixels& frame);
 
 } // namespace view

@@ -197,7 +197,8 @@ TEST_P(Verdict, AFullMeterEndsThePlayWithTheOnlookersVerdictAndTheCloseIn) {
     f.RunUntil(busted + 0.12);
     EXPECT_FLOAT_EQ(engine::Camera::main()->orthographicSize, 3);
     const engine::Vector3 at = c.transform().position();
-    EXPECT_NEAR(at.x, k.closeIn.x, 1e-4);
+    // The place moves across against the offset: the view closes in towards the onlooker.
+    EXPECT_NEAR(at.x, -k.closeIn.x, 1e-4);
     EXPECT_NEAR(at.y, k.closeIn.y, 1e-4);
 
     f.RunUntil(busted + 1.15);

@@ -431,7 +431,9 @@ TEST_P(LevelScene, TheImagesTheSceneDimsExist) {
         for (auto& child : extra->gameObject().children())
             EXPECT_NE(child->GetComponent<Image>(), nullptr) << extra->gameObject().name << "/" << child->name;
     if (level() <= 2) {
-        EXPECT_NE(controller->waitress.waitressObj->gameObject().GetComponent<Image>(), nullptr);
+        // Her picture moves with her: the object she walks as, or a picture under it.
+        EXPECT_NE(controller->waitress.animator->gameObject().GetComponent<Image>(), nullptr);
+        EXPECT_TRUE(IsUnder(&controller->waitress.animator->gameObject(), &controller->waitress.waitressObj->gameObject()));
         // The man and the woman are tinted through their pictures "BlackMan" and "Girl".
         Transform* man = controller->characters[1]->Find("BlackMan");
         Transform* woman = controller->characters[3]->Find("Girl");
@@ -507,7 +509,7 @@ TEST_P(RowLevel, ManPlayerAndWomanSitLeftToRightWithTheWaitressRowEndsBeyond) {
     EXPECT_EQ(seats[3]->Find("Slider")->gameObject().GetComponent<Slider>(), controller->OnlookerNamed("rightPersonSlider")->meter);
     EXPECT_TRUE(IsUnder(&controller->OnlookerNamed("manAnimController")->animator->gameObject(), &seats[1]->gameObject()));
     EXPECT_TRUE(IsUnder(&controller->OnlookerNamed("womanAnimController")->animator->gameObject(), &seats[3]->gameObject()));
-    EXPECT_EQ(controller->OnlookerNamed("middlePersonSlider")->meter->gameObject().parent(), &controller->waitress.waitressObj->gameObject());
+    EXPECT_EQ(controller->OnlookerNamed("middlePersonSlider")->meter->gameObject().parent(), &controller->waitress.animator->gameObject());
     EXPECT_TRUE(controller->sittingCharacter.empty());
 }
 

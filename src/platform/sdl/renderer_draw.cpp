@@ -366,6 +366,18 @@ void Renderer::CopyRect(SDL_Texture* texture, const Affine& m, Vector2 size, SDL
 void Renderer::DrawSlider(const view::DrawItem& item, Bounds* bounds) {
     const Vector2 size = item.size;
     if (size.x <= 0 || size.y <= 0) return;
+    // A meter's own box, for the layout check: its track, as drawn this frame.
+    struct Placing {
+        Renderer& r;
+        const view::DrawItem& item;
+        Bounds* outer;
+        Bounds own;
+        ~Placing() {
+            if (outer) outer->Merge(own);
+            r.Place(Placed::Kind::Meter, item.object, own, item.ctx.alpha, item.ctx.world, false);
+        }
+    } placing{*this, item, bounds, {}};
+    bounds = &placing.own;
     const float t = item.fill;
     Context ctx = item.ctx;
     const float radius = std::min(size.y / 2, 14.0f);

@@ -47,7 +47,7 @@ void Renderer::WriteTrace(std::ostream& out, const view::SceneWalk& walk) const 
                       m.c, m.d, m.tx, m.ty);
         out << line;
     }
-    static const char* const kKinds[] = {"text", "control", "picture", "dim"};
+    static const char* const kKinds[] = {"text", "control", "picture", "dim", "meter"};
     for (const Placed& p : placed) {
         std::snprintf(line, sizeof line, "placed %s %s %.3f,%.3f,%.3f,%.3f a%.3f%s%s\n",
                       kKinds[static_cast<int>(p.kind)], p.object->name.c_str(), p.box.x, p.box.y, p.box.w, p.box.h,

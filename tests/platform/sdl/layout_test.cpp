@@ -71,6 +71,14 @@ const State kStates[] = {
     {"bird_tutorial", 3, 13.5, "3.0 down PushBtn\n3.5 up PushBtn\n6.0 down PushBtn\n8.4 up PushBtn\n"},
     {"toilets", 4, 7.0, ""},
     {"about_to_blow", 4, 12.9, ""},
+    // The bust in every level: the verdict and the busting face, with the panel beside them.
+    {"bust_restaurant", 1, 6.0, "2.9 down PushBtn\n"},
+    {"bust_pools", 2, 3.0, "1.0 down PushBtn\n"},
+    {"bust_zoo", 3, 6.0, "3.0 down PushBtn\n"},
+    {"bust_office", 4, 3.0, "1.0 down PushBtn\n"},
+    {"watched", 1, 3.6, ""},
+    {"pools_watched", 2, 1.0, ""},
+    {"score_popup", 1, 1.3, "1 call IncreaseScore\n"},
 };
 
 struct Aspect {
@@ -98,6 +106,20 @@ std::vector<std::string> InsetFaults(const std::vector<Placed>& placed, sdl::Can
             p.box.y < safe.top - kSlack || p.box.y + p.box.h > canvas.height - safe.bottom + kSlack)
             faults.push_back("inside the safe area's inset: " + Describe(p));
     }
+    return faults;
+}
+
+// What a player sees wrong in a frame: its people, meters, bubbles and cards, and the straight
+// cuts in its pictures, read back from the frame written to `shot`.
+std::vector<std::string> SeenFaults(const std::vector<Placed>& placed, const fs::path& shot) {
+    std::vector<std::string> faults = view::SightFaults(placed, sdl::screenCanvas);
+    const test_shot::Shot read(shot.string());
+    if (!read.surface) return {"the frame could not be read back: " + shot.string()};
+    view::FramePixels frame{read.surface->w, read.surface->h, {}};
+    frame.rgba.reserve(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height));
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) frame.rgba.push_back(read.At(x, y) << 8 | 0xFF);
+    for (std::string& f : view::CutFaults(placed, sdl::screenCanvas, frame)) faults.push_back(std::move(f));
     return faults;
 }
 
@@ -135,11 +157,13 @@ void CheckLayout(const State& state, const Aspect& aspect, const std::function<v
         game.renderer().SetRecordLayout(true);
         while (game.engine().unscaledTime + 1e-9 < state.seconds && !game.QuitRequested()) game.Frame(1.0 / 60);
         ASSERT_FALSE(game.QuitRequested()) << "the script ended before " << state.seconds << " s";
-        // An engineer looking at a fault: SP_LAYOUT_SHOTS=folder writes each state's frame there.
-        if (const char* shots = std::getenv("SP_LAYOUT_SHOTS")) {
-            game.CaptureNextFrame((fs::path(shots) / (std::string(state.name) + "_" + aspect.name + ".png")).string());
-            game.Frame(1.0 / 60);
-        }
+        // The frame is read back for the straight cuts in its pictures. An engineer looking at a
+        // fault: SP_LAYOUT_SHOTS=folder writes each state's frame there.
+        const char* shots = std::getenv("SP_LAYOUT_SHOTS");
+        const fs::path shot = (shots ? fs::path(shots) : dir) / (std::string(state.name) + "_" + aspect.name + ".png");
+        game.CaptureNextFrame(shot.string());
+        game.Frame(1.0 / 60);
+        for (const std::string& f : SeenFaults(game.renderer().Layout(), shot)) ADD_FAILURE() << f;
         const auto faults = LayoutFaults(game.renderer().Layout(), sdl::screenCanvas);
         EXPECT_GT(game.renderer().Layout().size(), 3u) << "nothing was laid out";
         for (const std::string& f : faults) ADD_FAILURE() << f;
