@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
                    "sqlite:PATH, postgresql://USER@HOST/DB or a libpq key=value string "
                    "(default: sqlite:$XDG_DATA_HOME/sneakypuff/online.db)");
     app.add_option("--allow-origin", options.allowOrigins, "A page's origin that may call from a browser (repeatable)");
-    app.add_option("--threads", options.threads, "Requests served at once (default 8)")->check(CLI::Range(1, 256));
+    app.add_option("--threads", options.threads, "Requests served at once (default 32)")->check(CLI::Range(1, 256));
     app.add_option("--replayers", options.replayWorkers,
                    "Processes that replay plays at once (default: half the cores, up to 8; 0: the service's own, "
                    "one at a time)")

@@ -21,7 +21,7 @@ struct ServiceOptions {
     std::string bind = "127.0.0.1";
     int port = 8090;                        // 0: any free port (tests)
     std::vector<std::string> allowOrigins;  // the pages that may call from a browser
-    int threads = 8;
+    int threads = 32;
     bool behindProxy = false;               // take the client's address from X-Forwarded-For
     size_t mostBodyBytes = 256 * 1024;
     // Requests per address, a second and at once; new players per address; scores per player.

@@ -73,6 +73,7 @@ public:
         Lease(Lease&&) = default;
         ~Lease();
         SqlConnection* operator->() const { return connection.get(); }
+        SqlConnection& operator*() const { return *connection; }
 
     private:
         ConnectionPool* pool;

@@ -2,7 +2,10 @@
 // once over a connection.
 #include <algorithm>
 #include <charconv>
+#include <condition_variable>
 #include <ctime>
+#include <exception>
+#include <mutex>
 #include <string>
 
 #include "server/sql_connection.h"
@@ -123,32 +126,38 @@ public:
                            static_cast<int32_t>(ToInteger(rows[0][2]))};
     }
 
+    // Scores reported at the same time are committed together: whoever finds no commit under
+    // way writes every score waiting, in one transaction, and answers them all once it is on the
+    // disk (one sync for the lot, not one each). Each still returns only after its commit.
     bool AddScore(const AcceptedScore& s) override {
-        auto c = pool.Take();
-        c->Begin();
-        try {
-            std::vector<Row> inserted =
-                c->Run(Statement::InsertScore, {s.playerId, int64_t{s.level}, int64_t{s.score}, s.recordHash, s.rules,
-                                                s.record, static_cast<int64_t>(std::time(nullptr))});
-            if (inserted.empty()) {
-                c->Rollback();
-                return false;
+        Pending mine{&s, false, false, nullptr};
+        std::unique_lock lock(batchMutex);
+        waiting.push_back(&mine);
+        while (!mine.done) {
+            if (writing) {
+                batchDone.wait(lock);
+                continue;
             }
-            // The player's best, and the count of bests at each score that ranks are summed from.
-            const std::vector<Row> old = c->Run(Statement::BestScore, {int64_t{s.level}, s.playerId});
-            const bool had = !old.empty();
-            const int64_t before = had ? ToInteger(old[0][0]) : 0;
-            if (!had || before < s.score) {
-                c->Run(Statement::UpsertBest, {int64_t{s.level}, s.playerId, int64_t{s.score}, ToInteger(inserted[0][0])});
-                if (had) c->Run(Statement::CountBest, {int64_t{s.level}, before, int64_t{-1}});
-                c->Run(Statement::CountBest, {int64_t{s.level}, int64_t{s.score}, int64_t{1}});
+            writing = true;
+            std::vector<Pending*> batch;
+            batch.swap(waiting);
+            lock.unlock();
+            std::exception_ptr failed;
+            try {
+                WriteBatch(batch);
+            } catch (...) {
+                failed = std::current_exception();
             }
-            c->Commit();
-            return true;
-        } catch (...) {
-            c->Rollback();
-            throw;
+            lock.lock();
+            for (Pending* p : batch) {
+                p->error = failed;
+                p->done = true;
+            }
+            writing = false;
+            batchDone.notify_all();
         }
+        if (mine.error) std::rethrow_exception(mine.error);
+        return mine.inserted;
     }
 
     std::optional<BoardEntry> Standing(int level, const std::string& playerId) override {
@@ -193,8 +202,50 @@ public:
     }
 
 private:
+    struct Pending {
+        const AcceptedScore* score;
+        bool inserted = false;
+        bool done = false;
+        std::exception_ptr error;
+    };
+
+    void WriteBatch(const std::vector<Pending*>& batch) {
+        auto c = pool.Take();
+        c->Begin();
+        try {
+            for (Pending* p : batch) p->inserted = Write(*c, *p->score);
+            c->Commit();
+        } catch (...) {
+            c->Rollback();
+            for (Pending* p : batch) p->inserted = false;
+            throw;
+        }
+    }
+
+    // One score, in the batch's transaction. False when its play was counted already.
+    static bool Write(SqlConnection& c, const AcceptedScore& s) {
+        std::vector<Row> inserted =
+            c.Run(Statement::InsertScore, {s.playerId, int64_t{s.level}, int64_t{s.score}, s.recordHash, s.rules,
+                                           s.record, static_cast<int64_t>(std::time(nullptr))});
+        if (inserted.empty()) return false;
+        // The player's best, and the count of bests at each score that ranks are summed from.
+        const std::vector<Row> old = c.Run(Statement::BestScore, {int64_t{s.level}, s.playerId});
+        const bool had = !old.empty();
+        const int64_t before = had ? ToInteger(old[0][0]) : 0;
+        if (!had || before < s.score) {
+            c.Run(Statement::UpsertBest, {int64_t{s.level}, s.playerId, int64_t{s.score}, ToInteger(inserted[0][0])});
+            if (had) c.Run(Statement::CountBest, {int64_t{s.level}, before, int64_t{-1}});
+            c.Run(Statement::CountBest, {int64_t{s.level}, int64_t{s.score}, int64_t{1}});
+        }
+        return true;
+    }
+
     const char* kind;
     ConnectionPool pool;
+    std::mutex batchMutex;
+    std::condition_variable batchDone;
+    std::vector<Pending*> waiting;
+    bool writing = false;
 };
 
 } // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The service's figures for docs/online.md, on 127.0.0.1, bounded (a few minutes): what a replay
-# costs, replay-verified submissions a second on SQLite, on PostgreSQL with one service and with
-# two, each run three times; board reads with a million stored scores on both. Starts its own
+# costs, replay-verified submissions a second on SQLite (replaying in the service's own process,
+# the baseline, and in its workers), on PostgreSQL with one service and with two, each run three
+# times; board reads with a million stored scores on both. Starts its own
 # services and PostgreSQL (initdb in a temporary folder, a Unix socket only) and stops them.
 # Usage: bench/online/figures.sh [BUILD_DIR]   (default build/release)
 set -euo pipefail
@@ -20,8 +21,8 @@ cleanup() {
 }
 trap cleanup EXIT
 quiet=(--quiet --address-rate 0 --score-rate 0 --player-rate 0)
-start() {  # PORT DATABASE
-  "$server" --port "$1" --database "$2" "${quiet[@]}" 2>>"$work/services.log" &
+start() {  # PORT DATABASE [OPTION...]
+  "$server" --port "$1" --database "$2" "${quiet[@]}" "${@:3}" 2>>"$work/services.log" &
   pids+=($!)
   for _ in $(seq 100); do curl -sf "http://127.0.0.1:$1/healthz" >/dev/null && return; sleep 0.1; done
   echo "the service on $1 did not start" >&2; exit 1
@@ -38,13 +39,17 @@ echo "== replay cost"
 for run in 1 2 3; do
   echo "== submissions, run $run"
   rm -f "$work"/s.db*
+  start 18189 "sqlite:$work/s.db" --replayers 0
+  echo "-- SQLite, one service replaying in its own process"; "$load" submit --port 18189 --submissions 4000 --threads 8 --seconds 30 | grep -E "a second|latency"
+  stop_all
+  rm -f "$work"/s.db*
   start 18190 "sqlite:$work/s.db"
-  echo "-- SQLite, one service"; "$load" submit --port 18190 --submissions 4000 --threads 8 --seconds 30 | grep -E "a second|latency"
+  echo "-- SQLite, one service with its replay workers"; "$load" submit --port 18190 --submissions 8000 --threads 32 --seconds 30 | grep -E "a second|latency"
   stop_all
   pg_empty; start 18191 "$pg"
-  echo "-- PostgreSQL, one service"; "$load" submit --port 18191 --submissions 4000 --threads 8 --seconds 30 | grep -E "a second|latency"
+  echo "-- PostgreSQL, one service"; "$load" submit --port 18191 --submissions 8000 --threads 32 --seconds 30 | grep -E "a second|latency"
   start 18192 "$pg"
-  echo "-- PostgreSQL, two services"; "$load" submit --port 18191 --port 18192 --submissions 8000 --threads 16 --seconds 30 | grep -E "a second|latency"
+  echo "-- PostgreSQL, two services"; "$load" submit --port 18191 --port 18192 --submissions 12000 --threads 64 --seconds 30 | grep -E "a second|latency"
   stop_all
 done
 echo "== board reads with 1,000,000 stored scores"
