@@ -33,22 +33,21 @@ LevelController::Routine LevelController::WatchCycleSeated(float delay, bool mid
         customerIndex = draw <= 60 ? 1 : 0;
     else
         customerIndex = draw % 2 == 1 ? 3 : 2;
-    const int watcher = customerIndex;
-    OnlookerAt(watcher).animator->SetBool("TurnHead", true);
+    Onlooker& watcher = OnlookerAt(customerIndex);
+    watcher.TurnToPlayer();
     co_await WaitForSeconds(0.5f);
 
     customerWatching = true;
     if (gameOver) co_return;
     _audio->PlayOneShot(dangerWhenSomeoneSeeYou);
-    ShowMeterOf(watcher, true);
+    watcher.StartWatching();
     co_await WaitForSeconds(2.5f);
 
     if (ultrafartStarted) co_return;
     customerWatching = false;
     co_await WaitForSeconds(0.5f);
 
-    ShowMeterOf(customerIndex, false);
-    OnlookerAt(customerIndex).animator->SetBool("TurnHead", false);
+    OnlookerAt(customerIndex).TurnAway();
     Routine next;
     const LevelRules& r = rules();
     if (r.watch == WatchKind::Zoo) {
@@ -80,8 +79,8 @@ LevelController::Routine LevelController::WatchCycleSupervisor(float delay) {
         noise->Play();
     toilet->SetBool("DoAnticipation", true);
     customerWatching = false;
-    onlookers[0].meter->gameObject().SetActive(false);
-    onlookers[0].animator->SetBool("LookBack", true);
+    Onlooker& supervisor = onlookers[0];
+    supervisor.TurnAway();
     co_await WaitForSeconds(2);
 
     toilet->SetBool("DoFart", true);
@@ -94,7 +93,7 @@ LevelController::Routine LevelController::WatchCycleSupervisor(float delay) {
     toilet->SetBool("DoFart", false);
     const RoutineHandle next = StartCoroutine(MoveRandomHead(static_cast<float>(Random::Range(6, 10))));
     moveRandomHeadCoroutine = next;
-    onlookers[0].animator->SetBool("LookBack", false);
+    supervisor.TurnToPlayer();
     co_await WaitForSeconds(0.5f);
 
     // The chain is already the next cycle's: whoever stops it in this half second (the ultra
@@ -102,5 +101,5 @@ LevelController::Routine LevelController::WatchCycleSupervisor(float delay) {
     if (gameOver || !Engine::Current().scheduler().IsRunning(next)) co_return;
     customerWatching = true;
     _audio->PlayOneShot(dangerWhenSomeoneSeeYou);
-    onlookers[0].meter->gameObject().SetActive(true);
+    supervisor.StartWatching();
 }

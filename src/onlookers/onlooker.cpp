@@ -41,6 +41,15 @@ bool Onlooker::Calm(float seconds) {
     return meter->value() > 0;
 }
 
+void Onlooker::TurnToPlayer() { animator->SetBool(looksBack ? "LookBack" : "TurnHead", !looksBack); }
+
+void Onlooker::StartWatching() { meter->gameObject().SetActive(true); }
+
+void Onlooker::TurnAway() {
+    meter->gameObject().SetActive(false);
+    animator->SetBool(looksBack ? "LookBack" : "TurnHead", looksBack);
+}
+
 bool OnlookerNames::Has(std::string_view fieldName) const {
     for (const char* name : {animator, meter, watchTimer, clips, remarkPool, verdictPool})
         if (name && fieldName == name) return true;
@@ -102,7 +111,11 @@ std::vector<Onlooker> CastOf(WatchKind watch) {
         return {Who(kLeftCustomer, Always(0), Always(1), false), Who(kRightCustomer, FreshOf(0, 6), AnyOf(6, 12), true),
                 Who(kMiddle1, FreshOf(0, 6), AnyOf(6, 10), false, true),
                 Who(kMiddle2, FreshOf(0, 6), AnyOf(6, 9), true, true)};
-    case WatchKind::Supervisor: return {Who(kSupervisor, FreshOf(0, 9), AnyOf(9, 18), false, false, "IsSuspicious")};
+    case WatchKind::Supervisor: {
+        Onlooker supervisor = Who(kSupervisor, FreshOf(0, 9), AnyOf(9, 18), false, false, "IsSuspicious");
+        supervisor.looksBack = true;
+        return {supervisor};
+    }
     }
     return {};
 }

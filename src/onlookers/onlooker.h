@@ -56,6 +56,7 @@ struct Onlooker {
     CharacterCaption::CharacterCaptionType captionType{};
     int anchor = 0;  // ...hanging by this entry of `characters`
     const OnlookerNames* names = nullptr;  // the field names of his parts
+    bool looksBack = false;  // the supervisor: he watches by default and turns away to the toilets
 
     // ---- During play ---------------------------------------------------------------------
     float watchTimer = 0;                          // seconds he has seen the player farting
@@ -66,6 +67,13 @@ struct Onlooker {
     bool Watch(float seconds, float eye);
     // The bird calms him by `seconds`; his meter shows the seconds left. True while any remain shown.
     bool Calm(float seconds);
+
+    // His part of a watch cycle. A seated onlooker turns his head to the player and back; the
+    // supervisor turns back to the player from the toilets, and away to them again. His meter
+    // shows while he watches.
+    void TurnToPlayer();   // his head turns ("TurnHead"), or he stops looking back ("LookBack")
+    void StartWatching();  // his meter shows
+    void TurnAway();       // his meter hides; his head turns back, or he looks back at the toilets
 
     // Draws a line; `last` is the remark said last (a Fresh draw avoids it).
     int32_t DrawRemark(int32_t last) { return Draw(remark, remarkPool, last); }
