@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <atomic>
 #include <map>
+#include <thread>
 #include <memory>
 #include <string>
 
@@ -319,3 +321,30 @@ TEST_P(Api, OnlyTheConfiguredPagesGetCors) {
 
 INSTANTIATE_TEST_SUITE_P(Stores, Api, testing::Values("sqlite", "postgresql"),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+TEST_P(Api, ReportsAtTheSameTimeAreEachCountedOnce) {
+    constexpr int kPlays = 24;
+    std::vector<std::string> tokens, bodies;
+    for (int i = 0; i < 4; ++i) tokens.push_back(NewPlayer("p" + std::to_string(i)));
+    for (int i = 0; i < kPlays; ++i) {
+        const PlayRecord play = PushingPlay(1, 200 + i, i % 3 == 0 ? 0.8 : 1.5);
+        bodies.push_back(ScoreBody(play, ScoreOf(play)));  // replayed here before the service replays
+    }
+    // Every play twice, by its player, from eight connections at once.
+    std::atomic<int> next{0}, created{0};
+    std::vector<std::thread> reporters;
+    for (int t = 0; t < 8; ++t)
+        reporters.emplace_back([&] {
+            httplib::Client client("127.0.0.1", service->Port());
+            for (int i; (i = next++) < 2 * kPlays;) {
+                const int play = i / 2;  // the two reports of a play side by side: they race
+                auto r = client.Post("/v1/scores", {{"Authorization", "Bearer " + tokens[play % 4]}}, bodies[play],
+                                     "application/json");
+                created += r && r->status == 201;
+            }
+        });
+    for (std::thread& t : reporters) t.join();
+    EXPECT_EQ(created, 2 * kPlays);
+    EXPECT_EQ(OpenStore()->ScoreCount(), kPlays);
+    ExpectEveryRankAsTheBoardHasIt(1, tokens);
+}
