@@ -18,9 +18,6 @@ constexpr float kStandingAbove = 100;
 constexpr Vector2 kSeatSize{300, 440};
 constexpr Vector2 kPersonSize{280, 420};
 constexpr Vector2 kMeterOffset{0, 280};
-// The diners' meters lean towards the middle: the close-in of a bust takes each diner to the
-// screen's edge, and the meter stays whole beside the head.
-constexpr float kMeterInward = 60;
 } // namespace
 
 // The ultra fart here: he climbs onto the table, cutlery in hand, and the kitchen door stops.
@@ -64,7 +61,7 @@ void BuildRestaurant(Scene& scene) {
     Picture(manSeat, "Chair", "chair", {0, -80}, {220, 280});
     gm->onlookers[0].animator = Animate(&Picture(manSeat, "BlackMan", "man_sitting", {}, kPersonSize)->gameObject(),
                                     kSeatedOnlookerParams);
-    gm->onlookers[0].meter = MeterDisplay(manSeat, {kMeterInward, kMeterOffset.y});
+    gm->onlookers[0].meter = MeterDisplay(manSeat, kMeterOffset);
     gm->onlookers[0].closeIn = {-2, 1.2f};  // a bust of his moves the scene towards him
 
     GameObject* playerSeat = Node(place, "PlayerSeat", {0, kRowY}, kSeatSize);
@@ -82,7 +79,7 @@ void BuildRestaurant(Scene& scene) {
     Picture(womanSeat, "Chair", "chair", {0, -80}, {220, 280});
     gm->onlookers[1].animator = Animate(&Picture(womanSeat, "Girl", "woman_sitting", {}, kPersonSize)->gameObject(),
                                       kSeatedOnlookerParams);
-    gm->onlookers[1].meter = MeterDisplay(womanSeat, {-kMeterInward, kMeterOffset.y});
+    gm->onlookers[1].meter = MeterDisplay(womanSeat, kMeterOffset);
     gm->onlookers[1].closeIn = {2, 1.2f};
 
     GameObject* farRight = Node(place, "SeatFarRight", {840, kRowY}, kSeatSize);

@@ -51,8 +51,10 @@ std::vector<std::string> SightFaults(const std::vector<Placed>& placed, CanvasSh
     for (size_t i = 0; i < placed.size(); ++i) {
         const Placed& p = placed[i];
         if (!Shown(p) || (i < first && p.world)) continue;
-        // A character's picture: animated, in the world, with its face at the top.
-        if (p.world && !p.scenery && p.kind == Placed::Kind::Picture && p.object->GetComponent<engine::Animator>())
+        // A character's picture: animated, in the world, upright (not a kitchen's swinging door),
+        // with its face at the top.
+        if (p.world && !p.scenery && p.kind == Placed::Kind::Picture && p.box.w <= 1.3f * p.box.h &&
+            p.object->GetComponent<engine::Animator>())
             figures.push_back(&p);
         if (p.kind == Placed::Kind::Meter && p.world) meters.push_back(&p);
         if (p.kind == Placed::Kind::Picture && p.world && p.object->GetComponent<engine::Text>()) bubbles.push_back(&p);

@@ -21,6 +21,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "level/game_managers.h"
 #include "level/level_catalog.h"
 #include "platform/local/leaderboard_store.h"
 #include "platform/sdl/desktop_services.h"
@@ -211,6 +212,56 @@ INSTANTIATE_TEST_SUITE_P(PhoneShapes, SafeAreaLayout,
                          ::testing::Combine(::testing::ValuesIn(kSafeAreaStates), ::testing::ValuesIn(kAspects, kAspects + 2)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+// The waitress at each stop of her walk, standing, with every meter of the level up (she and
+// the diners or swimmers watching at once): no face on another figure, no meter on a face or
+// on another meter, each by its owner's head, nothing cut.
+class WaitressStops : public ::testing::TestWithParam<std::tuple<int, Aspect>> {};
+
+TEST_P(WaitressStops, EveryFigureStaysWholeAndEveryMeterClear) {
+    const auto& [level, aspect] = GetParam();
+    test_shot::UseHeadlessDrivers();
+    const TempDir temp("sp_layout_waitress_" + std::to_string(level) + "_" + aspect.name);
+    engine::CaptureLogSink log;
+    WindowOptions options;
+    options.scene = level;
+    options.prefsPath = (temp.path / "prefs.db").string();
+    options.seed = 1;
+    Global::currentLevel = 0;
+    sdl::GameWindow game;
+    std::string error;
+    ASSERT_EQ(game.Open(options, RegisterGameScenes, error, aspect.width, aspect.height), 0) << error;
+    game.SetSoundEnabled(false);
+    game.renderer().SetRecordLayout(true);
+    while (game.engine().unscaledTime < 0.5) game.Frame(1.0 / 60);
+    engine::GameObject* holder = game.engine().ActiveScene()->FindAnywhere("GameManager");
+    ASSERT_NE(holder, nullptr);
+    auto* c = holder->GetComponent<GameManager>();
+    ASSERT_NE(c, nullptr);
+    for (size_t stop = 0; stop < c->characters.size(); ++stop) {
+        SCOPED_TRACE("stop " + std::to_string(stop) + " (" + c->characters[stop]->gameObject().name + ")");
+        c->waitress.moveWaitress = false;
+        engine::Vector3 at = c->waitress.waitressObj->localPosition;
+        at.x = c->characters[stop]->localPosition.x;
+        if (level == 1) at.y = c->characters[stop]->localPosition.y;  // in the pools she keeps to the poolside
+        c->waitress.waitressObj->localPosition = at;
+        c->waitress.meter->gameObject().SetActive(true);
+        for (Onlooker& who : c->onlookers) who.meter->gameObject().SetActive(true);
+        const fs::path shot = temp.path / ("stop" + std::to_string(stop) + ".png");
+        game.CaptureNextFrame(shot.string());
+        game.Frame(1.0 / 60);
+        const auto& placed = game.renderer().Layout();
+        std::vector<std::string> faults = view::SightFaults(placed, sdl::screenCanvas, true);
+        for (std::string& f : SeenFaults(placed, shot)) faults.push_back(std::move(f));
+        for (const std::string& f : faults) ADD_FAILURE() << f;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RestaurantAndPools, WaitressStops,
+                         ::testing::Combine(::testing::Values(1, 2), ::testing::ValuesIn(kAspects)),
+                         [](const auto& info) {
+                             return "Level" + std::to_string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
                          });
 
 // The leaderboards list whatever the store holds: the longest numbers it can keep, either sign,
