@@ -31,11 +31,14 @@
 #include "platform/sdl/audio.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/input.h"
+#include "platform/sdl/online_session.h"
 #include "platform/sdl/real_time_loop.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window_app.h"
 #include "scenes/scenes.h"
+#include "services/build_settings.h"
 #include "services/vibrations.h"
+#include "fetch_http.h"
 
 // library_vibration.js
 extern "C" int sp_vibration_available();
@@ -103,6 +106,7 @@ struct Page {
     local::BrowserVibrator vibrator{VibrationApi()};
     std::unique_ptr<sdl::DesktopServices> services;
     sdl::GameWindow game;
+    std::unique_ptr<sdl::OnlineSession> online;  // the leaderboard service, when the page has one
     std::unique_ptr<sdl::RealTimeLoop> loop;
     bool persistent = true;
     std::string state;  // the last state handed out
@@ -112,6 +116,27 @@ struct Page {
     std::vector<long long> framePixels;  // the pixels of the pictures each frame made, likewise
 };
 Page* page = nullptr;
+
+// The page's ?online=ADDRESS, written into `out`; its length (longer than `size`: cut).
+EM_JS(int, sp_online_query, (char* out, int size), {
+    var address = new URLSearchParams(location.search).get('online') || '';
+    stringToUTF8(address, out, size);
+    return lengthBytesUTF8(address);
+});
+
+// The leaderboard service the page signs in to: ?online=http(s)://HOST[:PORT] (the service must
+// allow the page's origin), else the build's SP_ONLINE_URL; empty for none (the local profile).
+std::string OnlineAddress() {
+    char query[512] = {0};
+    const int length = sp_online_query(query, sizeof query);
+    std::string address = length > 0 && length < static_cast<int>(sizeof query) ? std::string(query)
+                                                                                : std::string(build_settings::kOnlineServiceAddress);
+    while (address.ends_with("/")) address.pop_back();
+    const bool plain = address.find_first_of(" \t\r\n\"'<>\\") == std::string::npos;
+    if (address.empty() || (plain && (address.starts_with("http://") || address.starts_with("https://")))) return address;
+    engine::Log::Error("Online: not an address of a leaderboard service (http(s)://HOST[:PORT]): the local profile plays");
+    return {};
+}
 
 void SyncStores() {
     if (!page || !page->persistent) return;
@@ -204,6 +229,8 @@ EMSCRIPTEN_KEEPALIVE int sp_web_start(int persistent, int scene) {
     }));
     options.prefsPath = kSettingsPath;
     options.leaveMenuBehind = scenes::LeaveMenuServicesBehind;
+    const std::string online = OnlineAddress();
+    options.recordPlays = !online.empty();
     // A browser without the full-screen API (an iPhone's) gets no full-screen button.
     options.fullScreenButton = EM_ASM_INT({ return document.fullscreenEnabled ? 1 : 0; }) != 0;
     std::string error;
@@ -217,6 +244,9 @@ EMSCRIPTEN_KEEPALIVE int sp_web_start(int persistent, int scene) {
         engine::Log::Error("Sneaky Puff cannot start: " + error);
         return status;
     }
+    if (!online.empty())
+        page->online = std::make_unique<sdl::OnlineSession>(online, kSettingsPath, std::make_unique<sdl::FetchHttp>(online),
+                                                            [] { return page->game.recorder(); });
     page->loop = std::make_unique<sdl::RealTimeLoop>(page->game);
     // The moment the page shows its first picture, on the page's own clock.
     page->game.onFirstPresent = [] { EM_ASM({ window.spFirstFrame = performance.now(); }); };

@@ -28,7 +28,8 @@ struct OnlineStore::Connection {
 
 std::string OnlineStorePathBeside(const std::string& settingsPath) {
     if (settingsPath.empty()) return {};
-    return engine::BesideSettings(settingsPath, "online.db");
+    // Not "online.db": that is the service's own file in the same folder (sneakypuff-server's default).
+    return engine::BesideSettings(settingsPath, "online-player.db");
 }
 
 OnlineStore::OnlineStore() = default;

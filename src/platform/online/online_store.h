@@ -1,4 +1,4 @@
-// What the online client keeps beside the settings, in its own SQLite file (opened and judged as
+// What the online client keeps beside the settings, in its own SQLite file (online-player.db) (opened and judged as
 // the game's other stores are, sqlite_store.h): the player each service gave this copy of the
 // game (its id and secret token: never logged), and the outbox of score reports not yet
 // answered by the service. A report is in the outbox before the game hears it went through, and

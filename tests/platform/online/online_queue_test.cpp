@@ -9,6 +9,8 @@
 #include <deque>
 #include <nlohmann/json.hpp>
 
+#include "engine/engine.h"
+#include "engine/ui.h"
 #include "level/level_catalog.h"
 #include "temp_dir.h"
 
@@ -146,6 +148,47 @@ TEST(OnlineQueue, AScoreWithoutARecordedPlayOfItsLevelIsNotSent) {
     EXPECT_FALSE(reported);
     EXPECT_EQ(http.requests.size(), 1u);
     EXPECT_TRUE(store->Queued(kService).empty());
+}
+
+// The display asks each level's board with the player's token, and lists its top ten and the
+// player's own rank; a level the service cannot answer says so, and a malformed answer is no crash.
+TEST(OnlineBoards, TheDisplayShowsEachLevelsTopTenAndTheOwnRank) {
+    engine::Engine engine;
+    auto store = OnlineStore::InMemory();
+    FakeService http;
+    std::optional<PlayRecord> none;
+    Client client(*store, http, none);
+    SignIn(client.profile, http);
+    client.profile.ShowLeaderboardUI();
+    const size_t levels = Levels().size();
+    ASSERT_EQ(http.waiting.size(), levels);
+    for (size_t i = 1; i <= levels; ++i) {
+        EXPECT_EQ(http.requests[i].path, "/v1/leaderboards/" + std::to_string(i) + "?limit=10");
+        EXPECT_EQ(http.requests[i].token, "secret-token");
+    }
+    std::string top = R"({"level":1,"entries":[)";
+    for (int rank = 1; rank <= 10; ++rank)
+        top += std::string(rank > 1 ? "," : "") + R"({"rank":)" + std::to_string(rank) + R"(,"name":"P)" +
+               std::to_string(rank) + R"(","score":)" + std::to_string(1000 - rank) + "}";
+    top += R"(],"me":{"rank":42,"score":12}})";
+    http.Answer(200, top);
+    http.Answer(200, R"({"level":2,"entries":[],"me":{"rank":null,"score":null}})");
+    http.Answer(0, "");
+    http.Answer(200, R"({"level":4,"entries":[{"rank":"one","score":[]}],"me":7})");
+    while (!http.waiting.empty()) http.Answer(503);
+    engine.Step(1.0 / 60);
+    auto text = [&engine](const std::string& name) {
+        engine::GameObject* object = engine.PersistentScene().FindAnywhere(name);
+        auto* t = object ? object->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text : std::string("<none>");
+    };
+    const std::string first = text("Scores1");
+    EXPECT_EQ(first.find("1.  P1  999"), 0u) << first;
+    EXPECT_NE(first.find("10.  P10  990"), std::string::npos) << first;
+    EXPECT_NE(first.find("You: #42  12"), std::string::npos) << first;
+    EXPECT_EQ(text("Scores2"), "No scores yet\n\nYou: no score yet");
+    EXPECT_EQ(text("Scores3"), "Offline");
+    EXPECT_EQ(text("Scores4"), "No scores yet\n\nYou: no score yet");
 }
 
 } // namespace
