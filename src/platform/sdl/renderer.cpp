@@ -32,9 +32,9 @@ constexpr uint64_t kTextKeepFrames = 120;   // an unused text texture lives this
 // Drafts made again in full in a frame after a quick first one: about a screenful's worth.
 constexpr long long kRefinePixelsPerFrame = 2'000'000;
 // The scenery's new sizes (a zooming camera) made in a frame, at the canvas's size: rasterised
-// on one thread, as a page does, about 10 ms. The rest keep their last pictures, stretched, and
+// on one thread, as a page does, about 6 to 10 ms. The rest keep their last pictures, stretched, and
 // are made in the frames after.
-constexpr long long kResizePixelsPerFrame = 400'000;
+constexpr long long kResizePixelsPerFrame = 250'000;
 // Below this, a window too small to play in, pictures are made at this scale and shrunk.
 constexpr float kSmallestScale = 0.125f;
 constexpr SDL_Color kBackdrop{24, 24, 30, 255};
