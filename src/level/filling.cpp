@@ -59,6 +59,9 @@ void LevelController::BlowOut() {
         normal->gameObject().SetActive(false);
     }
     GameOver();
+    // Not caught by anyone: blown out, and the panel says so.
+    if (Transform* title = gameOverPanel->transform().Find("Title"))
+        if (auto* text = title->gameObject().GetComponent<Text>()) text->text = "Blown out!";
     bumps::BlowOut();
     StartCoroutine("DoFartBlast", DoFartBlast());
 }

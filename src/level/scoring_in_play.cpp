@@ -66,6 +66,9 @@ void LevelController::IncreaseScore() {
 
 void LevelController::LevelComplete() {
     _audio->PlayOneShot(levelCompleteAudioClip);
+    // The panel shows what the player scored (the last push may have taken him past the goal).
+    if (Transform* line = levelCompletePanel->transform().Find("ScorePanel/Text"))
+        if (auto* text = line->gameObject().GetComponent<Text>()) text->text = std::to_string(score);
     Reset();
     StartCoroutine("PlaySomeAnim", PlaySomeAnim());
     if (FirebaseManager* analytics = FirebaseManager::Instance.Get())

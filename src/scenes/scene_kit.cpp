@@ -204,25 +204,27 @@ void BuildGameOverPanel(GameObject* overlay, LevelController& c) {
     RichLabel(score, "Text", "0", {}, {440, 110}, 80);
     // Their click actions are added when the play ends.
     // One clear way on, big and green; the way out under it, quieter.
-    PressButton(panel, "PlayAgainBtn", "btn_main", {0, -170}, {460, 140}, "Play again");
-    PressButton(panel, "BackToMainMenuBtn", "btn_quiet", {0, -300}, {300, 90}, "Menu");
+    // Clear of the window's bottom frame, shadows and all.
+    PressButton(panel, "PlayAgainBtn", "btn_main", {0, -130}, {460, 140}, "Play again");
+    PressButton(panel, "BackToMainMenuBtn", "btn_quiet", {0, -260}, {300, 90}, "Menu");
     c.gameOverPanel = panel;
 }
 
 // The reveal shows the score, the praise picture and then the buttons one after another.
 void BuildLevelCompletePanel(GameObject* overlay, LevelController& c, int level) {
     GameObject* panel = Panel(overlay, "LevelCompletePanel", "Level complete!");
-    GameObject* score = Hidden(Node(panel, "ScorePanel", {0, 110}, {520, 170}));
+    // Spread over the window, the buttons clear of its bottom frame.
+    GameObject* score = Hidden(Node(panel, "ScorePanel", {0, 150}, {520, 170}));
     AddPicture(score, "score_panel_wide");
     RichLabel(score, "Text", "500", {}, {480, 120}, 80);
-    Hidden(&Picture(panel, "ImpressiveImgText", "text_impressive", {0, -50}, {640, 130})->gameObject());
+    Hidden(&Picture(panel, "ImpressiveImgText", "text_impressive", {0, -20}, {640, 130})->gameObject());
     // As on the Busted panel: the way on big and green, sharing quieter under it.
     if (!RulesFor(level).hasNextLevel) {
-        Hidden(&PressButton(panel, "MenuBtn", "btn_main", {0, -200}, {460, 140}, "Menu")->gameObject());
-        Hidden(&PressButton(panel, "ShareBtn", "btn_quiet", {0, -320}, {300, 90}, "Share")->gameObject());
+        Hidden(&PressButton(panel, "MenuBtn", "btn_main", {0, -150}, {460, 140}, "Menu")->gameObject());
+        Hidden(&PressButton(panel, "ShareBtn", "btn_quiet", {0, -270}, {300, 90}, "Share")->gameObject());
     } else {
-        Hidden(&PressButton(panel, "ShareBtn", "btn_quiet", {0, -320}, {300, 90}, "Share")->gameObject());
-        Hidden(&PressButton(panel, "NextLevel", "btn_main", {0, -200}, {460, 140}, "Next level")->gameObject());
+        Hidden(&PressButton(panel, "ShareBtn", "btn_quiet", {0, -270}, {300, 90}, "Share")->gameObject());
+        Hidden(&PressButton(panel, "NextLevel", "btn_main", {0, -150}, {460, 140}, "Next level")->gameObject());
     }
     c.levelCompletePanel = panel;
 }

@@ -29,6 +29,7 @@ TEST(Blast, CarriesThePlayerOffAtTheLevelsSpeedAfterOneAndAHalfSeconds) {
         f.RunUntil(blown + 1.55);
         EXPECT_EQ(c.multipleValue, k.after) << k.level;
         EXPECT_FALSE(c.fartParticles->isPlaying());
+        EXPECT_EQ(c.gameOverPanel->Find("Title")->GetComponent<engine::Text>()->text, "Blown out!") << "no one caught him";
         if (k.level == 2) {
             EXPECT_FALSE(c.fartBubbleAnim->activeSelf());
         }

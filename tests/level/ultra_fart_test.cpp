@@ -179,4 +179,19 @@ TEST(UltraFartTap, WhenThePushItEndsCompletesTheLevelNothingElseStarts) {
     EXPECT_FALSE(c.pushBtn->gameObject().activeSelf());
 }
 
+// The level-complete panel shows what the player scored, past the goal if the last push took him there.
+TEST(LevelCompletePanel, ShowsThePlayersScore) {
+    PlayFixture f(1);
+    f.Still();
+    LevelController& c = f.c();
+    c.score = 495;
+    f.Down("PushBtn");
+    f.Frames(100);
+    f.TapGoodFood();
+    ASSERT_TRUE(c.gameOver);
+    EXPECT_GT(c.score, 500);
+    EXPECT_EQ(c.levelCompletePanel->Find("ScorePanel")->Find("Text")->GetComponent<engine::Text>()->text,
+              std::to_string(c.score));
+}
+
 } // namespace
