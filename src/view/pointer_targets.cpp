@@ -5,7 +5,7 @@
 
 #include "engine/ui.h"
 #include "view/canvas.h"
-#include "view/scene_walk.h"
+#include "view/draw_list.h"
 
 namespace view {
 
