@@ -19,6 +19,7 @@ enum class Statement {
     PlayerByToken,
     FindPlay,
     InsertScore,
+    LockPlayer,
     BestScore,
     UpsertBest,
     CountBest,

@@ -5,6 +5,8 @@
 #include <condition_variable>
 #include <ctime>
 #include <exception>
+#include <map>
+#include <tuple>
 #include <mutex>
 #include <string>
 
@@ -24,6 +26,8 @@ const char* StatementSql(Statement statement) {
     case Statement::InsertScore:
         return "INSERT INTO scores (player_id, level, score, record_hash, rules, record, accepted_at)"
                " VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (record_hash) DO NOTHING RETURNING seq";
+    case Statement::LockPlayer:  // PostgreSQL's only: SQLite's writers take turns anyway
+        return "SELECT id FROM players WHERE id = $1 FOR UPDATE";
     case Statement::BestScore:
         return "SELECT score FROM best WHERE level = $1 AND player_id = $2";
     case Statement::UpsertBest:
@@ -209,11 +213,21 @@ private:
         std::exception_ptr error;
     };
 
-    void WriteBatch(const std::vector<Pending*>& batch) {
+    // Rows are taken in one order by every batch (the players' bests by level and player, then
+    // the counts by level and score), so that batches of services sharing one PostgreSQL never
+    // wait for each other in a circle.
+    void WriteBatch(std::vector<Pending*> batch) {
+        std::stable_sort(batch.begin(), batch.end(), [](const Pending* a, const Pending* b) {
+            return std::tie(a->score->level, a->score->playerId, a->score->recordHash) <
+                   std::tie(b->score->level, b->score->playerId, b->score->recordHash);
+        });
         auto c = pool.Take();
         c->Begin();
         try {
-            for (Pending* p : batch) p->inserted = Write(*c, *p->score);
+            std::map<std::pair<int64_t, int64_t>, int64_t> counts;  // (level, score): bests gained
+            for (Pending* p : batch) p->inserted = Write(*c, *p->score, counts);
+            for (const auto& [at, n] : counts)
+                if (n != 0) c->Run(Statement::CountBest, {at.first, at.second, n});
             c->Commit();
         } catch (...) {
             c->Rollback();
@@ -222,20 +236,24 @@ private:
         }
     }
 
-    // One score, in the batch's transaction. False when its play was counted already.
-    static bool Write(SqlConnection& c, const AcceptedScore& s) {
+    // One score, in the batch's transaction; what it does to the counts of bests goes to
+    // `counts`. False when its play was counted already.
+    static bool Write(SqlConnection& c, const AcceptedScore& s, std::map<std::pair<int64_t, int64_t>, int64_t>& counts) {
+        // The best read below is the best replaced: another service's batch writing the same
+        // player's waits, or is waited for. Taken before the score's row, whose reference to the
+        // player would share the player's lock with that other batch and wait on it in a circle.
+        if (c.IsPostgres()) c.Run(Statement::LockPlayer, {s.playerId});
         std::vector<Row> inserted =
             c.Run(Statement::InsertScore, {s.playerId, int64_t{s.level}, int64_t{s.score}, s.recordHash, s.rules,
                                            s.record, static_cast<int64_t>(std::time(nullptr))});
         if (inserted.empty()) return false;
-        // The player's best, and the count of bests at each score that ranks are summed from.
         const std::vector<Row> old = c.Run(Statement::BestScore, {int64_t{s.level}, s.playerId});
         const bool had = !old.empty();
         const int64_t before = had ? ToInteger(old[0][0]) : 0;
         if (!had || before < s.score) {
             c.Run(Statement::UpsertBest, {int64_t{s.level}, s.playerId, int64_t{s.score}, ToInteger(inserted[0][0])});
-            if (had) c.Run(Statement::CountBest, {int64_t{s.level}, before, int64_t{-1}});
-            c.Run(Statement::CountBest, {int64_t{s.level}, int64_t{s.score}, int64_t{1}});
+            if (had) --counts[{s.level, before}];
+            ++counts[{s.level, s.score}];
         }
         return true;
     }
