@@ -22,6 +22,7 @@ const char* Word(ScriptCommand::Kind kind) {
     case ScriptCommand::Kind::End: return "end";
     case ScriptCommand::Kind::FrameTime: return "dt";
     case ScriptCommand::Kind::CloseAd: return "close-ad";
+    case ScriptCommand::Kind::Release: return "release";
     }
     std::abort();
 }
