@@ -214,17 +214,17 @@ void BuildGameOverPanel(GameObject* overlay, LevelController& c) {
 void BuildLevelCompletePanel(GameObject* overlay, LevelController& c, int level) {
     GameObject* panel = Panel(overlay, "LevelCompletePanel", "Level complete!");
     // Spread over the window, the buttons clear of its bottom frame.
-    GameObject* score = Hidden(Node(panel, "ScorePanel", {0, 150}, {520, 170}));
+    GameObject* score = Hidden(Node(panel, "ScorePanel", {0, 95}, {520, 150}));
     AddPicture(score, "score_panel_wide");
     RichLabel(score, "Text", "500", {}, {480, 120}, 80);
-    Hidden(&Picture(panel, "ImpressiveImgText", "text_impressive", {0, -20}, {640, 130})->gameObject());
+    Hidden(&Picture(panel, "ImpressiveImgText", "text_impressive", {0, -45}, {580, 110})->gameObject());
     // As on the Busted panel: the way on big and green, sharing quieter under it.
     if (!RulesFor(level).hasNextLevel) {
-        Hidden(&PressButton(panel, "MenuBtn", "btn_main", {0, -150}, {460, 140}, "Menu")->gameObject());
-        Hidden(&PressButton(panel, "ShareBtn", "btn_quiet", {0, -270}, {300, 90}, "Share")->gameObject());
+        Hidden(&PressButton(panel, "MenuBtn", "btn_main", {0, -170}, {440, 120}, "Menu")->gameObject());
+        Hidden(&PressButton(panel, "ShareBtn", "btn_quiet", {0, -285}, {280, 80}, "Share")->gameObject());
     } else {
-        Hidden(&PressButton(panel, "ShareBtn", "btn_quiet", {0, -270}, {300, 90}, "Share")->gameObject());
-        Hidden(&PressButton(panel, "NextLevel", "btn_main", {0, -150}, {460, 140}, "Next level")->gameObject());
+        Hidden(&PressButton(panel, "ShareBtn", "btn_quiet", {0, -285}, {280, 80}, "Share")->gameObject());
+        Hidden(&PressButton(panel, "NextLevel", "btn_main", {0, -170}, {440, 120}, "Next level")->gameObject());
     }
     c.levelCompletePanel = panel;
 }
