@@ -137,6 +137,9 @@ void BuildMenu(Scene& scene) {
                            menu->onlineModeBtnBG->gameObject().parent(),
                            &share->gameObject(),
                            &review->gameObject()};
+    // The settings row goes with them: on the rules page it stood over the pictures.
+    for (const char* name : {"SoundBtn", "VibrationBtn", "FullScreenBtn"})
+        if (Transform* setting = page->transform().Find(name)) menu->objsToDisable.push_back(&setting->gameObject());
 
     // The ant and its waypoints share one parent: it walks by local positions and turns by
     // world ones. It stays on the page whichever face the page shows.

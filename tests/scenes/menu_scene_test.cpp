@@ -55,6 +55,14 @@ TEST_F(MenuScene, EveryFieldTheMenuReadsIsSet) {
     ASSERT_NE(menu->onlineModeBtnBG, nullptr);
     EXPECT_NE(menu->storyModeBtnBG->enabled, menu->onlineModeBtnBG->enabled);
     EXPECT_FALSE(menu->buttons.empty());
+    // The settings row leaves the rules page with the rest (it stood over its pictures).
+    const auto goes = [&](const char* name) {
+        for (GameObject* o : menu->objsToDisable)
+            if (o->name == name) return true;
+        return false;
+    };
+    EXPECT_TRUE(goes("SoundBtn"));
+    EXPECT_TRUE(goes("VibrationBtn"));
     for (GameObject* o : menu->objsToDisable) {
         EXPECT_NE(o, menu->menuBtn);
         EXPECT_NE(o, menu->htpBtn);

@@ -60,7 +60,7 @@ void LocalProfile::Authenticate(std::function<void(SignInStatus)> done) {
     }
     engine::GameObject* modal = Modal(kSignInDialog, {1000, 560}, "Sign in");
     DialogText(modal, "Text",
-               "Play online as this computer's player: no score target, and every lost play's score goes to "
+               "Play online as this device's player: no score target, and every lost play's score goes to "
                "the local leaderboards.",
                {0, 40}, {860, 200}, 40);
     // The buttons hold the profile weakly: a dialog can outlive the client that opened it.
