@@ -147,8 +147,9 @@ void BuildPlayDisplays(GameObject* overlay, LevelController& c, const HudOptions
         &Label(scoreDisplay, "FiveHundredText", "Reach 500 points", {0, 45}, {276, 40}, 26)->gameObject();
     c.scoreText = RichLabel(scoreDisplay, "ScoreText", "0", {0, -35}, {280, 80}, 64);
     // Beside the in-play controls rather than under them, so that a tutorial hiding the
-    // controls does not stop a floating text halfway through its fade.
-    c.scoreTextPrefabParent = &Node(overlay, "ScorePopups", {780, 440})->transform();
+    // controls does not stop a floating text halfway through its fade. Low enough that a
+    // pop-up, made 110 under it, rises and fades under the score card, never on its frame.
+    c.scoreTextPrefabParent = &Node(overlay, "ScorePopups", {740, 380})->transform();
 
     Button* pause = PressButton(ui, "PauseBtn", "btn_pause", {-870, 460}, {120, 120});
     WireClick(pause, &c, &LevelController::PauseGame);
