@@ -37,7 +37,8 @@ void BuildRestaurant(Scene& scene) {
 
     // Scenery, back to front.
     GameObject* background = &Picture(place, "Background", "restaurant_bg", {}, kCanvasSize)->gameObject();
-    Image* kitchen = Picture(place, "Kitchen", "restaurant_kitchen", {-560, 300}, {720, 380});
+    // Low enough that its sign stays clear of the pressure bar across the top of the screen.
+    Image* kitchen = Picture(place, "Kitchen", "restaurant_kitchen", {-560, 215}, {720, 380});
     gm->kitchen = Animate(&kitchen->gameObject(), kNoParams);
 
     // She starts at the far left seat and walks in the seats' own coordinates, behind the row:
