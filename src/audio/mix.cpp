@@ -39,6 +39,15 @@ bool DucksUnder(Kind kind) { return kind == Kind::Fart; }
 bool Ducks(Kind kind) { return kind == Kind::Voice || kind == Kind::Sting; }
 bool Levelled(std::string_view name) { return KindOf(name) != Kind::Loop && name != "ultra_fart"; }
 
+int MakingOrderOf(std::string_view clipName) {
+    switch (KindOf(clipName)) {
+    case Kind::Fart: return 0;
+    case Kind::Sting: return 1;
+    case Kind::Voice: return 2;
+    default: return 3;
+    }
+}
+
 std::string TailOf(std::string_view name) {
     if (name == "fart_default" || name == "fart_medium" || name == "fart_huge") return std::string(name) + "_tail";
     return {};

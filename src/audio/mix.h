@@ -14,6 +14,9 @@ enum class Kind { Fart, Voice, Sting, Jingle, Loop, Interface };
 Kind KindOf(std::string_view clipName);
 // The gain a clip of this kind is played at (1 is the clip as made).
 float GainOf(Kind kind);
+// When a clip is made ahead of need, lowest first: what a held push changes to comes first,
+// then what interrupts play, then the rest.
+int MakingOrderOf(std::string_view clipName);
 const char* NameOf(Kind kind);
 // Whether a sound of this kind gives way (is ducked) while one that Ducks others plays.
 bool DucksUnder(Kind kind);

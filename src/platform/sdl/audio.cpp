@@ -43,16 +43,6 @@ std::vector<int16_t> MadeFor(const std::string& name, float length, int frequenc
     return audio::ForDevice(made, frequency, channels, frames);
 }
 
-// Which clips are made first: the push's farts (a push changes clip after 2 s), then the
-// stings and voices that interrupt play, then the rest.
-int Urgency(const std::string& name) {
-    switch (audio::KindOf(name)) {
-    case audio::Kind::Fart: return 0;
-    case audio::Kind::Sting: return 1;
-    case audio::Kind::Voice: return 2;
-    default: return 3;
-    }
-}
 } // namespace
 
 SoundOutput::SoundOutput(std::string dir) : assetDir(dir.empty() ? FindAssetDir() : std::move(dir)) {}
@@ -177,8 +167,8 @@ void SoundOutput::LetRing(int channel) {
     slot.ringing = true;
 }
 
-// The fart fades out as ever; its tail, a clip of its own, rises in its place and rings out.
-void SoundOutput::EndFart(int channel) {
+// The clip fades out as ever; its tail, a clip of its own, rises in its place and rings out.
+void SoundOutput::EndInItsTail(int channel) {
     const auto c = static_cast<size_t>(channel);
     if (c >= slots.size() || slots[c].paused || slots[c].mixerPaused || shapes[c].Closed()) return;
     if (!Mix_Playing(channel)) return;
@@ -350,7 +340,7 @@ void SoundOutput::SortExpected() {
             if (!asset && !known) all.emplace_back(name, name == clip ? clipLength : audio::ClipLength(name));
         }
     }
-    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return Urgency(a.first) < Urgency(b.first); });
+    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return audio::MakingOrderOf(a.first) < audio::MakingOrderOf(b.first); });
     expected = std::move(all);
 }
 
@@ -542,10 +532,10 @@ void SoundOutput::Follow(engine::AudioSource& source, SourceState& state, int vo
             if (Mix_Chunk* chunk = ChunkFor(*source.clip)) Start(state.clipChannel, source.clip->name, chunk, true, gain);
         }
     } else if (paused && state.clipChannel >= 0 && source.playSerial() == state.serial) {
-        if (!IsPaused(state.clipChannel)) EndFart(state.clipChannel);
+        if (!IsPaused(state.clipChannel)) EndInItsTail(state.clipChannel);
         Pause(state.clipChannel);
     } else {
-        if (state.clipChannel >= 0) EndFart(state.clipChannel);
+        if (state.clipChannel >= 0) EndInItsTail(state.clipChannel);
         Release(state.clipChannel);  // stopped, or ended
     }
     if (state.clipChannel >= 0) {

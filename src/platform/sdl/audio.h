@@ -122,9 +122,9 @@ private:
     int Acquire();
     void Start(int channel, const std::string& clip, Mix_Chunk* chunk, bool loop, float gain);
     void Release(int& channel);
-    // A sting cut by its source's stop rings on; a push's fart that stops ends in its tail.
+    // A sting cut by its source's stop rings on; a clip that has a tail (audio::TailOf) ends in it.
     void LetRing(int channel);
-    void EndFart(int channel);
+    void EndInItsTail(int channel);
     void SortExpected();
     void StartMaking();
     void StopMaking();
