@@ -555,17 +555,20 @@ def desk(wide=True):
     top = 36 if wide else 6
     s.rect(6, top, w - 12, 34, "#a1643a", OUT)
     s.rect(20, top + 32, w - 40, h - top - 34, "#8d5a33", OUT)
-    s.rect(w - 170, top + 54, 120, 50 if wide else 50, "#a1643a", OUT, 5, r=6)
-    s.rect(w - 170, top + 114, 120, 50 if not wide else 40, "#a1643a", OUT, 5, r=6)
+    # The boss's drawers on the left and his plate on the right: the Hold button in the screen's
+    # corner covers the left of his desk, never the plate.
+    dx = w - 170 if wide else 40
+    s.rect(dx, top + 54, 120, 50, "#a1643a", OUT, 5, r=6)
+    s.rect(dx, top + 114, 120, 50 if not wide else 40, "#a1643a", OUT, 5, r=6)
     for y in ((top + 79, top + 134) if wide else (85, 145)):
-        s.rect(w - 126, y - 4, 32, 8, "#ffe082", OUT, 3, r=4)
+        s.rect(dx + 44, y - 4, 32, 8, "#ffe082", OUT, 3, r=4)
     if wide:
         # Papers and a mug on top.
         s.rect(60, top - 8, 120, 14, WHITE, OUT, 4)
         s.rect(w - 110, top - 30, 40, 40, "#e57373", OUT, 5, r=6)
     else:
-        s.rect(60, 70, 160, 60, "#ffe082", OUT, 5, r=6)
-        s.text("BOSS", 140, 100, 40, "#5d4037", outline=None)
+        s.rect(w - 200, 70, 160, 60, "#ffe082", OUT, 5, r=6)
+        s.text("BOSS", w - 120, 100, 40, "#5d4037", outline=None)
     return s
 
 
