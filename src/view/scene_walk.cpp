@@ -31,10 +31,12 @@ T* First(const GameObject& object) {
     return nullptr;
 }
 
-uint64_t KeyOf(const engine::Component& c) {
-    const auto id = c.LivenessId();
+template <class Id>
+uint64_t LiveKey(Id id) {
     return (static_cast<uint64_t>(id.slot) << 32) | id.generation;
 }
+
+uint64_t KeyOf(const engine::Component& c) { return LiveKey(c.LivenessId()); }
 
 uint32_t Hash(std::string_view s) {
     uint32_t h = 2166136261u;
@@ -288,7 +290,7 @@ void SceneWalk::AheadOfNeed(const GameObject& object, const Affine& toScreen) {
 void SceneWalk::Walk(GameObject& object, Context ctx, bool screenRoot) {
     if (!object.activeSelf()) {
         // A panel that shows later, laid out as it will be: at its anchored place on this screen.
-        if (!ctx.world && !screenRoot && aheadOfNeed.insert(&object).second) {
+        if (!ctx.world && !screenRoot && aheadOfNeed.insert(LiveKey(object.LivenessId())).second) {
             const auto& t = object.transform();
             engine::Vector3 at = t.localPosition;
             if (ctx.anchors) {

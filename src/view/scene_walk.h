@@ -116,7 +116,7 @@ private:
     std::unordered_map<uint64_t, PoseState> poses;
     std::unordered_map<uint64_t, PopUpState> popUps;
     std::unordered_map<uint64_t, std::unique_ptr<ParticleView>> particles;
-    std::unordered_set<const engine::GameObject*> aheadOfNeed;  // hidden parts whose pictures were asked for
+    std::unordered_set<uint64_t> aheadOfNeed;  // the hidden parts whose pictures were asked for (a new one, anew)
     uint64_t frameCount = 0;
     float scaledDt = 0, unscaledDt = 0;
     float clock = 0;  // scaled seconds: a filling meter's throb

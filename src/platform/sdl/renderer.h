@@ -177,6 +177,7 @@ private:
         bool overlay;
         bool draft = false;  // made small for a quick first frame, to be made again in full
         float ortho = 0;     // the world camera's orthographic size when it was made
+        bool ahead = false;  // made ahead of need and not drawn yet: kept for when it is
     };
     struct PendingRaster {
         std::string sprite;
@@ -210,6 +211,7 @@ private:
     long long resizeLeft = 0;      // pixels of the scenery's new sizes that may still be made this frame
     float cameraOrtho = 0;         // the world camera's orthographic size in this frame
     bool scaleChanged = false;     // this frame's pictures are made at another scale than the last's
+    bool aheadOfNeed = false;      // the pictures being asked for are made ahead of need
     // A scenery picture wanted at a new size while the frame's allowance is spent: its last one,
     // stretched, or null when none holds that window.
     Raster* StandIn(std::vector<Raster>& sizes, int width, int height, float x0, float y0, float x1, float y1);

@@ -150,6 +150,7 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
     const bool refine = best && best->draft && frame > sceneFirstFrame && refineLeft > 0 && !atCanvasSize;
     if (best && !refine) {
         best->lastUsed = frame;
+        if (!aheadOfNeed) best->ahead = false;
         return holding(*best);
     }
     if (refine) refineLeft -= 1LL * best->part.w * best->part.h * 4;  // about its full size's pixels
@@ -170,7 +171,8 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
     // while the camera is that close: made anew it would hold up a frame for a screenful (60 ms
     // on one thread), at every step of the close-in.
     const long long resizePixels = 1LL * part.w * part.h;
-    const bool resized = !overlay && !keepTextures && !atCanvasSize && frame > sceneFirstFrame && !refine;
+    // Made ahead of need, a picture is wanted at just that size: nothing stands in for it.
+    const bool resized = !overlay && !aheadOfNeed && !keepTextures && !atCanvasSize && frame > sceneFirstFrame && !refine;
     if (resized && resizePixels > resizeLeft)
         if (Raster* standIn = StandIn(sizes, width, height, x0, y0, x1, y1)) {
             standIn->lastUsed = frame;
@@ -183,7 +185,7 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
     // so nothing compares the last frame's drawing with the textures that went.)
     if (!keepTextures)
         std::erase_if(sizes, [&](const Raster& r) {
-            if (r.lastUsed >= frame) return false;
+            if (r.lastUsed >= frame || r.ahead) return false;  // one made ahead of need waits for its panel
             SDL_DestroyTexture(r.texture);
             return true;
         });
@@ -233,7 +235,7 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
         return {};
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    sizes.push_back({texture, width, height, part, 4LL * made.w * made.h, frame, overlay, draft, cameraOrtho});
+    sizes.push_back({texture, width, height, part, 4LL * made.w * made.h, frame, overlay, draft, cameraOrtho, aheadOfNeed});
     ++picturesMade;
     pixelsMade += 1LL * made.w * made.h;
     auto& before = madeSizes[sprite];
@@ -282,7 +284,7 @@ void Renderer::MakeRoom(long long need) {
     std::vector<Candidate> byAge;
     for (const auto& [sprite, sizes] : rasters)
         for (const Raster& r : sizes)
-            if (r.lastUsed + 1 < frame) byAge.push_back({r.lastUsed, r.overlay, &sprite});
+            if (r.lastUsed + 1 < frame && !r.ahead) byAge.push_back({r.lastUsed, r.overlay, &sprite});
     std::sort(byAge.begin(), byAge.end(), [](const Candidate& a, const Candidate& b) {
         return a.used != b.used ? a.used < b.used : a.overlay != b.overlay ? !a.overlay : *a.sprite < *b.sprite;
     });
@@ -290,7 +292,7 @@ void Renderer::MakeRoom(long long need) {
     for (const Candidate& c : byAge) {
         if (bytes + need <= Budget()) break;
         std::erase_if(rasters[*c.sprite], [&](const Raster& r) {
-            if (r.lastUsed != c.used || r.overlay != c.overlay) return false;
+            if (r.lastUsed != c.used || r.overlay != c.overlay || r.ahead) return false;
             bytes -= r.bytes;
             SDL_DestroyTexture(r.texture);
             return true;

@@ -37,7 +37,9 @@ void Renderer::RunPrefetch() {
         const PendingRaster next = prefetch.back();
         prefetch.pop_back();
         const size_t before = pending.size();
+        aheadOfNeed = true;
         PictureFor(next.sprite, next.width, next.height);  // made now unless one near that size is there
+        aheadOfNeed = false;
         if (pending.size() > before) {
             budget -= static_cast<long long>(next.width) * next.height;
             --pictures;
