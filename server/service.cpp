@@ -69,6 +69,9 @@ Service::Service(ServiceOptions options, std::unique_ptr<Store> store)
     http->set_read_timeout(5, 0);
     http->set_write_timeout(5, 0);
     http->set_keep_alive_timeout(2);
+    // cpp-httplib closes a connection after 5 requests by default, and its listen backlog is 5:
+    // busy clients connecting again overflow it and wait a second for their SYN to be retried.
+    http->set_keep_alive_max_count(100);
     // A response goes out in more than one write: without this, each waits for the client's delayed ACK.
     http->set_tcp_nodelay(true);
     Routes();

@@ -40,16 +40,16 @@ for run in 1 2 3; do
   echo "== submissions, run $run"
   rm -f "$work"/s.db*
   start 18189 "sqlite:$work/s.db" --replayers 0
-  echo "-- SQLite, one service replaying in its own process"; "$load" submit --port 18189 --submissions 4000 --threads 8 --seconds 30 | grep -E "a second|latency"
+  echo "-- SQLite, one service replaying in its own process"; "$load" submit --port 18189 --submissions 4000 --threads 8 --seconds 30 | grep -E "a second|latency|status" || true
   stop_all
   rm -f "$work"/s.db*
   start 18190 "sqlite:$work/s.db"
-  echo "-- SQLite, one service with its replay workers"; "$load" submit --port 18190 --submissions 8000 --threads 32 --seconds 30 | grep -E "a second|latency"
+  echo "-- SQLite, one service with its replay workers"; "$load" submit --port 18190 --submissions 8000 --threads 32 --seconds 30 | grep -E "a second|latency|status" || true
   stop_all
   pg_empty; start 18191 "$pg"
-  echo "-- PostgreSQL, one service"; "$load" submit --port 18191 --submissions 8000 --threads 32 --seconds 30 | grep -E "a second|latency"
+  echo "-- PostgreSQL, one service"; "$load" submit --port 18191 --submissions 8000 --threads 32 --seconds 30 | grep -E "a second|latency|status" || true
   start 18192 "$pg"
-  echo "-- PostgreSQL, two services"; "$load" submit --port 18191 --port 18192 --submissions 12000 --threads 64 --seconds 30 | grep -E "a second|latency"
+  echo "-- PostgreSQL, two services"; "$load" submit --port 18191 --port 18192 --submissions 12000 --threads 64 --seconds 30 | grep -E "a second|latency|status" || true
   stop_all
 done
 echo "== board reads with 1,000,000 stored scores"
