@@ -30,6 +30,60 @@ bool IsOpaque(SDL_Texture* texture) { return texture && SDL_GetTextureUserData(t
 void MarkColoured(SDL_Texture* texture) { SDL_SetTextureUserData(texture, &colouredMark); }
 bool IsColoured(SDL_Texture* texture) { return texture && SDL_GetTextureUserData(texture) == &colouredMark; }
 
+void SetOpaqueCore(SDL_Texture* texture, const OpaqueCore* core) { SDL_SetTextureUserData(texture, const_cast<OpaqueCore*>(core)); }
+const OpaqueCore* OpaqueCoreOf(SDL_Texture* texture) {
+    void* data = texture ? SDL_GetTextureUserData(texture) : nullptr;
+    return data && data != &opaqueMark && data != &colouredMark ? static_cast<const OpaqueCore*>(data) : nullptr;
+}
+
+OpaqueCore FindOpaqueCore(const void* pixels, int pitch, int width, int height) {
+    OpaqueCore core;
+    // Each row's longest run of opaque pixels, [left, right).
+    std::vector<int> left(static_cast<size_t>(height)), right(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + static_cast<size_t>(y) * pitch);
+        int best = 0, bestAt = 0;
+        for (int x = 0; x < width;) {
+            if (row[x] < 0xff000000u) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < width && row[x] >= 0xff000000u) ++x;
+            if (x - from > best) best = x - from, bestAt = from;
+        }
+        left[static_cast<size_t>(y)] = bestAt;
+        right[static_cast<size_t>(y)] = bestAt + best;
+    }
+    // A band follows the rows while it keeps all but `slack` of its first row's run and no row
+    // is wider than it by more: a rounded corner's rows start bands of their own, or none.
+    const int slack = std::max(8, width / 32);
+    for (int y = 0; y < height;) {
+        const size_t i = static_cast<size_t>(y);
+        const int first = right[i] - left[i];
+        if (first < kCoreMinWidth) {
+            ++y;
+            continue;
+        }
+        int l = left[i], r = right[i], end = y + 1;
+        for (; end < height; ++end) {
+            const size_t j = static_cast<size_t>(end);
+            const int nl = std::max(l, left[j]), nr = std::min(r, right[j]);
+            if (nr - nl < first - slack || (right[j] - left[j]) - (nr - nl) > slack) break;
+            l = nl, r = nr;
+        }
+        if (end - y >= kCoreMinRows && r - l >= kCoreMinWidth) core.bands.push_back({l, y, r - l, end - y});
+        y = end;
+    }
+    if (core.bands.size() > static_cast<size_t>(kCoreMaxBands)) {
+        std::sort(core.bands.begin(), core.bands.end(),
+                  [](const SDL_Rect& a, const SDL_Rect& b) { return a.w * a.h > b.w * b.h; });
+        core.bands.resize(kCoreMaxBands);
+        std::sort(core.bands.begin(), core.bands.end(), [](const SDL_Rect& a, const SDL_Rect& b) { return a.y < b.y; });
+    }
+    return core;
+}
+
 void DrawList::Clear() {
     commands.clear();
     vertices.clear();
@@ -82,6 +136,16 @@ void DrawList::Rects(const SDL_FRect* r, int n, SDL_Color color) {
     commands.push_back(c);
 }
 
+namespace {
+// Units that the renderer, scaling by `k` and cutting off the fraction, puts on `pixels` exactly:
+// at or just above them (at a scale such as 0.85, 200 / 0.85 * 0.85 is a hair under 200).
+float UnitsOn(float pixels, float k) {
+    float v = pixels / k;
+    for (int i = 0; i < 8 && v * k < pixels; ++i) v = std::nextafter(v, pixels + 1e9f);
+    return v;
+}
+} // namespace
+
 bool FitCopy(SDL_FRect& dst, SDL_Rect& src, int textureWidth, int textureHeight, SDL_RendererFlip flip,
              float pixelsPerUnit, SDL_FRect bounds) {
     if (src.w <= 0 || src.h <= 0) src = {0, 0, textureWidth, textureHeight};
@@ -92,11 +156,7 @@ bool FitCopy(SDL_FRect& dst, SDL_Rect& src, int textureWidth, int textureHeight,
     // must come out at or just above its whole pixel, or a copy one pixel short is a stretched
     // one (at a scale such as 0.85, 200 / 0.85 * 0.85 is a hair under 200).
     const float k = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
-    const auto units = [k](float pixels) {
-        float v = pixels / k;
-        for (int i = 0; i < 8 && v * k < pixels; ++i) v = std::nextafter(v, pixels + 1e9f);
-        return v;
-    };
+    const auto units = [k](float pixels) { return UnitsOn(pixels, k); };
     const auto onPixels = [&] {
         dst = {units(std::round(dst.x * k)), units(std::round(dst.y * k)), units(static_cast<float>(src.w)),
                units(static_cast<float>(src.h))};
@@ -174,6 +234,108 @@ void CopyUpright(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* s
     for (const CopyBand& band : ScaledBands(*src, dst, ky, kScaledBandRows))
         SDL_RenderCopyF(renderer, texture, &band.src, &band.dst);
 }
+
+// A copy at its own size on whole pixels: the part of the texture and the target pixel its
+// corner lands on (before the viewport, which moves every copy alike).
+struct Landing {
+    SDL_Rect src;
+    int x = 0, y = 0;
+    float kx = 1, ky = 1;
+};
+bool LandsWhole(SDL_Renderer* renderer, const DrawCommand& c, Landing& at) {
+    if (c.angle != 0 || c.flip != SDL_FLIP_NONE || c.color.a != 255) return false;
+    SDL_RenderGetScale(renderer, &at.kx, &at.ky);
+    at.src = c.src;
+    if (at.src.w <= 0 || at.src.h <= 0) {
+        at.src = {0, 0, 0, 0};
+        SDL_QueryTexture(c.texture, nullptr, nullptr, &at.src.w, &at.src.h);
+    }
+    const float px = c.dst.x * at.kx, py = c.dst.y * at.ky;
+    if (static_cast<int>(c.dst.w * at.kx) != at.src.w || static_cast<int>(c.dst.h * at.ky) != at.src.h ||
+        std::fabs(px - std::round(px)) > 1e-3f || std::fabs(py - std::round(py)) > 1e-3f)
+        return false;
+    at.x = static_cast<int>(px);
+    at.y = static_cast<int>(py);
+    return true;
+}
+
+// The texels [sx, sx + w) x [sy, sy + h) of a landed copy, onto the very pixels the whole copy
+// puts them on.
+void CopyPiece(SDL_Renderer* renderer, SDL_Texture* texture, const Landing& at, int sx, int sy, int w, int h,
+               SDL_BlendMode mode) {
+    if (w <= 0 || h <= 0) return;
+    const SDL_Rect from{sx, sy, w, h};
+    const SDL_FRect to{UnitsOn(static_cast<float>(at.x + sx - at.src.x), at.kx),
+                       UnitsOn(static_cast<float>(at.y + sy - at.src.y), at.ky), UnitsOn(static_cast<float>(w), at.kx),
+                       UnitsOn(static_cast<float>(h), at.ky)};
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_RenderCopyF(renderer, texture, &from, &to);
+}
+
+// Each core band of a landed copy, as `visit(texel rect)`, cut to the copy's part.
+template <class Visit>
+void ForEachBand(const OpaqueCore& core, const Landing& at, Visit visit) {
+    const int right = at.src.x + at.src.w, bottom = at.src.y + at.src.h;
+    for (const SDL_Rect& band : core.bands) {
+        const int top = std::max(band.y, at.src.y), end = std::min(band.y + band.h, bottom);
+        const int l = std::max(band.x, at.src.x), r = std::min(band.x + band.w, right);
+        if (top < end && r - l >= kCoreMinWidth) visit(SDL_Rect{l, top, r - l, end - top});
+    }
+}
+
+// A landed copy of a texture with an opaque core: the rest blended, then the core's bands
+// copied plainly (the pieces do not overlap; each change of blending makes SDL choose its
+// blitter again, so the pieces go by blending, not by place).
+void CopyWithCore(SDL_Renderer* renderer, SDL_Texture* texture, const OpaqueCore& core, const Landing& at) {
+    const SDL_Rect& src = at.src;
+    const int right = src.x + src.w, bottom = src.y + src.h;
+    int row = src.y;  // the rows above it are drawn
+    ForEachBand(core, at, [&](const SDL_Rect& b) {
+        CopyPiece(renderer, texture, at, src.x, row, src.w, b.y - row, SDL_BLENDMODE_BLEND);
+        CopyPiece(renderer, texture, at, src.x, b.y, b.x - src.x, b.h, SDL_BLENDMODE_BLEND);
+        CopyPiece(renderer, texture, at, b.x + b.w, b.y, right - b.x - b.w, b.h, SDL_BLENDMODE_BLEND);
+        row = b.y + b.h;
+    });
+    CopyPiece(renderer, texture, at, src.x, row, src.w, bottom - row, SDL_BLENDMODE_BLEND);
+    ForEachBand(core, at, [&](const SDL_Rect& b) { CopyPiece(renderer, texture, at, b.x, b.y, b.w, b.h, SDL_BLENDMODE_NONE); });
+}
+
+// An opaque backdrop copied only where no later copy paints opaque pixels for sure (the
+// biggest few of them: each costs the backdrop a few more pieces): what is painted over is
+// not painted first. The rest of the backdrop in strips between the covers' edges.
+void CopyBackdropAround(SDL_Renderer* renderer, SDL_Texture* texture, const Landing& at, std::vector<SDL_Rect> covers) {
+    constexpr size_t kMostCovers = 6;
+    if (covers.size() > kMostCovers) {
+        std::partial_sort(covers.begin(), covers.begin() + kMostCovers, covers.end(),
+                          [](const SDL_Rect& a, const SDL_Rect& b) { return a.w * a.h > b.w * b.h; });
+        covers.resize(kMostCovers);
+    }
+    const SDL_Rect area{at.x, at.y, at.src.w, at.src.h};
+    std::vector<int> edges{area.y, area.y + area.h};
+    for (const SDL_Rect& r : covers) edges.insert(edges.end(), {r.y, r.y + r.h});
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<std::pair<int, int>> spans;
+    for (size_t i = 0; i + 1 < edges.size(); ++i) {
+        const int top = edges[i], end = edges[i + 1];
+        if (top < area.y || end > area.y + area.h) continue;
+        spans.clear();
+        for (const SDL_Rect& r : covers)
+            if (r.y <= top && r.y + r.h >= end) spans.emplace_back(r.x, r.x + r.w);
+        std::sort(spans.begin(), spans.end());
+        int x = area.x;
+        auto fill = [&](int to) {
+            if (to > x)
+                CopyPiece(renderer, texture, at, at.src.x + x - at.x, at.src.y + top - at.y, to - x, end - top,
+                          SDL_BLENDMODE_NONE);
+        };
+        for (const auto& [l, r] : spans) {
+            fill(std::min(l, area.x + area.w));
+            x = std::max(x, r);
+        }
+        fill(area.x + area.w);
+    }
+}
 } // namespace
 
 void DrawList::Copy(SDL_Texture* texture, SDL_FRect dst, float angle, SDL_RendererFlip flip, SDL_Color mod,
@@ -224,7 +386,39 @@ void DrawList::Execute(SDL_Renderer* renderer) const {
         SDL_SetRenderDrawColor(renderer, clearColor.r, clearColor.g, clearColor.b, 255);
         SDL_RenderClear(renderer);
     }
+    // Opaque cores are drawn plainly, and cut out of an opaque backdrop first, on targets up to
+    // a phone's or a 1080p window's size. On a bigger one (3840 x 2160: a 33 MB surface, far
+    // beyond the caches) the pieces cost more than the blending they save (bench/window_sizes.py).
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    const bool cores = 1LL * outW * outH <= kCoreMostTargetPixels;
+    std::vector<SDL_Rect> covers;
+    Landing backdrop;
+    const bool cutBackdrop = cores && !commands.empty() && commands.front().kind == DrawCommand::Kind::Copy &&
+                             IsOpaque(commands.front().texture) && LandsWhole(renderer, commands.front(), backdrop);
+    for (size_t i = 1; cutBackdrop && i < commands.size(); ++i) {
+        const DrawCommand& c = commands[i];
+        Landing at;
+        if (c.kind != DrawCommand::Kind::Copy || !LandsWhole(renderer, c, at)) continue;
+        const auto cover = [&](const SDL_Rect& texels) {
+            SDL_Rect onTarget{at.x + texels.x - at.src.x, at.y + texels.y - at.src.y, texels.w, texels.h};
+            const SDL_Rect area{backdrop.x, backdrop.y, backdrop.src.w, backdrop.src.h};
+            SDL_Rect inside;
+            if (SDL_IntersectRect(&onTarget, &area, &inside) && inside.w >= kCoreMinWidth && inside.h >= kCoreMinRows)
+                covers.push_back(inside);
+        };
+        if (IsOpaque(c.texture))
+            cover(at.src);
+        else if (const OpaqueCore* core = OpaqueCoreOf(c.texture))
+            ForEachBand(*core, at, cover);
+    }
     for (const DrawCommand& c : commands) {
+        if (cutBackdrop && &c == &commands.front() && !covers.empty()) {
+            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(c.texture, 255);
+            CopyBackdropAround(renderer, c.texture, backdrop, covers);
+            continue;
+        }
         switch (c.kind) {
         case DrawCommand::Kind::Geometry:
             SDL_SetRenderDrawBlendMode(renderer, c.blend);
@@ -251,6 +445,11 @@ void DrawList::Execute(SDL_Renderer* renderer) const {
             const bool solid = c.color.a == 255 && IsOpaque(c.texture);
             SDL_SetTextureBlendMode(c.texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             const SDL_Rect* src = c.src.w > 0 && c.src.h > 0 ? &c.src : nullptr;
+            Landing at;
+            if (const OpaqueCore* core = cores ? OpaqueCoreOf(c.texture) : nullptr; core && LandsWhole(renderer, c, at)) {
+                CopyWithCore(renderer, c.texture, *core, at);
+                break;
+            }
             if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
                 CopyUpright(renderer, c.texture, src, c.dst);
             else

@@ -58,6 +58,22 @@ bool IsOpaque(SDL_Texture* texture);
 void MarkColoured(SDL_Texture* texture);
 bool IsColoured(SDL_Texture* texture);
 
+// The parts of a picture's texture whose every pixel is opaque, as bands of rows each with one
+// run of columns (texture pixels, top to bottom, not overlapping): a copy at its own size draws
+// them as plain copies and blends only the rest, the same pixels at a fraction of the cost.
+// Set as the texture's user data by its owner, who keeps it as long as the texture.
+struct OpaqueCore {
+    std::vector<SDL_Rect> bands;
+};
+void SetOpaqueCore(SDL_Texture* texture, const OpaqueCore* core);
+const OpaqueCore* OpaqueCoreOf(SDL_Texture* texture);
+// The bands of an ARGB8888 picture worth copying plainly: at least kCoreMinWidth wide and
+// kCoreMinRows tall, each row's longest run of opaque pixels, a band following the rows while
+// its run moves little.
+OpaqueCore FindOpaqueCore(const void* pixels, int pitch, int width, int height);
+inline constexpr int kCoreMinWidth = 32, kCoreMinRows = 4, kCoreMaxBands = 8;
+inline constexpr long long kCoreMostTargetPixels = 2560LL * 1200;  // cores are drawn plainly on targets up to this
+
 class DrawList {
 public:
     void Clear();

@@ -35,6 +35,9 @@ constexpr long long kRefinePixelsPerFrame = 2'000'000;
 // on one thread, as a page does, about 6 to 10 ms. The rest keep their last pictures, stretched, and
 // are made in the frames after.
 constexpr long long kResizePixelsPerFrame = 250'000;
+// Pictures' pixels looked through for an opaque core a frame (about half a millisecond): not in
+// a scene's first frame, which a start waits for.
+constexpr long long kCoreLookPixelsPerFrame = 1'000'000;
 // Below this, a window too small to play in, pictures are made at this scale and shrunk.
 constexpr float kSmallestScale = 0.125f;
 constexpr SDL_Color kBackdrop{24, 24, 30, 255};
@@ -150,6 +153,7 @@ view::PictureShelf& Renderer::StartFrame(double scaledSeconds, double unscaledSe
     refineLeft = kRefinePixelsPerFrame * 4;
     pixelsMade = 0;
     resizeLeft = static_cast<long long>(kResizePixelsPerFrame * rasterScale * rasterScale);
+    coreLookLeft = kCoreLookPixelsPerFrame;
     list.Clear();
     list.SetClearColor(kBackdrop);
     placed.clear();

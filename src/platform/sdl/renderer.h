@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -178,6 +179,8 @@ private:
         bool draft = false;  // made small for a quick first frame, to be made again in full
         float ortho = 0;     // the world camera's orthographic size when it was made
         bool ahead = false;  // made ahead of need and not drawn yet: kept for when it is
+        std::unique_ptr<OpaqueCore> core;  // a big picture's opaque inside, the texture's user data
+        bool coreLooked = false;
     };
     struct PendingRaster {
         std::string sprite;
@@ -216,6 +219,8 @@ private:
     // stretched, or null when none holds that window.
     Raster* StandIn(std::vector<Raster>& sizes, int width, int height, float x0, float y0, float x1, float y1);
     void MakeRoom(long long need);
+    long long coreLookLeft = 0;    // pixels of pictures that may still be looked at for a core
+    void LookForCore(Raster& r);
     long long Budget() const;  // drops pictures not drawn in this frame until `need` more fits
     // Pictures a character may soon show, at the size it is drawn (the walk's list of them):
     // rasterised a few per frame ahead of need, so that a head turning for the first time

@@ -35,6 +35,7 @@ constexpr double kSmallestShrink = 0.5;
 // A quick first draft of a picture is made at this much of its size.
 constexpr double kDraftScale = 0.25;
 constexpr long long kRasterBatchPixels = 1'000'000;  // a big picture alone, or several small ones
+constexpr long long kCoreMinPixels = 128 * 128;  // a picture this big is looked at for an opaque core
 
 // The colour of a surface whose every pixel is the same, else nothing.
 std::optional<SDL_Color> FlatColor(SDL_Surface* surface) {
@@ -151,6 +152,7 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
     if (best && !refine) {
         best->lastUsed = frame;
         if (!aheadOfNeed) best->ahead = false;
+        LookForCore(*best);
         return holding(*best);
     }
     if (refine) refineLeft -= 1LL * best->part.w * best->part.h * 4;  // about its full size's pixels
@@ -235,7 +237,7 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
         return {};
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    sizes.push_back({texture, width, height, part, 4LL * made.w * made.h, frame, overlay, draft, cameraOrtho, aheadOfNeed});
+    sizes.push_back({texture, width, height, part, 4LL * made.w * made.h, frame, overlay, draft, cameraOrtho, aheadOfNeed, nullptr, false});
     ++picturesMade;
     pixelsMade += 1LL * made.w * made.h;
     auto& before = madeSizes[sprite];
@@ -246,6 +248,35 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
     lastNewTexture = frame;
     pending.push_back({sprite, texture, madeWidth, madeHeight, made, draft, refine});
     return holding(sizes.back());
+}
+
+void Renderer::LookForCore(Raster& r) {
+    // A big picture's opaque inside is copied without blending (bench/window_sizes.py: most of
+    // a frame was blending). Looked for in the frames after a scene's first, a few a frame; a
+    // draft is not drawn long enough to be worth it.
+    if (r.coreLooked || frame <= sceneFirstFrame || coreLookLeft <= 0) return;
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0 || 1LL * outW * outH > kCoreMostTargetPixels) return;
+    if (std::any_of(pending.begin(), pending.end(), [&](const PendingRaster& p) { return p.texture == r.texture; }))
+        return;  // its pixels are still to come
+    int w = 0, h = 0;
+    SDL_QueryTexture(r.texture, nullptr, nullptr, &w, &h);
+    const long long pixels = 1LL * w * h;
+    // One made smaller is drawn enlarged, never at its own size.
+    if (!writeInPlace || r.draft || IsOpaque(r.texture) || w < r.part.w || pixels < kCoreMinPixels) {
+        r.coreLooked = !r.draft;
+        return;
+    }
+    void* data = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(r.texture, nullptr, &data, &pitch) != 0) return;
+    auto core = std::make_unique<OpaqueCore>(FindOpaqueCore(data, pitch, w, h));
+    SDL_UnlockTexture(r.texture);
+    coreLookLeft -= pixels;
+    r.coreLooked = true;
+    if (core->bands.empty()) return;
+    SetOpaqueCore(r.texture, core.get());
+    r.core = std::move(core);
 }
 
 Renderer::Raster* Renderer::StandIn(std::vector<Raster>& sizes, int width, int height, float x0, float y0, float x1,
