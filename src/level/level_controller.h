@@ -129,7 +129,7 @@ public:
     // Levels 3-4: the bird calms the onlookers down, emptying their meters (suspicion_recovery.cpp).
     Routine StartDecreasingSuspicionSlider();
 
-    // ---- Scoring and specials (scoring_in_play.cpp, ultra_fart.cpp, specials.cpp, food_and_bird.cpp)
+    // ---- Scoring and specials (scoring_in_play.cpp, ultra_fart.cpp, look_away.cpp, food_and_bird.cpp)
     void ReleaseScore(bool isUltraFartMove);
     void IncreaseScore();
     void ActivateUltraFartMove();
@@ -203,7 +203,7 @@ private:
     void BlowOut();  // filling.cpp
     void SetImagesOnHold(bool enabled);
     void ReleaseScoreOf(float age, bool isUltraFartMove);  // scoring_in_play.cpp: ReleaseScore of an age
-    // specials.cpp: a special (the ultra fart, the bird) takes over: the watcher looks away,
+    // look_away.cpp: a special (the ultra fart, the bird) takes over: the watcher looks away,
     // the controls rest, the filling stops, the praise, the warning and the strain go, and the
     // scene dims.
     void StopTheWatcher();
