@@ -400,6 +400,11 @@ std::string ColumnString(sqlite3_stmt* stmt, int column) {
     return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
 }
 
+int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+    if (text.size() > INT_MAX) return SQLITE_TOOBIG;
+    return sqlite3_bind_text(stmt, index, text.data() ? text.data() : "", static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
 OpenedStore OpenStore(const std::string& path, const StoreKind& kind) {
     const std::string inMemory = "; " + kind.what + " will be kept in memory only";
     if (path.empty()) {

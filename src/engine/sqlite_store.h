@@ -34,6 +34,9 @@ StmtPtr Prepare(sqlite3* db, const char* sql, int& code);
 int StepWrite(sqlite3* db, sqlite3_stmt* stmt);
 // A text column as bytes (embedded NULs kept); empty for NULL.
 std::string ColumnString(sqlite3_stmt* stmt, int column);
+// Binds a view as text, kept by the caller until the statement is reset: an empty view may have
+// no data pointer, which SQLite would bind as NULL; one too long for SQLite is SQLITE_TOOBIG.
+int BindText(sqlite3_stmt* stmt, int index, std::string_view text);
 
 // A kind of store: how its files are recognised, made and read.
 struct StoreKind {

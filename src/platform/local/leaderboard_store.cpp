@@ -4,7 +4,6 @@
 #include "platform/local/leaderboard_store.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "engine/settings_store.h"
 #include "engine/sqlite_store.h"
@@ -12,6 +11,7 @@
 namespace local {
 namespace {
 
+using engine::sqlite::BindText;
 using engine::sqlite::Prepare;
 using engine::sqlite::StmtPtr;
 
@@ -60,12 +60,6 @@ engine::sqlite::StoreKind LeaderboardKind(std::vector<std::pair<std::string, int
     };
     kind.loadedCount = [&rows] { return rows.size(); };
     return kind;
-}
-
-// Binds a view as text: an empty view may have no data pointer, which SQLite would bind as NULL.
-int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
-    if (text.size() > INT_MAX) return SQLITE_TOOBIG;
-    return sqlite3_bind_text(stmt, index, text.data() ? text.data() : "", static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
 } // namespace

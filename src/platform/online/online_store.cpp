@@ -1,7 +1,6 @@
 #include "platform/online/online_store.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "engine/settings_store.h"
 #include "engine/sqlite_store.h"
@@ -9,16 +8,12 @@
 namespace online {
 namespace {
 
+using engine::sqlite::BindText;
 using engine::sqlite::Prepare;
 using engine::sqlite::StmtPtr;
 
 constexpr int kSchemaVersion = 0x53504f31;  // "SPO1"
 constexpr const char* kLabel = "Online store";
-
-int BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
-    if (text.size() > INT_MAX) return SQLITE_TOOBIG;
-    return sqlite3_bind_text(stmt, index, text.c_str(), static_cast<int>(text.size()), SQLITE_STATIC);
-}
 
 } // namespace
 
