@@ -62,8 +62,6 @@ public:
 
     /// Sends the outbox, one report at a time, oldest first, unless a send is on its way.
     void Flush();
-    /// Whether a report is on its way now.
-    bool Sending() const { return sending; }
 
 private:
     void Sent(int64_t id, const HttpResponse& response);
