@@ -6,25 +6,13 @@ import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import { before, after } from 'node:test';
-import { phone, waitFor, where, tap, touch, pageDir, serve, launch } from './harness.mjs';
+import { phone, waitFor, where, tap, touch, pageDir } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // The page served and a browser, for every check of a test file: `env.server`, `env.browser`.
-export function servedAndLaunched() {
-  const env = {};
-  before(async () => {
-    env.server = await serve();
-    env.browser = await launch();
-  });
-  after(async () => {
-    await env.browser?.close();
-    await env.server?.close();
-  });
-  return env;
-}
+export { sharedBrowser as servedAndLaunched } from './harness.mjs';
 
 // A page of the game in `context`, started; console errors are kept in `errors`.
 export async function openIn(context, url, { before = null } = {}) {
