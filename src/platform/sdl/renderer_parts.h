@@ -36,6 +36,7 @@ inline float CanvasH() { return static_cast<float>(screenCanvas.height); }
 // draws what a tinted copy of the white letters draws (and, unmodulated, SDL's fast blend
 // rounds a partly covered pixel at most a level apart from the tinted copy).
 SDL_Surface* InColour(SDL_Surface* white, SDL_Color colour);
+void ColourInPlace(SDL_Surface* argb, SDL_Color colour);  // the same, on an ARGB8888 surface
 
 inline float Length(engine::Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 

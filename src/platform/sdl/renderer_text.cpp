@@ -75,17 +75,21 @@ SDL_Surface* Outlined(SDL_Surface* letters, int rim) {
 // its generic blitter (which modulates and divides by 255 in every step, several times slower).
 SDL_Surface* render::InColour(SDL_Surface* white, SDL_Color colour) {
     SDL_Surface* out = SDL_ConvertSurfaceFormat(white, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!out || (colour.r == 255 && colour.g == 255 && colour.b == 255)) return out;
-    for (int y = 0; y < out->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
-        for (int x = 0; x < out->w; ++x) {
+    if (out) ColourInPlace(out, colour);
+    return out;
+}
+
+void render::ColourInPlace(SDL_Surface* argb, SDL_Color colour) {
+    if (colour.r == 255 && colour.g == 255 && colour.b == 255) return;
+    for (int y = 0; y < argb->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
             const Uint32 p = row[x];
             const Uint32 r = ((p >> 16) & 0xff) * colour.r / 255, g = ((p >> 8) & 0xff) * colour.g / 255,
                          b = (p & 0xff) * colour.b / 255;
             row[x] = (p & 0xff000000u) | (r << 16) | (g << 8) | b;
         }
     }
-    return out;
 }
 
 const Renderer::TextEntry* Renderer::TextTexture(const std::string& text, int pointSize, int wrapWidth, SDL_Color colour,
@@ -128,11 +132,15 @@ const Renderer::TextEntry* Renderer::TextTexture(const std::string& text, int po
     entry.white = white;
     SDL_Surface* letters = white ? white : Letters(text, pointSize, wrapWidth, outlined);
     if (letters) {
-        if (SDL_Surface* s = InColour(letters, colour)) {
+        // Letters made for this texture alone are coloured where they are (a first start makes
+        // every text of its first frame: no copy more of each).
+        const bool ownLetters = !white && letters->format->format == SDL_PIXELFORMAT_ARGB8888;
+        if (ownLetters) ColourInPlace(letters, colour);
+        if (SDL_Surface* s = ownLetters ? letters : InColour(letters, colour)) {
             entry.texture = SDL_CreateTextureFromSurface(renderer, s);
             entry.width = s->w;
             entry.height = s->h;
-            SDL_FreeSurface(s);
+            if (s != letters) SDL_FreeSurface(s);
             if (entry.texture) {
                 SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
                 MarkColoured(entry.texture);
