@@ -28,14 +28,6 @@ constexpr Vector2 kPicturePlace{430, 200};
 constexpr Vector2 kAntStart{-720, -430};
 constexpr Vector2 kAntPath[] = {{-300, -445}, {100, -420}, {500, -450}, {730, -320}, {750, 90}, {700, 400}};
 
-// Scene wiring of a button to an operation of the menu, held weakly.
-void WireMenu(Button* button, StartMenu* menu, void (StartMenu::*operation)()) {
-    Weak<StartMenu> target(menu);
-    button->persistentListeners.push_back([target, operation] {
-        if (StartMenu* m = target.Get()) (m->*operation)();
-    });
-}
-
 void WireLevel(Button* button, StartMenu* menu, int levelIndex) {
     Weak<StartMenu> target(menu);
     button->persistentListeners.push_back([target, levelIndex] {
@@ -50,7 +42,7 @@ Image* ModeButton(GameObject* page, StartMenu* menu, std::string name, std::stri
     Image* highlight = Picture(&button->gameObject(), "BG", "btn_mode_lit", {}, {260, 100});
     highlight->enabled = lit;
     Label(&button->gameObject(), "Label", std::move(caption), {}, {230, 60}, 36);
-    WireMenu(button, menu, operation);
+    WireClick(button, menu, operation);
     menu->buttons.push_back(button);
     return highlight;
 }
@@ -100,7 +92,7 @@ void BuildMenu(Scene& scene) {
         Hidden(&Picture(slot, "Img", "level_picture_" + number, kPicturePlace - place, {560, 320})->gameObject());
     }
     Button* levelsBtn = PressButton(page, "LevelsBtn", "btn_wide", {kListX, -420}, {360, 110}, "Levels");
-    WireMenu(levelsBtn, menu, &StartMenu::SelectOtherLevels);
+    WireClick(levelsBtn, menu, &StartMenu::SelectOtherLevels);
     menu->buttons.push_back(levelsBtn);
 
     // The right page.
@@ -111,10 +103,10 @@ void BuildMenu(Scene& scene) {
     menu->onlineModeBtnBG =
         ModeButton(page, menu, "OnlineModeBtn", "Online", {580, -260}, &StartMenu::OnlineModeClicked, false);
     Button* share = PressButton(page, "ShareBtn", "btn_share", {330, -400}, {110, 110});
-    WireMenu(share, menu, &StartMenu::Share);
+    WireClick(share, menu, &StartMenu::Share);
     menu->buttons.push_back(share);
     Button* review = PressButton(page, "ReviewBtn", "btn_review", {530, -400}, {110, 110});
-    WireMenu(review, menu, &StartMenu::LeaveReview);
+    WireClick(review, menu, &StartMenu::LeaveReview);
     menu->buttons.push_back(review);
 
     // Sound and full screen, beside the page corner: a phone has no keys for them.
@@ -122,11 +114,11 @@ void BuildMenu(Scene& scene) {
 
     // The page corner: how-to-play on the menu page, back on the rules page.
     Button* htp = PressButton(page, "HowToPlayBtn", "btn_help", {770, 420}, {110, 110});
-    WireMenu(htp, menu, &StartMenu::HTPClicked);
+    WireClick(htp, menu, &StartMenu::HTPClicked);
     menu->htpBtn = &htp->gameObject();
     menu->buttons.push_back(htp);
     Button* back = PressButton(page, "BackBtn", "btn_back", {770, 420}, {110, 110});
-    WireMenu(back, menu, &StartMenu::MenuBtnClicked);
+    WireClick(back, menu, &StartMenu::MenuBtnClicked);
     menu->menuBtn = Hidden(&back->gameObject());
 
     menu->objsToDisable = {title,

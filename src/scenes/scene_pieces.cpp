@@ -178,13 +178,6 @@ AudioSource* SoundSource(GameObject* parent, std::string name, AudioClip* clip, 
 
 // ---- Wiring --------------------------------------------------------------------------------
 
-void WireClick(Button* button, LevelController* controller, void (LevelController::*operation)()) {
-    Weak<LevelController> target(controller);
-    button->persistentListeners.push_back([target, operation] {
-        if (LevelController* c = target.Get()) (c->*operation)();
-    });
-}
-
 void WireShow(Button* button, GameObject* target, bool show) {
     Weak<GameObject> object(target);
     button->persistentListeners.push_back([object, show] {

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/animator.h"
@@ -99,9 +100,16 @@ void ClickUnder(const std::vector<engine::Button*>& buttons, GameObject* sounds)
 
 // ---- Wiring --------------------------------------------------------------------------------
 
-// Scene wiring of a button's click to a public operation of the scene's level controller. The
-// binding holds the controller weakly, so a click after its scene is gone does nothing.
-void WireClick(engine::Button* button, LevelController* controller, void (LevelController::*operation)());
+// Scene wiring of a button's click to a public operation of the scene's controller (a level's,
+// the menu's). The binding holds the controller weakly, so a click after its scene is gone does
+// nothing.
+template <class Controller>
+void WireClick(engine::Button* button, std::type_identity_t<Controller>* controller, void (Controller::*operation)()) {
+    engine::Weak<Controller> target(controller);
+    button->persistentListeners.push_back([target, operation] {
+        if (Controller* c = target.Get()) (c->*operation)();
+    });
+}
 // Scene wiring that shows or hides an object on click (pages of a panel).
 void WireShow(engine::Button* button, GameObject* target, bool show);
 
