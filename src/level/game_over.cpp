@@ -89,13 +89,7 @@ void LevelController::Reset() {
         StopCoroutine(kStartMoveWithDelay);
     }
     StopCoroutine(moveRandomHeadCoroutine);
-    if (r.hasToiletCharacters) {
-        // The toilet character acting at the end falls silent.
-        const size_t i = static_cast<size_t>(toiletCharIndex);
-        toiletCharsAudioSource[i]->Pause();
-        toiletCharAnims[i]->SetBool("DoAnticipation", false);
-        toiletCharAnims[i]->SetBool("DoFart", false);
-    }
+    if (r.hasToiletCharacters) QuietTheToiletCharacter();  // the one acting at the end falls silent
     StopCoroutine(fartBar.fillIncomingBarCoroutine);
 
     fartBar.holdFartAudioSource->Stop();

@@ -26,10 +26,7 @@ void LevelController::SetAllPlayerBools(bool value) {
 void LevelController::StopTheWatcher() {
     customerWatching = false;
     if (rules().hasToiletCharacters) {
-        const size_t i = static_cast<size_t>(toiletCharIndex);
-        toiletCharsAudioSource[i]->Pause();
-        toiletCharAnims[i]->SetBool("DoAnticipation", false);
-        toiletCharAnims[i]->SetBool("DoFart", false);
+        QuietTheToiletCharacter();
         onlookers[0].animator->SetBool("LookBack", false);
         onlookers[0].meter->gameObject().SetActive(false);
         return;
