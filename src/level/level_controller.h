@@ -1,6 +1,6 @@
 // The level controller: the hub of one play of a level. It owns the play's state and composes
 // its subjects (the fart bar, the onlookers and the waitress, the bird, the play state); its
-// operations are the design's, each a short run of steps over them, in the chapter files of
+// operations keep the game's original names, each a short run of steps over them, in the chapter files of
 // src/level/ named for what they do. One implementation serves the three controller classes
 // (game_managers.h); what differs between levels is their rules (level_rules.h) and a few named
 // hooks. A controller lives exactly as long as its scene.

@@ -1,5 +1,5 @@
 // What a level's scene gives its controller: the objects, pictures, sounds and animators
-// that the play shows and drives, under the design's field names. The scene sets every one
+// that the play shows and drives, under the game's original field names. The scene sets every one
 // (a scene test checks each that a level reads); the controller's play never assigns them.
 #pragma once
 #include <string>

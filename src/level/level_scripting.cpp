@@ -1,5 +1,5 @@
 // What a level shows to `simulate` and to tests: its controls by field name, its public
-// operations by name, and its state under the design's field names.
+// operations by name, and its state under the game's original field names.
 #include <functional>
 #include <string>
 #include <utility>
