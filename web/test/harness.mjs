@@ -6,6 +6,7 @@ import path from 'node:path';
 import os from 'node:os';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
+import assert from 'node:assert/strict';
 import { before, after } from 'node:test';
 import puppeteer from 'puppeteer-core';
 import { serve as serveFolder } from '../server.mjs';
@@ -140,4 +141,16 @@ export async function closeGame(page) {
   await page.close();
   // Closing its last page may have taken the context with it already.
   await context.close().catch(() => {});
+}
+
+// `body` on a fresh page of the game (openGame's options), closed after however it ends; no error
+// may reach the page's console meanwhile.
+export async function onFreshGame(browser, url, body, options = {}) {
+  const { page, errors } = await openGame(browser, url, options);
+  try {
+    await body(page);
+    assert.deepEqual(errors, []);
+  } finally {
+    await closeGame(page);
+  }
 }

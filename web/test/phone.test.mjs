@@ -4,7 +4,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  serve, launch, openGame, closeGame, waitFor, state, where, touch, tap, fingerEvent, startLevel, untilLevelTime,
+  serve, launch, openGame, closeGame, onFreshGame, waitFor, state, where, touch, tap, fingerEvent, startLevel, untilLevelTime,
 } from './harness.mjs';
 
 let server, browser;
@@ -21,15 +21,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // A check on a fresh page of the game; no error may reach the page's console meanwhile.
 function pageTest(name, body) {
-  test(name, async () => {
-    const { page, errors } = await openGame(browser, server.url);
-    try {
-      await body(page);
-      assert.deepEqual(errors, []);
-    } finally {
-      await closeGame(page);
-    }
-  });
+  test(name, () => onFreshGame(browser, server.url, body));
 }
 
 // Counts the colours of a screenshot on a grid, decoded by the browser itself.

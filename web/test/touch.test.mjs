@@ -3,7 +3,7 @@
 // is then tapped for real, so a control the finger missed cannot pass.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { sharedBrowser, openGame, closeGame, waitFor, state, where, touch, tap, startLevel, untilLevelTime } from './harness.mjs';
+import { sharedBrowser, onFreshGame, waitFor, state, where, touch, tap, startLevel, untilLevelTime } from './harness.mjs';
 
 const shared = sharedBrowser();
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -19,15 +19,7 @@ async function cancelledTouch(page, name) {
   await sleep(250);
 }
 
-async function withGame(body) {
-  const { page, errors } = await openGame(shared.browser, shared.server.url);
-  try {
-    await body(page);
-    assert.deepEqual(errors, []);
-  } finally {
-    await closeGame(page);
-  }
-}
+const withGame = (body) => onFreshGame(shared.browser, shared.server.url, body);
 
 const game = async (page) => (await state(page)).state;
 

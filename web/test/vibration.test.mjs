@@ -3,7 +3,7 @@
 // fart each give their bump, none with "Vibration" turned off.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { sharedBrowser, openGame, closeGame, waitFor, state, where, tap, touch, startLevel } from './harness.mjs';
+import { sharedBrowser, onFreshGame, waitFor, state, where, tap, touch, startLevel } from './harness.mjs';
 
 const shared = sharedBrowser();
 
@@ -22,15 +22,8 @@ function recordVibrations() {
 }
 const calls = (page) => page.evaluate(() => window.vibrations);
 
-async function withGame(query, body, before = recordVibrations) {
-  const { page, errors } = await openGame(shared.browser, shared.server.url, { query, before });
-  try {
-    await body(page);
-    assert.deepEqual(errors, []);
-  } finally {
-    await closeGame(page);
-  }
-}
+const withGame = (query, body, before = recordVibrations) =>
+  onFreshGame(shared.browser, shared.server.url, body, { query, before });
 
 // The browser vibrates only after the player has touched the page: a tap on the menu's title, or
 // in the middle of a level's scene.
