@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "engine/settings_store.h"
 #include "engine/sqlite_store.h"
 
@@ -14,6 +18,22 @@ using engine::sqlite::StmtPtr;
 
 constexpr int kSchemaVersion = 0x53504f31;  // "SPO1"
 constexpr const char* kLabel = "Online store";
+
+// The file holds the player's bearer token, which must stay readable to be sent: keep it the
+// player's alone (the settings' folder is usually 0700 already, but --prefs may name any folder).
+// An empty file is a valid empty database, so creating it here changes nothing else; the journal
+// files SQLite makes beside it take the same mode.
+void KeepToThePlayer(const std::string& path) {
+    if (path.empty()) return;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+        ::chmod(path.c_str(), st.st_mode & 0700);
+}
 
 } // namespace
 
@@ -33,6 +53,7 @@ OnlineStore::~OnlineStore() = default;
 std::unique_ptr<OnlineStore> OnlineStore::InMemory() { return std::unique_ptr<OnlineStore>(new OnlineStore()); }
 
 std::unique_ptr<OnlineStore> OnlineStore::Open(const std::string& path) {
+    KeepToThePlayer(path);
     auto store = InMemory();
     auto statements = std::make_unique<Connection>();
     std::vector<std::pair<std::string, Player>> players;

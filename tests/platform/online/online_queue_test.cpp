@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
@@ -135,6 +137,26 @@ TEST(OnlineQueue, AScoreReportedOfflineSurvivesARestartAndIsSentAtTheNextSignIn)
     EXPECT_EQ(nlohmann::json::parse(http.requests[0].body)["score"], 9);
     http.Answer(201, R"({"accepted":true,"rank":3})");
     EXPECT_TRUE(OnlineStore::Open(path)->Queued(kService).empty());
+}
+
+// The store keeps the bearer token: whatever folder --prefs names, no one but the player reads it.
+TEST(OnlineQueue, TheStoreThatKeepsTheTokenIsThePlayersAlone) {
+    TempDir dir;
+    std::filesystem::permissions(dir.path, std::filesystem::perms::all);  // a folder open to all
+    const std::string fresh = dir.File("fresh-online-player.db");
+    const std::string loose = dir.File("loose-online-player.db");
+    std::FILE* made = std::fopen(loose.c_str(), "w");
+    ASSERT_NE(made, nullptr);
+    std::fclose(made);
+    std::filesystem::permissions(loose, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                            std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    for (const std::string& path : {fresh, loose}) {
+        SCOPED_TRACE(path);
+        auto store = OnlineStore::Open(path);
+        store->SetPlayer(kService, {"id-1", "secret-token"});
+        const auto perms = std::filesystem::status(path).permissions();
+        EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all), std::filesystem::perms::none);
+    }
 }
 
 TEST(OnlineQueue, AScoreWithoutARecordedPlayOfItsLevelIsNotSent) {
