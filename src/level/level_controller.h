@@ -207,7 +207,7 @@ private:
     // the controls rest, the filling stops, the praise, the warning and the strain go, and the
     // scene dims.
     void StopTheWatcher();
-    void QuietTheToiletCharacter();  // watch_cycle.cpp: the toilet character of this cycle falls silent
+    void QuietTheToiletCharacter();  // toilet_character.cpp: the toilet character of this cycle falls silent
     void FreezeForSpecial(PlayState::Phase special);
     void SetAllPlayerBools(bool value);
     // tutorials.cpp: a tutorial stops a running push unscored (`particles`: its clouds too);

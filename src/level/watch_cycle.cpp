@@ -67,13 +67,6 @@ LevelController::Routine LevelController::WatchCycleSeated(float delay, bool mid
     moveRandomHeadCoroutine = StartCoroutine(std::move(next));
 }
 
-void LevelController::QuietTheToiletCharacter() {
-    const size_t i = static_cast<size_t>(toiletCharIndex);
-    toiletCharsAudioSource[i]->Pause();
-    toiletCharAnims[i]->SetBool("DoAnticipation", false);
-    toiletCharAnims[i]->SetBool("DoFart", false);
-}
-
 LevelController::Routine LevelController::WatchCycleSupervisor(float delay) {
     co_await WaitForSeconds(delay);
     toiletCharIndex = Random::Range(0, 3);
