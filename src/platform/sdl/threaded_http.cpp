@@ -2,7 +2,12 @@
 #ifndef __EMSCRIPTEN__
 #include "platform/sdl/threaded_http.h"
 
-#include <httplib.h>
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/log.h"
+#include "platform/sdl/http_exchange.h"
 
 namespace sdl {
 
@@ -13,7 +18,32 @@ std::optional<std::string> ThreadedHttp::AddressProblem(const std::string& addre
     return std::nullopt;
 }
 
-ThreadedHttp::ThreadedHttp(std::string a) : address(std::move(a)), worker([this] { Work(); }) {}
+std::unique_ptr<HttpExchange> OpenHttpExchange(const std::string& address, const std::string& modulePath,
+                                               std::string& error) {
+    std::vector<std::string> candidates;
+    if (!modulePath.empty()) {
+        candidates.push_back(modulePath);
+    } else if (char* base = SDL_GetBasePath()) {
+        candidates = {std::string(base) + kHttpModule, std::string(base) + "../" + kHttpModule};
+        SDL_free(base);
+    }
+    if (candidates.empty()) candidates.emplace_back(kHttpModule);
+    void* module = nullptr;
+    for (const std::string& path : candidates)
+        if ((module = SDL_LoadObject(path.c_str()))) break;
+    if (!module) {
+        error = "cannot load " + candidates.front() + ": " + SDL_GetError();
+        return nullptr;
+    }
+    using Open = HttpExchange* (*)(const char*);
+    const auto open = reinterpret_cast<Open>(SDL_LoadFunction(module, "sp_open_http_exchange"));
+    std::unique_ptr<HttpExchange> exchange(open ? open(address.c_str()) : nullptr);
+    if (!exchange) error = candidates.front() + " makes no client: " + SDL_GetError();
+    return exchange;
+}
+
+ThreadedHttp::ThreadedHttp(std::string a, std::string module)
+    : address(std::move(a)), modulePath(std::move(module)), worker([this] { Work(); }) {}
 
 ThreadedHttp::~ThreadedHttp() {
     {
@@ -35,11 +65,14 @@ void ThreadedHttp::Send(online::HttpRequest request, std::function<void(online::
 
 void ThreadedHttp::Poll() {
     std::vector<std::pair<online::HttpResponse, std::function<void(online::HttpResponse)>>> due;
+    std::string problem;
     {
         std::lock_guard<std::mutex> hold(lock);
         due.swap(answers);
         unanswered -= static_cast<int>(due.size());
+        problem.swap(loadError);
     }
+    if (!problem.empty()) engine::Log::Error("The leaderboard service cannot be reached: " + problem);
     for (auto& [response, done] : due)
         if (done) done(std::move(response));
 }
@@ -50,10 +83,13 @@ bool ThreadedHttp::Busy() {
 }
 
 void ThreadedHttp::Work() {
-    httplib::Client client(address);
-    client.set_connection_timeout(3, 0);
-    client.set_read_timeout(10, 0);
-    client.set_write_timeout(10, 0);
+    // Loaded here, off the main thread, while the game starts; said on the main thread by Poll.
+    std::string error;
+    const std::unique_ptr<HttpExchange> exchange = OpenHttpExchange(address, modulePath, error);
+    if (!exchange) {
+        std::lock_guard<std::mutex> hold(lock);
+        loadError = error;
+    }
     for (;;) {
         std::pair<online::HttpRequest, std::function<void(online::HttpResponse)>> next;
         {
@@ -63,13 +99,8 @@ void ThreadedHttp::Work() {
             next = std::move(requests.front());
             requests.pop_front();
         }
-        online::HttpResponse response;
-        httplib::Headers headers;
-        if (!next.first.token.empty()) headers.emplace("Authorization", "Bearer " + next.first.token);
-        httplib::Result result = next.first.method == "POST"
-                                     ? client.Post(next.first.path.c_str(), headers, next.first.body, "application/json")
-                                     : client.Get(next.first.path.c_str(), headers);
-        if (result) response = {result->status, result->body};
+        // Without the module every request goes unanswered, as without a network.
+        online::HttpResponse response = exchange ? exchange->Send(next.first) : online::HttpResponse{};
         std::lock_guard<std::mutex> hold(lock);
         answers.emplace_back(std::move(response), std::move(next.second));
     }

@@ -1,6 +1,7 @@
-// The window's way to the leaderboard service: plain HTTP/1.1 (cpp-httplib) on a worker thread of
-// its own, one request at a time, its answers handed over on the main thread by Poll (the
-// window's loop calls it every frame). HTTPS belongs to a reverse proxy in front of the service.
+// The window's way to the leaderboard service: plain HTTP/1.1 (cpp-httplib, in a module loaded by
+// the worker, http_exchange.h) on a worker thread of its own, one request at a time, its answers
+// handed over on the main thread by Poll (the window's loop calls it every frame). HTTPS belongs
+// to a reverse proxy in front of the service.
 #pragma once
 #include <condition_variable>
 #include <deque>
@@ -21,7 +22,8 @@ public:
     // Why an address cannot be used ("http://HOST:PORT" only), or nullopt.
     static std::optional<std::string> AddressProblem(const std::string& address);
 
-    explicit ThreadedHttp(std::string address);
+    // `module`: the HTTP module's file (empty: the one beside the program).
+    explicit ThreadedHttp(std::string address, std::string module = "");
     ~ThreadedHttp() override;  // an answer still on its way is dropped
     ThreadedHttp(const ThreadedHttp&) = delete;
     ThreadedHttp& operator=(const ThreadedHttp&) = delete;
@@ -35,11 +37,12 @@ public:
 private:
     void Work();
 
-    std::string address;
+    std::string address, modulePath;
     std::mutex lock;
     std::condition_variable wake;
     bool stopping = false;
     int unanswered = 0;  // sent, not yet handed over by Poll
+    std::string loadError;  // why the module did not load, until Poll says it
     std::deque<std::pair<online::HttpRequest, std::function<void(online::HttpResponse)>>> requests;
     std::vector<std::pair<online::HttpResponse, std::function<void(online::HttpResponse)>>> answers;
     std::thread worker;
