@@ -24,9 +24,11 @@ constexpr int kLevelsPerPage = 4;  // between the title and the Levels button
 // Where every level's picture shows, on the right page.
 constexpr Vector2 kPicturePlace{430, 200};
 
-// The ant's walk, in page coordinates: along the bottom margin and up the right edge.
-constexpr Vector2 kAntStart{-720, -430};
-constexpr Vector2 kAntPath[] = {{-300, -445}, {100, -420}, {500, -450}, {730, -320}, {750, 90}, {700, 400}};
+// The ant's walk, in page coordinates: up the left page beside the fold, across it and down
+// the right page, in the strips that no word or button reaches on either face of the page
+// (the list ends 130 left of the fold, the right page's pictures 60 right of it).
+constexpr Vector2 kAntStart{-190, -430};
+constexpr Vector2 kAntPath[] = {{-75, -400}, {-75, 280}, {55, 300}, {55, -420}};
 
 void WireLevel(Button* button, StartMenu* menu, int levelIndex) {
     Weak<StartMenu> target(menu);

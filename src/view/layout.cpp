@@ -74,8 +74,10 @@ std::vector<std::string> LayoutFaults(const std::vector<Placed>& placed, CanvasS
             const bool aWord = wordy(a), bWord = wordy(b);
             const bool aBanner = a.kind == Placed::Kind::Picture && !a.world;
             const bool bBanner = b.kind == Placed::Kind::Picture && !b.world;
-            // Words and controls among themselves, and words on an overlay picture not their own.
-            const bool matters = ((aControl || aWord) && (bControl || bWord)) || (aWord && bBanner) || (bWord && aBanner);
+            // Words and controls among themselves, words on an overlay picture not their own, and
+            // a picture over a control (a critter walking across a button hides what it says).
+            const bool matters = ((aControl || aWord) && (bControl || bWord)) || (aWord && bBanner) || (bWord && aBanner) ||
+                                 (aControl && bBanner);
             if (!matters || Related(a, b) || !Overlap(a.box, b.box)) continue;
             // A word on the card or window it is written on (a picture beside it in its group)
             // is at home there; a word wholly under a later picture (a page over a panel) is put away.
@@ -85,6 +87,8 @@ std::vector<std::string> LayoutFaults(const std::vector<Placed>& placed, CanvasS
                 const bool cardLater = &card > &word;
                 if (Inside(word.box, card.box) && (cardLater || IsWithin(word.object, card.object->parent()))) continue;
             }
+            // A control wholly under a later picture (a rules page over the pause panel) is put away.
+            if (aControl && bBanner && !bWord && Inside(a.box, b.box)) continue;
             // Two words of one bubble, a word bubble's own text.
             if (a.object->parent() == b.object->parent() && a.world && b.world) continue;
             faults.push_back("overlap: " + Describe(a) + " and " + Describe(b));

@@ -2,7 +2,8 @@
 // dims as boxes on the canvas (pixels, origin top left), in drawing order, and the check's rules
 // on them. A text or a control must not overlap another (a label on its own button is its
 // own), a text must not sit on an overlay picture that is not its own (a banner, a praise word),
-// and no text, control or overlay picture may be cut by the screen's edge. Whatever a
+// no overlay picture may lie over part of a control (a critter on a button), and no text,
+// control or overlay picture may be cut by the screen's edge. Whatever a
 // screen-wide dim covers (the HUD under a panel) is put away and not checked.
 #pragma once
 #include <cstdint>

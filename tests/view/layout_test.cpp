@@ -39,4 +39,28 @@ TEST(LayoutCheckRules, FindsOverlapsAndCutsAndLetsALabelSitOnItsButton) {
               1u);
 }
 
+// A picture over a control hides part of it (a critter on a button); a page wholly over a
+// panel's controls puts them away.
+TEST(LayoutCheckRules, FindsAPictureOverAControlButNotAPageOverAPanel) {
+    engine::Scene scene("Boxes", 0);
+    engine::GameObject* root = scene.CreateObject("Root");
+    engine::GameObject *button = root->AddChild("Btn"), *critter = root->AddChild("Ant"), *page = root->AddChild("Page");
+    const view::CanvasShape canvas{1920, 1080};
+    const auto at = [](engine::GameObject* o, Placed::Kind k, view::Box box) { return Placed{k, o, box, 1, false, false}; };
+    EXPECT_EQ(LayoutFaults({at(button, Placed::Kind::Control, {100, 100, 300, 100}),
+                            at(critter, Placed::Kind::Picture, {120, 130, 46, 60})},
+                           canvas)
+                  .size(),
+              1u);
+    EXPECT_TRUE(LayoutFaults({at(critter, Placed::Kind::Picture, {120, 130, 46, 60}),
+                              at(button, Placed::Kind::Control, {100, 100, 300, 100})},
+                             canvas)
+                    .empty())
+        << "a picture under a control is the control's backdrop";
+    EXPECT_TRUE(LayoutFaults({at(button, Placed::Kind::Control, {100, 100, 300, 100}),
+                              at(page, Placed::Kind::Picture, {50, 50, 1200, 800})},
+                             canvas)
+                    .empty());
+}
+
 } // namespace

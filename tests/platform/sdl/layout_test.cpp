@@ -23,6 +23,7 @@
 #include "engine/ui.h"
 #include "level/game_managers.h"
 #include "level/level_catalog.h"
+#include "menu/start_menu.h"
 #include "platform/local/leaderboard_store.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/renderer.h"
@@ -214,6 +215,29 @@ INSTANTIATE_TEST_SUITE_P(PhoneShapes, SafeAreaLayout,
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
 
+// Opens a scene (seed 1, silent, settings of its own in `dir`, playing `script` if given) in a
+// window of that shape, recording what each frame puts where.
+bool OpenRecorded(sdl::GameWindow& game, int scene, const fs::path& dir, const Aspect& aspect, const std::string& script = {}) {
+    test_shot::UseHeadlessDrivers();
+    WindowOptions options;
+    options.scene = scene;
+    options.prefsPath = (dir / "prefs.db").string();
+    options.seed = 1;
+    if (!script.empty()) {
+        options.scriptPath = (dir / "script.txt").string();
+        std::ofstream(options.scriptPath) << script;
+    }
+    Global::currentLevel = 0;
+    std::string error;
+    if (game.Open(options, RegisterGameScenes, error, aspect.width, aspect.height) != 0) {
+        ADD_FAILURE() << error;
+        return false;
+    }
+    game.SetSoundEnabled(false);
+    game.renderer().SetRecordLayout(true);
+    return true;
+}
+
 // The waitress at each stop of her walk, standing, with every meter of the level up (she and
 // the diners or swimmers watching at once): no face on another figure, no meter on a face or
 // on another meter, each by its owner's head, nothing cut.
@@ -221,19 +245,10 @@ class WaitressStops : public ::testing::TestWithParam<std::tuple<int, Aspect>> {
 
 TEST_P(WaitressStops, EveryFigureStaysWholeAndEveryMeterClear) {
     const auto& [level, aspect] = GetParam();
-    test_shot::UseHeadlessDrivers();
     const TempDir temp("sp_layout_waitress_" + std::to_string(level) + "_" + aspect.name);
     engine::CaptureLogSink log;
-    WindowOptions options;
-    options.scene = level;
-    options.prefsPath = (temp.path / "prefs.db").string();
-    options.seed = 1;
-    Global::currentLevel = 0;
     sdl::GameWindow game;
-    std::string error;
-    ASSERT_EQ(game.Open(options, RegisterGameScenes, error, aspect.width, aspect.height), 0) << error;
-    game.SetSoundEnabled(false);
-    game.renderer().SetRecordLayout(true);
+    ASSERT_TRUE(OpenRecorded(game, level, temp.path, aspect));
     while (game.engine().unscaledTime < 0.5) game.Frame(1.0 / 60);
     engine::GameObject* holder = game.engine().ActiveScene()->FindAnywhere("GameManager");
     ASSERT_NE(holder, nullptr);
@@ -262,6 +277,38 @@ INSTANTIATE_TEST_SUITE_P(RestaurantAndPools, WaitressStops,
                          ::testing::Combine(::testing::Values(1, 2), ::testing::ValuesIn(kAspects)),
                          [](const auto& info) {
                              return "Level" + std::to_string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         });
+
+// The menu's ant walks its whole path once a visit, on both faces of the page: at no step of
+// it over a word or a control.
+class MenuAnt : public ::testing::TestWithParam<std::tuple<bool, Aspect>> {};
+
+TEST_P(MenuAnt, WalksClearOfEveryWordAndControl) {
+    const auto& [rules, aspect] = GetParam();
+    const TempDir temp(std::string("sp_layout_ant_") + (rules ? "rules_" : "menu_") + aspect.name);
+    engine::CaptureLogSink log;
+    sdl::GameWindow game;
+    ASSERT_TRUE(OpenRecorded(game, 0, temp.path, aspect, rules ? "0.5 click HowToPlayBtn\n" : ""));
+    auto* menu = game.engine().ActiveScene()->FindAnywhere("StartMenu")->GetComponent<StartMenu>();
+    ASSERT_NE(menu, nullptr);
+    int faulty = 0;
+    bool walked = false;  // the ant reached its last waypoint
+    for (int frame = 1; frame <= 60 * 40 && !walked; ++frame) {
+        game.Frame(1.0 / 60);
+        walked = frame > 60 && !menu->moveAnt && !menu->rotateObj && menu->waypointNumber == 0;
+        if (frame % 10 != 0 && !walked) continue;
+        for (const std::string& f : LayoutFaults(game.renderer().Layout(), sdl::screenCanvas))
+            if (faulty < 8) ADD_FAILURE() << "at " << frame / 60.0 << " s: " << f, ++faulty;
+    }
+    EXPECT_TRUE(walked) << "the ant had not ended its walk in 40 s";
+    const engine::Vector3 end = menu->wayPoints.back()->localPosition, at = menu->antObj->localPosition;
+    EXPECT_NEAR(at.x, end.x, 0.1f);
+    EXPECT_NEAR(at.y, end.y, 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPagesEveryShape, MenuAnt, ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kAspects)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "rules_" : "menu_") + std::get<1>(info.param).name;
                          });
 
 // The leaderboards list whatever the store holds: the longest numbers it can keep, either sign,
