@@ -103,8 +103,13 @@ void BuildFoodDistraction(GameObject* content, LevelController& c, const FoodLay
 }
 
 void BuildBird(const Stage& stage, LevelController& c, int level, std::string sprite, Vector2 size) {
+    // The ends of the flight, where the bird waits for its next one, lie off screen on every
+    // shape up to 21:9: a unit of its flight is wider than a canvas pixel, its picture as drawn.
+    constexpr float kFlightStretch = 1.35f;
+    GameObject* flight = Node(stage.content, "BirdFlight", {}, {});
+    flight->transform().localScale = {kFlightStretch, 1, 1};
     const Vector3 start = RulesFor(level).birdDefaultPos;
-    Button* bird = PressButton(stage.content, "Bird", std::move(sprite), start.XY(), size);
+    Button* bird = PressButton(flight, "Bird", std::move(sprite), start.XY(), {size.x / kFlightStretch, size.y});
     bird->gameObject().transform().localPosition = start;
     WireClick(bird, &c, &LevelController::ActivateBirdPressed);
     c.bird.objectToMove = Hidden(&bird->gameObject());

@@ -60,7 +60,11 @@ std::vector<std::string> LayoutFaults(const std::vector<Placed>& placed, CanvasS
     };
     std::vector<std::string> faults;
     for (const Placed* p : shown) {
-        const bool checked = p->kind != Placed::Kind::Picture || !p->world || wordy(*p);
+        // What the world holds wholly beyond the view (a bird waiting off screen) is not cut:
+        // it is not seen.
+        const bool beyond = p->world && (p->box.x + p->box.w <= 0 || p->box.y + p->box.h <= 0 ||
+                                         p->box.x >= canvas.width || p->box.y >= canvas.height);
+        const bool checked = (p->kind != Placed::Kind::Picture || !p->world || wordy(*p)) && !beyond;
         constexpr float kSlack = 1;
         if (checked && (p->box.x < -kSlack || p->box.y < -kSlack || p->box.x + p->box.w > canvas.width + kSlack ||
                         p->box.y + p->box.h > canvas.height + kSlack))

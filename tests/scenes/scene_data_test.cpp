@@ -551,7 +551,8 @@ TEST(SceneData, OfficeHasThreeToiletCharactersAndABirdAtTheStartOfItsFlight) {
         LevelController* withBird = ControllerOf(harness.Load(level));
         ASSERT_NE(withBird, nullptr);
         EXPECT_EQ(withBird->bird.objectToMove->transform().localPosition, RulesFor(level).birdDefaultPos) << level;
-        EXPECT_EQ(withBird->bird.objectToMove->parent(), &withBird->gameObject()) << level;
+        // It flies in the place, which the close-in moves: under the controller's object.
+        EXPECT_TRUE(IsUnder(withBird->bird.objectToMove, &withBird->gameObject())) << level;
     }
 }
 

@@ -63,4 +63,16 @@ TEST(LayoutCheckRules, FindsAPictureOverAControlButNotAPageOverAPanel) {
                     .empty());
 }
 
+// A control of the world wholly beyond the view (a bird waiting off screen) is not seen, so
+// not cut; one half out is.
+TEST(LayoutCheckRules, AWorldControlBeyondTheViewIsNotCut) {
+    engine::Scene scene("Boxes", 0);
+    engine::GameObject* bird = scene.CreateObject("Bird");
+    const view::CanvasShape canvas{1920, 1080};
+    const auto world = [&](view::Box box) { return Placed{Placed::Kind::Control, bird, box, 1, true, false}; };
+    EXPECT_TRUE(LayoutFaults({world({-480, 300, 180, 140})}, canvas).empty());
+    EXPECT_TRUE(LayoutFaults({world({1920, 300, 180, 140})}, canvas).empty());
+    EXPECT_EQ(LayoutFaults({world({-130, 300, 180, 140})}, canvas).size(), 1u);
+}
+
 } // namespace
