@@ -1,7 +1,8 @@
 // The controller's frame update: the waitress walks or the bird flies, the waitress's meter
 // shows while she watches, every onlooker who sees the player farting fills his busted meter,
-// and after a blow-out the player's picture is carried away. All of it runs on the frame time,
-// so nothing moves while the game is paused.
+// and after a blow-out the player's picture is carried away; once everyone has moved, each
+// meter that is up shows only what it tells. All of it runs on the frame time, so nothing
+// moves while the game is paused.
 #include "level/level_controller.h"
 
 using namespace engine;
@@ -38,11 +39,8 @@ void LevelController::FillMeters() {
             customerCheck = true;
             StartCoroutine(PlayerDetected());
         }
-        // The supervisor is the only one who watches in level 4: his meter fills whatever
-        // the index says.
-        const int index = rules().watch == WatchKind::Supervisor ? 0 : customerIndex;
-        if (index >= 0 && index < static_cast<int>(onlookers.size()) &&
-            onlookers[static_cast<size_t>(index)].Watch(Time::deltaTime(), requiredHoldTime) && !gameOver) {
+        const int index = WatcherIndex();
+        if (index >= 0 && onlookers[static_cast<size_t>(index)].Watch(Time::deltaTime(), requiredHoldTime) && !gameOver) {
             gameOver = true;
             Busted(index);
         }
@@ -57,4 +55,20 @@ void LevelController::FillMeters() {
             WaitressBusted();
         }
     }
+}
+
+int LevelController::WatcherIndex() const {
+    if (!customerWatching) return -1;
+    // The supervisor is the only one who watches in level 4: he is the watcher whatever the
+    // index says.
+    const int index = rules().watch == WatchKind::Supervisor ? 0 : customerIndex;
+    return index >= 0 && index < static_cast<int>(onlookers.size()) ? index : -1;
+}
+
+// A meter that is up tells the player that farting now fills it, or what it holds (onlooker.h);
+// after the end of play nothing fills any more.
+void LevelController::LateUpdate() {
+    const int watcher = gameOver ? -1 : WatcherIndex();
+    for (size_t i = 0; i < onlookers.size(); ++i) onlookers[i].ShowMeterWhile(static_cast<int>(i) == watcher);
+    if (rules().hasWaitress) waitress.ShowMeterWhile(waitress.waitressWatching && !gameOver);
 }

@@ -82,6 +82,7 @@ public:
     void StartGame();
     Routine StartWithDelay();
     void Update() override;
+    void LateUpdate() override;  // what the meters that are up show, once everyone has moved
 
     // ---- The bar and the controls (filling.cpp, push_hold.cpp) ---------------------------
     void IncreseFartRateByTIme();
@@ -194,6 +195,7 @@ protected:
 private:
     // Steps more than one chapter takes (each defined in the chapter named).
     void FillMeters();                       // frame_update.cpp
+    int WatcherIndex() const;  // the onlooker whose meter farting fills now, or -1
     Routine WatchCycleSeated(float delay, bool middle);  // watch_cycle.cpp
     Routine WatchCycleSupervisor(float delay);
     void ShowMeterOf(int index, bool shown);

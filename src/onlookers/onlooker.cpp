@@ -50,6 +50,13 @@ void Onlooker::TurnAway() {
     animator->SetBool(looksBack ? "LookBack" : "TurnHead", looksBack);
 }
 
+void Onlooker::ShowMeterWhile(bool watched) {
+    if (!meter) return;
+    const bool tells = watched || meter->value() > meter->minValue;
+    meter->enabled = tells;
+    if (auto* pill = meter->gameObject().GetComponent<engine::Image>()) pill->enabled = tells;
+}
+
 bool OnlookerNames::Has(std::string_view fieldName) const {
     for (const char* name : {animator, meter, watchTimer, clips, remarkPool, verdictPool})
         if (name && fieldName == name) return true;

@@ -74,6 +74,10 @@ struct Onlooker {
     void TurnToPlayer();   // his head turns ("TurnHead"), or he stops looking back ("LookBack")
     void StartWatching();  // his meter shows
     void TurnAway();       // his meter hides; his head turns back, or he looks back at the toilets
+    // What his meter, while it is up, tells the player: that farting now fills it (`watched`:
+    // he watches, in play), or how much he has seen. Telling neither - empty, and he does not
+    // watch (his watch is ending, the play is over, the bird calms the others) - it draws nothing.
+    void ShowMeterWhile(bool watched);
 
     // Draws a line; `last` is the remark said last (a Fresh draw avoids it).
     int32_t DrawRemark(int32_t last) { return Draw(remark, remarkPool, last); }

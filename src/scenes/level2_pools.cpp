@@ -63,7 +63,7 @@ void BuildPools(Scene& scene) {
     // and her feet over the swimmers' heads: no one's face ever sits on another's picture.
     GameObject* waitress = &Picture(place, "Waitress", "waitress_pool", {-840, kPoolsideY}, {150, 290})->gameObject();
     gm->waitress.animator = Animate(waitress, kWaitressParams);
-    gm->waitress.meter = MeterDisplay(waitress, {0, 175});
+    gm->waitress.meter = MeterDisplay(waitress, {16, 175});  // clear of the couple at the man's seat
     gm->waitress.closeIn = {0, 0};  // hers keeps the scene where it is
     gm->waitress.waitressObj = &waitress->transform();
 

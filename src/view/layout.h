@@ -48,6 +48,11 @@ std::vector<std::string> LayoutFaults(const std::vector<Placed>& placed, CanvasS
 // the card's frame.
 std::vector<std::string> SightFaults(const std::vector<Placed>& placed, CanvasShape canvas, bool standing = false);
 
+// A meter that tells nothing (view/sight.cpp): shown empty while its owner does not watch the
+// player. `watched` holds the meters whose owners watch him now: farting would fill them.
+std::vector<std::string> IdleMeterFaults(const std::vector<Placed>& placed,
+                                         const std::vector<const engine::GameObject*>& watched);
+
 // A frame as drawn, 0xRRGGBBAA a pixel, rows top down, `width` x `height` for the whole canvas.
 struct FramePixels {
     int width = 0, height = 0;

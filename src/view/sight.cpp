@@ -1,5 +1,5 @@
 // What a player sees of a frame beyond its words and controls: the people whole and apart,
-// the meters by their owners, the verdict clear of the panel, the words inside their cards, and
+// the meters by their owners and up only while they tell something, the verdict clear of the panel, the words inside their cards, and
 // no picture cut off by a straight edge.
 #include <algorithm>
 #include <cmath>
@@ -40,14 +40,20 @@ bool OneGroup(const Placed& a, const Placed& b) {
 
 bool Shown(const Placed& p) { return p.alpha >= 0.25f; }
 
+// Under a screen that all but hides the game (an advert), nothing of the play is to be seen:
+// the first box that may be.
+size_t FirstSeen(const std::vector<Placed>& placed) {
+    size_t first = 0;
+    for (size_t i = 0; i < placed.size(); ++i)
+        if (placed[i].kind == Placed::Kind::Dim && placed[i].alpha >= 0.5f && !placed[i].world) first = i;
+    return first;
+}
+
 } // namespace
 
 std::vector<std::string> SightFaults(const std::vector<Placed>& placed, CanvasShape canvas, bool standing) {
     std::vector<const Placed*> figures, meters, bubbles, cards, texts;
-    // Under a screen that all but hides the game (an advert), nothing of the play is to be seen.
-    size_t first = 0;
-    for (size_t i = 0; i < placed.size(); ++i)
-        if (placed[i].kind == Placed::Kind::Dim && placed[i].alpha >= 0.5f && !placed[i].world) first = i;
+    const size_t first = FirstSeen(placed);
     for (size_t i = 0; i < placed.size(); ++i) {
         const Placed& p = placed[i];
         if (!Shown(p) || (i < first && p.world)) continue;
@@ -111,6 +117,21 @@ std::vector<std::string> SightFaults(const std::vector<Placed>& placed, CanvasSh
                 t->box.y + t->box.h > inner.y + inner.h)
                 faults.push_back("a text on its card's frame: " + Describe(*t) + " on " + Describe(*c));
         }
+    }
+    return faults;
+}
+
+std::vector<std::string> IdleMeterFaults(const std::vector<Placed>& placed,
+                                         const std::vector<const engine::GameObject*>& watched) {
+    std::vector<std::string> faults;
+    const size_t first = FirstSeen(placed);
+    for (size_t i = first; i < placed.size(); ++i) {
+        const Placed& m = placed[i];
+        if (m.kind != Placed::Kind::Meter || !m.world || !Shown(m)) continue;
+        const auto* slider = m.object->GetComponent<engine::Slider>();
+        const bool empty = slider && slider->value() <= slider->minValue;
+        if (empty && std::find(watched.begin(), watched.end(), m.object) == watched.end())
+            faults.push_back("an empty meter shown while its owner does not watch the player: " + Describe(m));
     }
     return faults;
 }

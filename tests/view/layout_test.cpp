@@ -1,8 +1,10 @@
 // The layout check's rules on boxes made by hand, with no window: it finds an overlap and a
-// cut, lets a label sit on its own button, and puts away what a dim covers but not a cut.
+// cut, lets a label sit on its own button, and puts away what a dim covers but not a cut; a
+// meter is up only while it tells something.
 #include <gtest/gtest.h>
 
 #include "engine/scene.h"
+#include "engine/ui.h"
 #include "view/layout.h"
 
 namespace {
@@ -73,6 +75,27 @@ TEST(LayoutCheckRules, AWorldControlBeyondTheViewIsNotCut) {
     EXPECT_TRUE(LayoutFaults({world({-480, 300, 180, 140})}, canvas).empty());
     EXPECT_TRUE(LayoutFaults({world({1920, 300, 180, 140})}, canvas).empty());
     EXPECT_EQ(LayoutFaults({world({-130, 300, 180, 140})}, canvas).size(), 1u);
+}
+
+// An empty meter tells the player something only while its owner watches him (farting now
+// fills it); one that holds something tells what he has seen.
+TEST(LayoutCheckRules, AnEmptyMeterIsUpOnlyWhileItsOwnerWatches) {
+    engine::Scene scene("Meters", 0);
+    engine::GameObject* meter = scene.CreateObject("Slider");
+    auto* slider = meter->AddComponent<engine::Slider>();
+    const std::vector<Placed> shown{{Placed::Kind::Meter, meter, {100, 100, 180, 26}, 1, true, false}};
+    struct Case {
+        float value;
+        bool watched;
+        size_t faults;
+    };
+    for (const Case k : {Case{0, false, 1}, Case{0, true, 0}, Case{0.3f, false, 0}}) {
+        SCOPED_TRACE(std::to_string(k.value) + (k.watched ? " watched" : " not watched"));
+        slider->SetValue(k.value);
+        std::vector<const engine::GameObject*> watched;
+        if (k.watched) watched.push_back(meter);
+        EXPECT_EQ(view::IdleMeterFaults(shown, watched).size(), k.faults);
+    }
 }
 
 } // namespace

@@ -10,16 +10,11 @@
 #include "engine/front_end_hints.h"
 #include "engine/ui.h"
 #include "view/scene_walk.h"
+#include "no_pictures.h"
 
 namespace {
 
 using namespace engine;
-
-struct NoPictures : view::PictureShelf {
-    bool HasPicture(const std::string&) override { return false; }
-    const std::vector<Area>& ControlsLastFrame() const override { return none; }
-    std::vector<Area> none;
-};
 
 // A walk run as the window runs it: in the engine's render step.
 struct Walked {

@@ -79,6 +79,11 @@ const State kStates[] = {
     {"bust_zoo", 3, 6.0, "3.0 down PushBtn\n"},
     {"bust_office", 4, 3.0, "1.0 down PushBtn\n"},
     {"watched", 1, 3.6, ""},
+    // A meter tells something or is not there: her watch over, her head still turning back;
+    // the bird calming the zoo, one meter to drain; the office blown out under the supervisor's eyes.
+    {"watch_over", 1, 5.5, ""},
+    {"bird_calm", 3, 14.2, "3.0 down PushBtn\n3.5 up PushBtn\n6.0 down PushBtn\n8.4 up PushBtn\n13.5 click Bird\n"},
+    {"blow_out", 4, 16.0, ""},
     {"pools_watched", 2, 1.0, ""},
     {"score_popup", 1, 1.3, "1 call IncreaseScore\n"},
 };
@@ -111,10 +116,25 @@ std::vector<std::string> InsetFaults(const std::vector<Placed>& placed, sdl::Can
     return faults;
 }
 
+// The meters whose owners watch the player now, as the play's state says: farting would fill
+// them. None once the play is over.
+std::vector<const engine::GameObject*> WatchedMeters() {
+    std::vector<const engine::GameObject*> watched;
+    const LevelController* c = RunningLevelController();
+    if (!c || c->gameOver) return watched;
+    if (c->customerWatching)
+        for (size_t i = 0; i < c->onlookers.size(); ++i)
+            if (c->rules().watch == WatchKind::Supervisor || static_cast<int>(i) == c->customerIndex)
+                watched.push_back(&c->onlookers[i].meter->gameObject());
+    if (c->rules().hasWaitress && c->waitress.waitressWatching) watched.push_back(&c->waitress.meter->gameObject());
+    return watched;
+}
+
 // What a player sees wrong in a frame: its people, meters, bubbles and cards, and the straight
 // cuts in its pictures, read back from the frame written to `shot`.
 std::vector<std::string> SeenFaults(const std::vector<Placed>& placed, const fs::path& shot) {
     std::vector<std::string> faults = view::SightFaults(placed, sdl::screenCanvas);
+    for (std::string& f : view::IdleMeterFaults(placed, WatchedMeters())) faults.push_back(std::move(f));
     const test_shot::Shot read(shot.string());
     if (!read.surface) return {"the frame could not be read back: " + shot.string()};
     view::FramePixels frame{read.surface->w, read.surface->h, {}};
@@ -238,9 +258,9 @@ bool OpenRecorded(sdl::GameWindow& game, int scene, const fs::path& dir, const A
     return true;
 }
 
-// The waitress at each stop of her walk, standing, with every meter of the level up (she and
-// the diners or swimmers watching at once): no face on another figure, no meter on a face or
-// on another meter, each by its owner's head, nothing cut.
+// The waitress at each stop of her walk, standing, with every meter of the level up and half
+// full (she and the diners or swimmers watching at once): no face on another figure, no meter
+// on a face or on another meter, each by its owner's head, nothing cut.
 class WaitressStops : public ::testing::TestWithParam<std::tuple<int, Aspect>> {};
 
 TEST_P(WaitressStops, EveryFigureStaysWholeAndEveryMeterClear) {
@@ -261,9 +281,16 @@ TEST_P(WaitressStops, EveryFigureStaysWholeAndEveryMeterClear) {
         at.x = c->characters[stop]->localPosition.x;
         if (level == 1) at.y = c->characters[stop]->localPosition.y;  // in the pools she keeps to the poolside
         c->waitress.waitressObj->localPosition = at;
-        c->waitress.meter->gameObject().SetActive(true);
-        for (Onlooker& who : c->onlookers) who.meter->gameObject().SetActive(true);
-        const fs::path shot = temp.path / ("stop" + std::to_string(stop) + ".png");
+        c->waitress.waitressWatching = true;  // her meter stays up, as the frame update keeps it
+        std::vector<Onlooker*> everyone{&c->waitress};
+        for (Onlooker& who : c->onlookers) everyone.push_back(&who);
+        for (Onlooker* who : everyone) {
+            who->meter->gameObject().SetActive(true);
+            who->meter->SetValue(0.5f);  // holding something, each meter tells
+        }
+        const char* shots = std::getenv("SP_LAYOUT_SHOTS");
+        const fs::path shot = (shots ? fs::path(shots) : temp.path) /
+                              ("waitress_level" + std::to_string(level) + "_stop" + std::to_string(stop) + "_" + aspect.name + ".png");
         game.CaptureNextFrame(shot.string());
         game.Frame(1.0 / 60);
         const auto& placed = game.renderer().Layout();
