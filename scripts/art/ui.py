@@ -330,19 +330,79 @@ def start_button(pressed=False):
 
 # ---- the book -----------------------------------------------------------------------------------
 
-def book(s):
-    """An open book on a wooden desk, its pages 880 wide either side of the spine."""
-    # The desk shows only round the cover: its strips, not a full-size fill under it (the
-    # rasteriser pays for every pixel of every layer).
-    bx, by = s.bx, s.by
-    for x, y, w, h in ((-bx, -by, 1920 + 2 * bx, 60 + by), (-bx, 1020, 1920 + 2 * bx, 60 + by), (-bx, 0, 80 + bx, 1080),
-                       (1840, 0, 80 + bx, 1080)):
-        s.rect(x, y, w, h, "#7a4a2a", None)
-    # The desk's grain, where a wide or tall screen shows more of it.
-    for y in range(-by + 40, 1080 + by, 90):
-        for x0, x1 in ((-bx + 20, 30), (1890, 1920 + bx - 20)):
-            if x1 - x0 > 40:
-                s.line([(x0, y), (x1, y + 8)], "#6a3f22", 4)
+DESK = "#7a4a2a"  # the menu's desk; its tint fills whatever its pictures leave
+PLANK = 135       # the desk's planks run across it, one every 135 canvas pixels
+
+
+def desk_wood(s, left, top):
+    """The desk's planks over the whole of a picture (its bleed too) whose box's top left corner
+    lies at (left, top) in the book's picture: each plank a shade of its own with its grain and
+    knots, a seam between planks. Planks, grain and knots follow the desk, not the picture, so
+    that the pictures beside, above and below the book meet without a seam."""
+    x0, y0, x1, y1 = -s.bx, -s.by, s.w + s.bx, s.h + s.by  # what the picture draws, in its own pixels
+    wave = 480  # the grain's sway, along the desk
+    for k in range(math.floor((top + y0) / PLANK), math.ceil((top + y1) / PLANK)):
+        a, b = max(y0, k * PLANK - top), min(y1, (k + 1) * PLANK - top)
+        s.rect(x0, a, x1 - x0, b - a, DESK if k % 2 else shade(DESK, 1.08), None)
+        for j, at in enumerate((0.3, 0.68)):
+            y = k * PLANK - top + PLANK * at
+            if not y0 + 4 < y < y1 - 4:
+                continue
+            first = math.floor((left + x0) / wave)
+            d = f"M{first * wave - left} {y:.0f}"
+            for n in range(first, math.ceil((left + x1) / wave)):
+                x = n * wave - left
+                lift = 7 if (k + j + n) % 2 else -7
+                d += f" C{x + wave / 3:.0f} {y - lift:.0f} {x + 2 * wave / 3:.0f} {y + lift:.0f} {x + wave} {y:.0f}"
+            s.path(d, None, shade(DESK, 0.86), 3)
+        if k % 3 == 1:
+            x = (k * 613) % 2600 - 340 - left  # one knot a third plank, somewhere along the desk
+            y = k * PLANK - top + PLANK * 0.5
+            if x0 - 20 < x < x1 + 20 and y0 + 10 < y < y1 - 10:
+                s.ellipse(x, y, 16, 7, shade(DESK, 0.8), shade(DESK, 0.7), 3)
+        if b < y1:
+            s.line([(x0, b), (x1, b)], shade(DESK, 0.7), 4)
+
+
+def menu_desk_side(right):
+    """The desk beside the book, 440 wide, reaching from under the cover out to a 21:9
+    screen's edge; a wide phone shows it. A pencil lies on the left, a mug stands on the right."""
+    # Drawn past its box above and below, as the scenery is: bigger than the screen, only the
+    # part of it on the screen is made (a 16:9 screen shows 40 of its 440 across).
+    s = Svg(440, 1080, bleed=(0, PL.BY))
+    desk_wood(s, 1840 if right else -360, 0)
+    if right:
+        # Its outer side is the picture's right: a 20:9 screen shows 320 of it, 19.5:9 290.
+        s.ellipse(175, 420, 60, 58, None, shade(DESK, 0.85), 3)  # a ring where it stood before
+        s.circle(178, 300, 66, SHADOW, None)
+        s.rect(222, 276, 56, 36, "#f4efe6", OUT, 6, r=16)
+        s.circle(170, 292, 62, "#f4efe6", OUT, 6)
+        s.circle(170, 292, 46, "#6b3e1f", OUT, 4)
+        s.ellipse(152, 276, 16, 9, "#8a5a36", None)
+    else:
+        # Its outer side is the picture's left: 20:9 shows x 120 on, 19.5:9 150 on.
+        s.poly([(208, 788), (336, 620), (356, 636), (228, 804)], SHADOW, None)
+        s.poly([(200, 770), (318, 616), (340, 632), (222, 786)], GOLD, OUT, 5)
+        s.poly([(318, 616), (340, 632), (352, 592)], "#f0c99a", OUT, 4)
+        s.poly([(344, 604), (352, 592), (347, 612)], OUT, OUT, 2)
+        s.poly([(186, 788), (200, 770), (222, 786), (208, 804)], "#c9c9c9", OUT, 4)
+        s.poly([(170, 810), (186, 788), (208, 804), (192, 826)], "#f48fb1", OUT, 5)
+    return s
+
+
+def menu_desk_band(below):
+    """The desk above or below the book, 1920 wide: a 4:3 screen shows 180 of its 330."""
+    s = Svg(1920, 330, bleed=(PL.BX, 0))
+    desk_wood(s, 0, 1020 if below else -270)
+    return s
+
+
+def book(s, desk=True):
+    """An open book, its pages 880 wide either side of the spine; with `desk`, on the strips of
+    a desk round it (the menu lays its own desk under the book)."""
+    if desk:
+        for x, y, w, h in ((0, 0, 1920, 60), (0, 1020, 1920, 60), (0, 0, 80, 1080), (1840, 0, 80, 1080)):
+            s.rect(x, y, w, h, DESK, None)
     # The cover shows round the pages, and the pages' edges under them: strips too.
     cover = "#9e2f2f"
     s.rect(40, 20, 1840, 1040, None, OUT, 8, r=30)
@@ -365,7 +425,7 @@ def book(s):
 
 def book_menu_page():
     s = Svg(1920, 1080)
-    book(s)
+    book(s, desk=False)
     # A plate under the title (its words are the scene's), a puff escaping behind it, and a
     # little hero at the right page's foot.
     for x, y, r in ((110, 130, 34), (160, 110, 44), (210, 134, 30)):
@@ -383,9 +443,9 @@ def htp_step(s, x, y, title, line, color):
     s.text(line, x, y + 52, 30, "#5d4037", outline=None, anchor="start")
 
 
-def book_how_to_play_page(bleed=(0, 0)):
-    s = Svg(1920, 1080, bleed=bleed)
-    book(s)
+def book_how_to_play_page(desk=False):
+    s = Svg(1920, 1080)
+    book(s, desk)
     s.text("HOW TO PLAY", 520, 110, 70, GOLD, ow=7)
     # Left page: the bar, Push, Hold.
     embed(s, bar_frame(), 150, 180, 0.62)
@@ -423,7 +483,7 @@ def how_to_play():
     s = Svg(w, h)
     s.rect(6, 6, w - 12, h - 12, "#6d4c41", OUT, 8, r=40)
     k = (w - 60) / 1920
-    embed(s, book_how_to_play_page(), 30, (h - 1080 * k) / 2, k)
+    embed(s, book_how_to_play_page(desk=True), 30, (h - 1080 * k) / 2, k)
     return s
 
 
@@ -471,6 +531,10 @@ def sprites():
         "btn_mode": lambda: mode_button(False),
         "btn_mode_lit": lambda: mode_button(True),
         "book_menu_page": book_menu_page,
+        "menu_desk_left": lambda: menu_desk_side(False),
+        "menu_desk_right": lambda: menu_desk_side(True),
+        "menu_desk_above": lambda: menu_desk_band(False),
+        "menu_desk_below": lambda: menu_desk_band(True),
         "tutorial_hand": tutorial_hand,
         "book_how_to_play_page": book_how_to_play_page,
         "how_to_play": how_to_play,

@@ -67,9 +67,16 @@ void BuildMenu(Scene& scene) {
     menu->pageTurnAudioClip = Clip("page_turn");
     scene.CreateObject("FirebaseManager")->AddComponent<FirebaseManager>();
 
-    // The desk, over the whole screen whatever its shape (a flat tint: no picture to make), and
-    // the book on it; its page shows the menu or the rules.
-    Picture(canvas, "Desk", "menu_desk", {}, kCanvasSize);
+    // The desk, over the whole screen whatever its shape (a flat tint: no picture to make), its
+    // planks beside the book out to a 21:9 screen's edges and above and below it on a 4:3 one
+    // (children of the tint, they keep to the book, not to the screen's edges), and the book
+    // on it; its page shows the menu or the rules.
+    GameObject* desk = &Picture(canvas, "Desk", "menu_desk", {}, kCanvasSize)->gameObject();
+    constexpr float kBeside = kCanvasSize.x / 2 + 140, kAbove = kCanvasSize.y / 2 + 105;
+    Picture(desk, "Left", "menu_desk_left", {-kBeside, 0}, {440, kCanvasSize.y});
+    Picture(desk, "Right", "menu_desk_right", {kBeside, 0}, {440, kCanvasSize.y});
+    Picture(desk, "Above", "menu_desk_above", {0, kAbove}, {kCanvasSize.x, 330});
+    Picture(desk, "Below", "menu_desk_below", {0, -kAbove}, {kCanvasSize.x, 330});
     Image* book = Picture(canvas, "Book", "book_menu_page", {}, kCanvasSize);
     menu->windlogImg = book;
     menu->htpSprite = "book_how_to_play_page";

@@ -63,4 +63,9 @@ struct FramePixels {
 // tree crown sliced by its strip's edge, a toy by a swimmer's picture drawn over it).
 std::vector<std::string> CutFaults(const std::vector<Placed>& placed, CanvasShape canvas, const FramePixels& frame);
 
+// Art that stops short of the screen's edge (view/sight.cpp): a strip along the left or the
+// right side of the frame, a twenty-fifth of its width or more, all of one flat colour from
+// top to bottom (a tint where the scenery or the desk should go on).
+std::vector<std::string> BareEdgeFaults(const FramePixels& frame);
+
 } // namespace view

@@ -213,4 +213,39 @@ std::vector<std::string> CutFaults(const std::vector<Placed>& placed, CanvasShap
     return faults;
 }
 
+std::vector<std::string> BareEdgeFaults(const FramePixels& frame) {
+    std::vector<std::string> faults;
+    if (frame.width <= 0 || frame.height <= 0 || frame.rgba.size() < static_cast<size_t>(frame.width) * frame.height) return faults;
+    const auto at = [&](int x, int y) { return frame.rgba[static_cast<size_t>(y) * frame.width + x]; };
+    constexpr int kFlat = 6;  // a flat fill's pixels, give or take rounding
+    // How many lines in from an edge the frame is one colour, each line wholly.
+    const auto flatDepth = [&](bool columns, bool fromEnd) {
+        const int lines = columns ? frame.width : frame.height, along = columns ? frame.height : frame.width;
+        const auto pixel = [&](int line, int s) {
+            const int l = fromEnd ? lines - 1 - line : line;
+            return columns ? at(l, s) : at(s, l);
+        };
+        const uint32_t colour = pixel(0, 0);
+        for (int line = 0; line < lines / 2; ++line)
+            for (int s = 0; s < along; ++s)
+                if (Difference(pixel(line, s), colour) > kFlat) return line;
+        return lines / 2;
+    };
+    struct Side {
+        bool columns, fromEnd;
+        const char* name;
+    };
+    // Only the long sides: along the top and the bottom a sky or a floor may well be one colour.
+    for (const Side& side : {Side{true, false, "left"}, Side{true, true, "right"}}) {
+        const int depth = flatDepth(side.columns, side.fromEnd);
+        const int lines = side.columns ? frame.width : frame.height;
+        if (depth * 25 >= lines) {
+            char said[96];
+            std::snprintf(said, sizeof said, "a bare strip along the screen's %s side, %d of its %d pixels deep", side.name, depth, lines);
+            faults.emplace_back(said);
+        }
+    }
+    return faults;
+}
+
 } // namespace view

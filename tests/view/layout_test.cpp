@@ -98,4 +98,18 @@ TEST(LayoutCheckRules, AnEmptyMeterIsUpOnlyWhileItsOwnerWatches) {
     }
 }
 
+// A strip of one flat colour along a long side, top to bottom, is art that stopped short; a
+// strip with anything drawn in it, or a narrow one, is not.
+TEST(LayoutCheckRules, FindsABareStripAlongASide) {
+    view::FramePixels frame{100, 20, std::vector<uint32_t>(100 * 20, 0x336699FF)};
+    for (int y = 0; y < 20; ++y)
+        for (int x = 8; x < 100; ++x) frame.rgba[static_cast<size_t>(y) * 100 + x] = (x + y) % 2 ? 0xFFFFFFFF : 0x000000FF;
+    ASSERT_EQ(view::BareEdgeFaults(frame).size(), 1u);  // 8 columns flat: more than a twenty-fifth
+    EXPECT_NE(view::BareEdgeFaults(frame)[0].find("left"), std::string::npos);
+    frame.rgba[static_cast<size_t>(13) * 100 + 5] = 0x8899AAFF;  // a grain line in the strip
+    EXPECT_EQ(view::BareEdgeFaults(frame).size(), 1u) << "flat only up to column 5: still 5 of 100";
+    frame.rgba[static_cast<size_t>(13) * 100 + 2] = 0x8899AAFF;
+    EXPECT_TRUE(view::BareEdgeFaults(frame).empty());
+}
+
 } // namespace

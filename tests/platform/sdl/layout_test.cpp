@@ -142,6 +142,7 @@ std::vector<std::string> SeenFaults(const std::vector<Placed>& placed, const fs:
     for (int y = 0; y < frame.height; ++y)
         for (int x = 0; x < frame.width; ++x) frame.rgba.push_back(read.At(x, y) << 8 | 0xFF);
     for (std::string& f : view::CutFaults(placed, sdl::screenCanvas, frame)) faults.push_back(std::move(f));
+    for (std::string& f : view::BareEdgeFaults(frame)) faults.push_back(std::move(f));
     return faults;
 }
 
