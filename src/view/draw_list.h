@@ -77,6 +77,7 @@ struct Frame {
         std::vector<std::string> sprites;
         int width, height;
         bool last = false;  // after the others (a panel's, which comes up later than a pose)
+        bool overlay = false;  // a panel's: read by the player, made at its full size
     };
     std::vector<Prefetch> prefetch;
 };

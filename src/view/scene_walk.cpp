@@ -279,7 +279,7 @@ void SceneWalk::AheadOfNeed(const GameObject& object, const Affine& toScreen) {
         const Vector2 size = object.transform().size;
         const int width = static_cast<int>(std::lround(Length(toScreen.ApplyLinear({size.x, 0}))));
         const int height = static_cast<int>(std::lround(Length(toScreen.ApplyLinear({0, size.y}))));
-        if (width > 0 && height > 0) frame.prefetch.push_back({{image->sprite}, width, height, true});
+        if (width > 0 && height > 0) frame.prefetch.push_back({{image->sprite}, width, height, true, true});
     }
     for (const auto& child : object.children()) {
         const auto& t = child->transform();

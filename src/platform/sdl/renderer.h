@@ -189,6 +189,7 @@ private:
         SDL_Rect part{0, 0, 0, 0};  // the window to make; empty: all of it
         bool draft = false;  // not kept on disk
         bool keep = false;   // kept on disk though made after a scene's first frame (a draft's remake)
+        bool overlay = false;  // made ahead for a panel: never made smaller (PictureFor)
     };
     std::unordered_map<std::string, SpriteFile> spriteFiles;       // kept across scenes
     std::unordered_map<std::string, std::vector<Raster>> rasters;  // this scene's SVG textures by size

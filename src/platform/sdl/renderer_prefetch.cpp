@@ -23,7 +23,9 @@ void Renderer::Prefetch(const view::Frame::Prefetch& ahead) {
     // Taken from the back: the last ones go to the front.
     for (const std::string& name : ahead.sprites)
         if (HasPicture(name) && spriteFiles[name].svg)
-            prefetch.insert(ahead.last ? prefetch.begin() : prefetch.end(), {name, nullptr, ahead.width, ahead.height});
+            prefetch.insert(ahead.last ? prefetch.begin() : prefetch.end(),
+                            {.sprite = name, .texture = nullptr, .width = ahead.width, .height = ahead.height,
+                             .overlay = ahead.overlay});
 }
 
 void Renderer::RunPrefetch() {
@@ -38,7 +40,9 @@ void Renderer::RunPrefetch() {
         prefetch.pop_back();
         const size_t before = pending.size();
         aheadOfNeed = true;
-        PictureFor(next.sprite, next.width, next.height);  // made now unless one near that size is there
+        // Made now unless one near that size is there; a panel's as it will be drawn, whole: one
+        // made smaller to fit the budget would serve it, enlarged, when it shows.
+        PictureFor(next.sprite, next.width, next.height, {0, 0, 1, 1}, next.overlay);
         aheadOfNeed = false;
         if (pending.size() > before) {
             budget -= static_cast<long long>(next.width) * next.height;
