@@ -41,7 +41,7 @@ void Rasterize(benchmark::State& state, const char* name, int width, int height)
     }
     state.counters["pixels"] = static_cast<double>(width) * height;
 }
-BENCHMARK_CAPTURE(Rasterize, how_to_play, "how_to_play", 1200, 800)
+BENCHMARK_CAPTURE(Rasterize, how_to_play, "book_how_to_play_page", 1920, 1080)
     ->ArgsProduct({{0, 1}, {1, 0}})
     ->ArgNames({"cull", "workers"})
     ->Unit(benchmark::kMillisecond)

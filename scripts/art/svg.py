@@ -43,6 +43,9 @@ class Svg:
         self.w, self.h, self.sw = w, h, sw
         self.bx, self.by = bleed
         self.items = []
+        # The words drawn in, (left, right, middle, size) each: the game's layout check reads the
+        # smallest and the closest stacked from the root tag (data-letters).
+        self.letters = []
 
     # ---- shapes ----------------------------------------------------------------------------
     def _style(self, fill, stroke, sw, extra=""):
@@ -114,6 +117,7 @@ class Svg:
         d, width = font.path(s, size, spacing)
         x0 = cx - width / 2 if anchor == "middle" else (cx - width if anchor == "end" else cx)
         y0 = cy + font.cap * size / 2
+        self.letters.append((x0, x0 + width, cy, size))
         tr = f' transform="translate({f(x0)} {f(y0)})"'
         if outline:
             w = ow if ow is not None else max(2.0, size * 0.12)
@@ -131,10 +135,26 @@ class Svg:
             size *= max_w / w
         return self.text(s, cx, cy, size, fill, **kw)
 
+    def lettering(self):
+        """The smallest words' size and the least pitch between two stacked lines (lines over
+        one another, nearer than twice the larger's size and not a shadow's copy half a size
+        off; 0: none), or None without words."""
+        if not self.letters:
+            return None
+        pitch = 0
+        for i, (l0, r0, y0, z0) in enumerate(self.letters):
+            for l1, r1, y1, z1 in self.letters[i + 1:]:
+                dy = abs(y1 - y0)
+                if min(r0, r1) > max(l0, l1) and min(z0, z1) / 2 < dy < 2 * max(z0, z1):
+                    pitch = dy if not pitch else min(pitch, dy)
+        return min(z for *_, z in self.letters), pitch
+
     def render(self):
         w, h = self.w + 2 * self.bx, self.h + 2 * self.by
+        words = self.lettering()
+        letters = f' data-letters="{f(words[0])} {f(words[1])}"' if words else ""
         head = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-                f'viewBox="{-self.bx} {-self.by} {w} {h}">')
+                f'viewBox="{-self.bx} {-self.by} {w} {h}"{letters}>')
         return head + "\n" + "\n".join(str(i) for i in self.items) + "\n</svg>\n"
 
 

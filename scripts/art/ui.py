@@ -7,7 +7,7 @@ import people as P
 import people_art as PA
 import places as PL
 from people import OUT, WHITE, Look
-from svg import SHADOW, Svg, shade, star
+from svg import SHADOW, Svg, f, shade, star
 
 CREAM = "#fff4dc"
 PAPER = "#fbf0d6"
@@ -20,11 +20,14 @@ GREEN = "#5cb85c"
 BLUE = "#3d8fd6"
 
 
-def embed(s, other, x, y, k):
-    """Another picture drawn into this one at (x, y), scaled by k."""
+def embed(s, other, x, y, k, words=False):
+    """Another picture drawn into this one at (x, y), scaled by k; with `words`, its lettering
+    counts as this one's (words to be read, not a sign in a picture of a place)."""
     s.begin_group(f"translate({x} {y}) scale({k})")
     s.items.extend(other.items)
     s.end_group()
+    if words:
+        s.letters += [(x + k * l, x + k * r, y + k * m, k * z) for l, r, m, z in other.letters]
 
 
 # ---- buttons -----------------------------------------------------------------------------------
@@ -104,6 +107,41 @@ def icon_button(kind, size=120, color=ORANGE, pressed=False):
             s.circle(x, y, 11 * k, WHITE, OUT, 4 * k)
     elif kind == "review":
         s.poly(star(c, cy + 2 * k, 30 * k, 13 * k), GOLD, OUT, 5 * k)
+    elif kind.startswith("sound"):
+        # A loudspeaker: sound waves beside it when on, a cross when off.
+        s.poly([(c - 30 * k, cy - 10 * k), (c - 16 * k, cy - 10 * k), (c + 2 * k, cy - 26 * k), (c + 2 * k, cy + 26 * k),
+                (c - 16 * k, cy + 10 * k), (c - 30 * k, cy + 10 * k)], WHITE, OUT, 5 * k)
+        if kind == "sound_on":
+            for r in (14, 26):
+                d = (f"M{f(c + 8 * k + r * k * 0.5)} {f(cy - r * k * 0.87)} "
+                     f"A{f(r * k)} {f(r * k)} 0 0 1 {f(c + 8 * k + r * k * 0.5)} {f(cy + r * k * 0.87)}")
+                s.path(d, None, OUT, 11 * k)
+                s.path(d, None, WHITE, 5 * k)
+        else:
+            for a, b in (((c + 12 * k, cy - 12 * k), (c + 34 * k, cy + 12 * k)),
+                         ((c + 34 * k, cy - 12 * k), (c + 12 * k, cy + 12 * k))):
+                s.line([a, b], OUT, 13 * k)
+                s.line([a, b], WHITE, 6 * k)
+    elif kind.startswith("vibration"):
+        # A phone: shaking lines either side when on, struck through when off.
+        s.rect(c - 14 * k, cy - 26 * k, 28 * k, 52 * k, WHITE, OUT, 5 * k, r=6 * k)
+        s.rect(c - 7 * k, cy - 17 * k, 14 * k, 28 * k, "#90caf9", None, r=2 * k)
+        if kind == "vibration_on":
+            for side in (-1, 1):
+                for dx in (24, 36):
+                    x = c + side * dx * k
+                    s.line([(x, cy - 12 * k), (x - side * 5 * k, cy - 4 * k), (x, cy + 4 * k), (x - side * 5 * k, cy + 12 * k)],
+                           OUT, 5 * k)
+        else:
+            s.line([(c - 30 * k, cy + 28 * k), (c + 30 * k, cy - 28 * k)], OUT, 13 * k)
+            s.line([(c - 30 * k, cy + 28 * k), (c + 30 * k, cy - 28 * k)], WHITE, 6 * k)
+    elif kind == "full_screen":
+        # Four corners drawn outwards: the picture fills the screen.
+        for sx in (-1, 1):
+            for sy in (-1, 1):
+                pts = [(c + sx * 26 * k, cy + sy * 8 * k), (c + sx * 26 * k, cy + sy * 26 * k), (c + sx * 8 * k, cy + sy * 26 * k)]
+                s.line(pts, OUT, 13 * k)
+                s.line(pts, WHITE, 6 * k)
     return s
 
 
@@ -291,7 +329,7 @@ LEVELS = [
 
 def level_entry(i):
     colour = LEVELS[i][0]
-    s = plate(560, 130, colour, r=40)
+    s = plate(560, 132, colour, r=40)
     # The level's number in a coin on the left.
     cy = s.face_top + s.face_h / 2
     s.circle(62, cy, 36, CREAM, OUT, 5)
@@ -320,12 +358,12 @@ def level_picture(i):
 
 
 def mode_button(lit):
-    s = plate(260, 100, GOLD if lit else "#d7c4a0", r=34)
+    s = plate(260, 132, GOLD if lit else "#d7c4a0", r=40)
     return s
 
 
 def start_button(pressed=False):
-    return plate(420, 130, GREEN, pressed, r=46)
+    return plate(420, 144, GREEN, pressed, r=48)
 
 
 # ---- the book -----------------------------------------------------------------------------------
@@ -438,9 +476,19 @@ def book_menu_page():
     return s
 
 
+# The rules' words at 38 of the page's 1080 rows: 12.7 CSS pixels on a phone 360 high, where
+# the page fills the screen (the menu's, and the pause panel's); their lines 50 apart.
+RULES_SIZE = 38
+RULES_PITCH = 50
+
+
+def htp_line(s, words, x, y, color="#5d4037"):
+    s.text(words, x, y, RULES_SIZE, color, outline=None, anchor="start")
+
+
 def htp_step(s, x, y, title, line, color):
     s.text(title, x, y, 44, color, ow=5, anchor="start")
-    s.text(line, x, y + 52, 30, "#5d4037", outline=None, anchor="start")
+    htp_line(s, line, x, y + 54)
 
 
 def book_how_to_play_page(desk=False):
@@ -450,12 +498,12 @@ def book_how_to_play_page(desk=False):
     # Left page: the bar, Push, Hold.
     embed(s, bar_frame(), 150, 180, 0.62)
     s.rect(150 + 0.62 * 110, 180 + 0.62 * 28, 0.62 * 720 * 0.62, 0.62 * 44, "#f2a62a", OUT, 3, r=8)
-    s.text("The bar fills by itself.", 150, 290, 34, "#5d4037", outline=None, anchor="start")
-    s.text("Full bar = the big blast!", 150, 334, 34, RED, outline=None, anchor="start")
-    embed(s, btn_push(), 140, 400, 0.6)
-    htp_step(s, 340, 460, "PUSH", "let it out: points!", GREEN)
-    s.text("The longer, the more.", 340, 552, 30, "#5d4037", outline=None, anchor="start")
-    embed(s, btn_hold(), 140, 620, 0.6)
+    htp_line(s, "The bar fills by itself.", 150, 290)
+    htp_line(s, "Full bar = the big blast!", 150, 290 + RULES_PITCH, RED)
+    embed(s, btn_push(), 140, 400, 0.6, words=True)
+    htp_step(s, 340, 450, "PUSH", "let it out: points!", GREEN)
+    htp_line(s, "The longer, the more.", 340, 504 + RULES_PITCH)
+    embed(s, btn_hold(), 140, 620, 0.6, words=True)
     htp_step(s, 340, 680, "HOLD", "keep it in for a while.", RED)
     s.poly(star(180, 920, 40, 17), GOLD, OUT, 5)
     s.text("500 points: level done!", 240, 920, 40, "#5d4037", ow=0, outline=None, anchor="start")
@@ -463,27 +511,17 @@ def book_how_to_play_page(desk=False):
     embed(s, P.seated(P.WOMAN, Look(-1, "turned")), 1060, 130, 0.5)
     s.rect(1060 + 20, 120, 100, 18, "#3e2723", OUT, 3, r=9)
     s.rect(1064 + 20, 124, 60, 10, "#f2a62a", None, r=5)
-    htp_step(s, 1230, 190, "WATCHED?", "A turned head and a bar", RED)
-    s.text("over it: don't push now!", 1230, 282, 30, "#5d4037", outline=None, anchor="start")
-    s.text("Full bar: BUSTED.", 1230, 324, 30, RED, outline=None, anchor="start")
+    htp_step(s, 1220, 180, "WATCHED?", "A turned head and a bar", RED)
+    htp_line(s, "over it: don't push now!", 1220, 234 + RULES_PITCH)
+    htp_line(s, "Full bar: BUSTED.", 1220, 234 + 2 * RULES_PITCH, RED)
     embed(s, PL.burger(), 1050, 420, 0.75)
-    htp_step(s, 1230, 450, "TAP FOOD", "for a safe ULTRA FART!", GREEN)
-    embed(s, PL.raw_chicken(), 1050, 560, 0.75)
-    s.line([(1070, 580), (1170, 660)], RED, 12)
-    s.line([(1170, 580), (1070, 660)], RED, 12)
-    htp_step(s, 1230, 600, "RAW FOOD?", "Leave it, or it blows!", RED)
-    embed(s, PL.bird("parrot"), 1050, 730, 0.75)
-    htp_step(s, 1230, 760, "TAP THE BIRD", "and everyone calms down.", BLUE)
-    return s
-
-
-def how_to_play():
-    """The rules inside the pause panel: the book's rules page on a card."""
-    w, h = 1200, 800
-    s = Svg(w, h)
-    s.rect(6, 6, w - 12, h - 12, "#6d4c41", OUT, 8, r=40)
-    k = (w - 60) / 1920
-    embed(s, book_how_to_play_page(desk=True), 30, (h - 1080 * k) / 2, k)
+    htp_step(s, 1220, 450, "TAP FOOD", "for a safe ULTRA FART!", GREEN)
+    embed(s, PL.raw_chicken(), 1050, 580, 0.75)
+    s.line([(1070, 600), (1170, 680)], RED, 12)
+    s.line([(1170, 600), (1070, 680)], RED, 12)
+    htp_step(s, 1220, 610, "RAW FOOD?", "Leave it, or it blows!", RED)
+    embed(s, PL.bird("parrot"), 1050, 740, 0.75)
+    htp_step(s, 1220, 770, "TAP THE BIRD", "and everyone calms down.", BLUE)
     return s
 
 
@@ -537,7 +575,6 @@ def sprites():
         "menu_desk_below": lambda: menu_desk_band(True),
         "tutorial_hand": tutorial_hand,
         "book_how_to_play_page": book_how_to_play_page,
-        "how_to_play": how_to_play,
         "ant": ant,
     }
     for name in PRAISE:
@@ -548,17 +585,24 @@ def sprites():
     for pressed, suffix in ((False, ""), (True, "_pressed")):
         out["btn_push" + suffix] = lambda p=pressed: btn_push(p)
         out["btn_hold" + suffix] = lambda p=pressed: btn_hold(p)
-        out["btn_pause" + suffix] = lambda p=pressed: icon_button("pause", 120, "#ffb14d", p)
-        out["btn_help" + suffix] = lambda p=pressed: icon_button("help", 120, BLUE, p)
-        out["btn_close" + suffix] = lambda p=pressed: icon_button("close", 100, RED, p)
-        out["btn_back" + suffix] = lambda p=pressed: icon_button("back", 110, ORANGE, p)
-        out["btn_share" + suffix] = lambda p=pressed: icon_button("share", 110, BLUE, p)
-        out["btn_review" + suffix] = lambda p=pressed: icon_button("review", 110, "#ab47bc", p)
-        out["btn_wide" + suffix] = lambda p=pressed: wide_button(390, 120, ORANGE, p)
+        # Round buttons are drawn 132 across: 44 CSS pixels on a phone 360 high.
+        out["btn_pause" + suffix] = lambda p=pressed: icon_button("pause", 132, "#ffb14d", p)
+        out["btn_help" + suffix] = lambda p=pressed: icon_button("help", 132, BLUE, p)
+        out["btn_close" + suffix] = lambda p=pressed: icon_button("close", 132, RED, p)
+        out["btn_back" + suffix] = lambda p=pressed: icon_button("back", 132, ORANGE, p)
+        out["btn_share" + suffix] = lambda p=pressed: icon_button("share", 132, BLUE, p)
+        out["btn_review" + suffix] = lambda p=pressed: icon_button("review", 132, "#ab47bc", p)
+        out["btn_full_screen" + suffix] = lambda p=pressed: icon_button("full_screen", 132, ORANGE, p)
+        for setting in ("sound", "vibration"):
+            for state in ("on", "off"):
+                colour = ORANGE if state == "on" else "#b0a090"
+                out[f"btn_{setting}_{state}" + suffix] = (
+                    lambda p=pressed, kind=f"{setting}_{state}", colour=colour: icon_button(kind, 132, colour, p))
+        out["btn_wide" + suffix] = lambda p=pressed: wide_button(420, 132, ORANGE, p)
         out["btn_small" + suffix] = lambda p=pressed: wide_button(200, 70, ORANGE, p)
-        out["btn_ok" + suffix] = lambda p=pressed: wide_button(320, 120, GREEN, p)
+        out["btn_ok" + suffix] = lambda p=pressed: wide_button(320, 144, GREEN, p)
         out["btn_start" + suffix] = lambda p=pressed: start_button(p)
         # A panel's one main way on, and its quieter second choice.
-        out["btn_main" + suffix] = lambda p=pressed: plate(460, 140, GREEN, p, r=50)
-        out["btn_quiet" + suffix] = lambda p=pressed: plate(300, 90, "#e8dcc2", p, r=32)
+        out["btn_main" + suffix] = lambda p=pressed: plate(460, 144, GREEN, p, r=50)
+        out["btn_quiet" + suffix] = lambda p=pressed: plate(300, 132, "#e8dcc2", p, r=40)
     return out

@@ -22,7 +22,7 @@ constexpr float kListTop = 220;
 constexpr float kListStep = 160;
 constexpr int kLevelsPerPage = 4;  // between the title and the Levels button
 // Where every level's picture shows, on the right page.
-constexpr Vector2 kPicturePlace{430, 200};
+constexpr Vector2 kPicturePlace{430, 190};
 
 // The ant's walk, in page coordinates: up the left page beside the fold, across it and down
 // the right page, in the strips that no word or button reaches on either face of the page
@@ -40,8 +40,8 @@ void WireLevel(Button* button, StartMenu* menu, int levelIndex) {
 // A mode button with its highlight behind the label; returns the highlight.
 Image* ModeButton(GameObject* page, StartMenu* menu, std::string name, std::string caption, Vector2 position,
                   void (StartMenu::*operation)(), bool lit) {
-    Button* button = PressButton(page, std::move(name), "btn_mode", position, {260, 100});
-    Image* highlight = Picture(&button->gameObject(), "BG", "btn_mode_lit", {}, {260, 100});
+    Button* button = PressButton(page, std::move(name), "btn_mode", position, {260, 132});
+    Image* highlight = Picture(&button->gameObject(), "BG", "btn_mode_lit", {}, {260, 132});
     highlight->enabled = lit;
     Label(&button->gameObject(), "Label", std::move(caption), {}, {230, 60}, 36);
     WireClick(button, menu, operation);
@@ -94,39 +94,40 @@ void BuildMenu(Scene& scene) {
         GameObject* slot = Node(list, "Level" + number, place, {600, 150});
         AddPicture(slot, "level_frame")->enabled = false;
         Button* entry =
-            PressButton(slot, "Entry", "level_entry_" + number, {}, {560, 130}, LevelNumbered(i + 1).displayName);
+            PressButton(slot, "Entry", "level_entry_" + number, {}, {560, 132}, LevelNumbered(i + 1).displayName);
         WireLevel(entry, menu, i);
         menu->levels.push_back(&entry->gameObject().transform());
         menu->buttons.push_back(entry);
         Hidden(&Picture(slot, "Img", "level_picture_" + number, kPicturePlace - place, {560, 320})->gameObject());
     }
-    Button* levelsBtn = PressButton(page, "LevelsBtn", "btn_wide", {kListX, -420}, {360, 110}, "Levels");
+    Button* levelsBtn = PressButton(page, "LevelsBtn", "btn_wide", {kListX, -405}, {360, 132}, "Levels");
     WireClick(levelsBtn, menu, &StartMenu::SelectOtherLevels);
     menu->buttons.push_back(levelsBtn);
 
-    // The right page.
-    Button* start = PressButton(page, "StartBtn", "btn_start", {430, -110}, {420, 130}, "Start");
+    // The right page. Every control at least 132 canvas pixels high, 44 CSS pixels on a phone
+    // 360 high; Start, the way on, 144.
+    Button* start = PressButton(page, "StartBtn", "btn_start", {430, -95}, {420, 144}, "Start");
     menu->startGameButton = start;  // its click is added by the menu when it starts
     menu->buttons.push_back(start);
-    menu->storyModeBtnBG = ModeButton(page, menu, "StoryModeBtn", "Story", {280, -260}, &StartMenu::StoryModeClicked, true);
+    menu->storyModeBtnBG = ModeButton(page, menu, "StoryModeBtn", "Story", {280, -250}, &StartMenu::StoryModeClicked, true);
     menu->onlineModeBtnBG =
-        ModeButton(page, menu, "OnlineModeBtn", "Online", {580, -260}, &StartMenu::OnlineModeClicked, false);
-    Button* share = PressButton(page, "ShareBtn", "btn_share", {330, -400}, {110, 110});
+        ModeButton(page, menu, "OnlineModeBtn", "Online", {580, -250}, &StartMenu::OnlineModeClicked, false);
+    Button* share = PressButton(page, "ShareBtn", "btn_share", {330, -397}, {132, 132});
     WireClick(share, menu, &StartMenu::Share);
     menu->buttons.push_back(share);
-    Button* review = PressButton(page, "ReviewBtn", "btn_review", {530, -400}, {110, 110});
+    Button* review = PressButton(page, "ReviewBtn", "btn_review", {530, -397}, {132, 132});
     WireClick(review, menu, &StartMenu::LeaveReview);
     menu->buttons.push_back(review);
 
     // Sound and full screen, beside the page corner: a phone has no keys for them.
-    AddSoundAndScreenButtons(page, {.screenAt = {145, 430}, .soundAt = {350, 430}, .vibrationAt = {575, 430}});
+    AddSoundAndScreenButtons(page, {.screenAt = {314, 420}, .soundAt = {464, 420}, .vibrationAt = {614, 420}});
 
     // The page corner: how-to-play on the menu page, back on the rules page.
-    Button* htp = PressButton(page, "HowToPlayBtn", "btn_help", {770, 420}, {110, 110});
+    Button* htp = PressButton(page, "HowToPlayBtn", "btn_help", {764, 420}, {132, 132});
     WireClick(htp, menu, &StartMenu::HTPClicked);
     menu->htpBtn = &htp->gameObject();
     menu->buttons.push_back(htp);
-    Button* back = PressButton(page, "BackBtn", "btn_back", {770, 420}, {110, 110});
+    Button* back = PressButton(page, "BackBtn", "btn_back", {764, 420}, {132, 132});
     WireClick(back, menu, &StartMenu::MenuBtnClicked);
     menu->menuBtn = Hidden(&back->gameObject());
 

@@ -88,7 +88,7 @@ void BuildFoodDistraction(GameObject* content, LevelController& c, const FoodLay
         Label(blocker, "Hint", layout.tutorialHint, {0, 380}, {1400, 80}, 56)->color = {1, 1, 1, 1};
     c.foodObjBlocker = blocker;
     if (layout.dismissButton) {
-        Button* dismiss = PressButton(content, "FoodTutorialBtn", "btn_ok", {0, -420}, {320, 120}, "Got it");
+        Button* dismiss = PressButton(content, "FoodTutorialBtn", "btn_ok", {0, -420}, {320, 144}, "Got it");
         c.foodObjBlockerBtn = Hidden(&dismiss->gameObject());
     }
 
@@ -146,17 +146,20 @@ void BuildPlayDisplays(GameObject* overlay, LevelController& c, const HudOptions
     // warning, the praise over the player's head; none reaches into another's.
     c.fartBar.aboutToBlow = Hidden(&Picture(ui, "AboutToBlow", "about_to_blow", {0, 295}, {560, 120})->gameObject());
 
+    // Its goal in letters of 36 canvas pixels, 12 CSS pixels on a phone 360 high, the least
+    // that reads: "Reach 500" keeps to the card beside the bar, a notch's inset taken too.
     GameObject* scoreDisplay = Node(ui, "ScoreDisplay", {780, 440}, {320, 170});
     AddPicture(scoreDisplay, "score_panel");
     c.fiveHundredScorePanelText =
-        &Label(scoreDisplay, "FiveHundredText", "Reach 500 points", {0, 45}, {276, 40}, 26)->gameObject();
+        &Label(scoreDisplay, "FiveHundredText", "Reach 500", {0, 45}, {276, 48}, 36)->gameObject();
     c.scoreText = RichLabel(scoreDisplay, "ScoreText", "0", {0, -35}, {280, 80}, 64);
     // Beside the in-play controls rather than under them, so that a tutorial hiding the
     // controls does not stop a floating text halfway through its fade. Low enough that a
     // pop-up, made 110 under it, rises and fades under the score card, never on its frame.
     c.scoreTextPrefabParent = &Node(overlay, "ScorePopups", {740, 380})->transform();
 
-    Button* pause = PressButton(ui, "PauseBtn", "btn_pause", {-870, 460}, {120, 120});
+    // Every control at least 132 canvas pixels across: 44 CSS pixels on a phone 360 high.
+    Button* pause = PressButton(ui, "PauseBtn", "btn_pause", {-864, 454}, {132, 132});
     WireClick(pause, &c, &LevelController::PauseGame);
     c.pauseBtn = &pause->gameObject();
     // In the bottom corners, clear of the desks and tables of every place.
@@ -171,7 +174,7 @@ void BuildPlayDisplays(GameObject* overlay, LevelController& c, const HudOptions
 
     if (options.infoText)
         c.fartInfoTextObj =
-            &Label(ui, "FartInfoText", "Push to let it out, Hold to keep it in", {0, -480}, {1000, 56}, 34)->gameObject();
+            &Label(ui, "FartInfoText", "Push to let it out, Hold to keep it in", {0, -480}, {1000, 56}, 36)->gameObject();
 }
 
 // The hidden panel of the food-delay bounds, for tuning builds.
@@ -197,7 +200,8 @@ GameObject* Panel(GameObject* overlay, std::string name, std::string title, Vect
     GameObject* panel = Hidden(Node(overlay, std::move(name), {}, kCanvasSize));
     AddPicture(panel, "panel_backdrop", dim)->blocksPresses = true;
     Picture(panel, "Window", "panel_window", {}, window);
-    Label(panel, "Title", std::move(title), {0, window.y / 2 - 90}, {window.x - 200, 100}, 72);
+    // On the window's gold header, which is a fixed share of its height.
+    Label(panel, "Title", std::move(title), {0, window.y / 2 - window.y * 90 / 760}, {window.x - 200, 100}, 72);
     return panel;
 }
 
@@ -205,50 +209,53 @@ GameObject* Panel(GameObject* overlay, std::string name, std::string title, Vect
 // over a lighter dim: the one who caught him and what they say stay plain to see.
 void BuildGameOverPanel(GameObject* overlay, LevelController& c) {
     GameObject* panel = Panel(overlay, "GameOverPanel", "Busted!", {720, 760}, {0, 0, 0, 0.3f});
-    GameObject* score = Node(panel, "ScorePanel", {0, 80}, {480, 160});
+    GameObject* score = Node(panel, "ScorePanel", {0, 100}, {480, 160});
     AddPicture(score, "score_panel_wide");
     RichLabel(score, "Text", "0", {}, {440, 110}, 80);
     // Their click actions are added when the play ends.
-    // One clear way on, big and green; the way out under it, quieter.
-    // Clear of the window's bottom frame, shadows and all.
-    PressButton(panel, "PlayAgainBtn", "btn_main", {0, -130}, {460, 140}, "Play again");
-    PressButton(panel, "BackToMainMenuBtn", "btn_quiet", {0, -260}, {300, 90}, "Menu");
+    // One clear way on, big and green; the way out under it, quieter. 48 and 44 CSS pixels high
+    // on a phone 360 high, clear of the window's bottom frame, shadows and all.
+    PressButton(panel, "PlayAgainBtn", "btn_main", {0, -70}, {460, 144}, "Play again");
+    PressButton(panel, "BackToMainMenuBtn", "btn_quiet", {0, -225}, {300, 132}, "Menu");
     c.gameOverPanel = panel;
 }
 
 // The reveal shows the score, the praise picture and then the buttons one after another.
 void BuildLevelCompletePanel(GameObject* overlay, LevelController& c, int level) {
-    GameObject* panel = Panel(overlay, "LevelCompletePanel", "Level complete!");
-    // Spread over the window, the buttons clear of its bottom frame.
-    GameObject* score = Hidden(Node(panel, "ScorePanel", {0, 95}, {520, 150}));
+    GameObject* panel = Panel(overlay, "LevelCompletePanel", "Level complete!", {1000, 860});
+    // Spread over the window under its header, the buttons clear of its bottom frame.
+    GameObject* score = Hidden(Node(panel, "ScorePanel", {0, 120}, {520, 150}));
     AddPicture(score, "score_panel_wide");
     RichLabel(score, "Text", "500", {}, {480, 120}, 80);
-    Hidden(&Picture(panel, "ImpressiveImgText", "text_impressive", {0, -45}, {580, 110})->gameObject());
+    Hidden(&Picture(panel, "ImpressiveImgText", "text_impressive", {0, -5}, {580, 100})->gameObject());
     // As on the Busted panel: the way on big and green, sharing quieter under it.
+    constexpr Vector2 kWayOn{0, -140}, kShare{0, -295};
     if (!RulesFor(level).hasNextLevel) {
-        Hidden(&PressButton(panel, "MenuBtn", "btn_main", {0, -170}, {440, 120}, "Menu")->gameObject());
-        Hidden(&PressButton(panel, "ShareBtn", "btn_quiet", {0, -285}, {280, 80}, "Share")->gameObject());
+        Hidden(&PressButton(panel, "MenuBtn", "btn_main", kWayOn, {440, 144}, "Menu")->gameObject());
+        Hidden(&PressButton(panel, "ShareBtn", "btn_quiet", kShare, {280, 132}, "Share")->gameObject());
     } else {
-        Hidden(&PressButton(panel, "ShareBtn", "btn_quiet", {0, -285}, {280, 80}, "Share")->gameObject());
-        Hidden(&PressButton(panel, "NextLevel", "btn_main", {0, -170}, {440, 120}, "Next level")->gameObject());
+        Hidden(&PressButton(panel, "ShareBtn", "btn_quiet", kShare, {280, 132}, "Share")->gameObject());
+        Hidden(&PressButton(panel, "NextLevel", "btn_main", kWayOn, {440, 144}, "Next level")->gameObject());
     }
     c.levelCompletePanel = panel;
 }
 
 void BuildPausePanel(GameObject* overlay, LevelController& c) {
-    GameObject* panel = Panel(overlay, "PausePanel", "Paused");
-    WireClick(PressButton(panel, "ResumeBtn", "btn_wide", {0, 120}, {420, 120}, "Resume"), &c,
+    GameObject* panel = Panel(overlay, "PausePanel", "Paused", {1000, 840});
+    // Resume, the way on, 48 CSS pixels high on a phone 360 high; the others 44, side by side.
+    WireClick(PressButton(panel, "ResumeBtn", "btn_wide", {0, 110}, {420, 144}, "Resume"), &c,
               &LevelController::ResumeGame);
-    WireClick(PressButton(panel, "RestartBtn", "btn_wide", {0, -20}, {420, 120}, "Restart"), &c,
+    WireClick(PressButton(panel, "RestartBtn", "btn_wide", {-165, -55}, {300, 132}, "Restart"), &c,
               &LevelController::RestartGame);
-    WireClick(PressButton(panel, "MainMenuBtn", "btn_wide", {0, -160}, {420, 120}, "Menu"), &c,
+    WireClick(PressButton(panel, "MainMenuBtn", "btn_wide", {165, -55}, {300, 132}, "Menu"), &c,
               &LevelController::GoBackToMainMenu);
-    AddSoundAndScreenButtons(panel, {.screenAt = {-270, -300}, .soundAt = {-65, -300}, .vibrationAt = {160, -300}});
-    Button* howToPlay = PressButton(panel, "HowToPlayBtn", "btn_help", {400, -300}, {120, 120});
+    AddSoundAndScreenButtons(panel, {.screenAt = {-240, -225}, .soundAt = {-80, -225}, .vibrationAt = {80, -225}});
+    Button* howToPlay = PressButton(panel, "HowToPlayBtn", "btn_help", {240, -225}, {132, 132});
     WireClick(howToPlay, &c, &LevelController::HTPCPressed);
-    // The how-to-play page is the panel's own; the game stays paused while it shows.
-    GameObject* page = Hidden(&Picture(panel, "HowToPlayPage", "how_to_play", {}, {1200, 800})->gameObject());
-    Button* close = PressButton(page, "CloseBtn", "btn_close", {540, 340}, {100, 100});
+    // The how-to-play page is the panel's own; the game stays paused while it shows. It is the
+    // menu's page, over the whole screen: its words are read at the size they were written.
+    GameObject* page = Hidden(&Picture(panel, "HowToPlayPage", "book_how_to_play_page", {}, kCanvasSize)->gameObject());
+    Button* close = PressButton(page, "CloseBtn", "btn_close", {764, 420}, {132, 132});
     WireShow(howToPlay, page, true);
     WireShow(close, page, false);
     c.pausePanel = panel;

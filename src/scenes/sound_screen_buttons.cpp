@@ -19,44 +19,37 @@ std::function<void()>& FullScreenToggle() { return engine::FrontEndOffer().toggl
 
 bool SoundOn() { return !Muted(); }
 
-// A setting's button label follows the stored setting, whoever changed it (the M key, too).
-class SettingLabel : public engine::ComponentOf<SettingLabel> {
+// A setting's button shows the stored setting, whoever changed it (the M key, too): its
+// picture is the setting's "on" or "off" one.
+class SettingLook : public engine::ComponentOf<SettingLook> {
 public:
-    void Set(bool (*isOn)(), const char* onText, const char* offText) {
+    void Set(bool (*isOn)(), std::string onSprite, std::string offSprite) {
         on = isOn;
-        onLabel = onText;
-        offLabel = offText;
+        onPicture = std::move(onSprite);
+        offPicture = std::move(offSprite);
     }
     void Update() override {
-        if (!text) text = gameObject().GetComponent<engine::Text>();
-        if (!text || !on) return;
-        const char* wanted = on() ? onLabel : offLabel;
-        if (text->text != wanted) text->text = wanted;
+        if (!image) image = gameObject().GetComponent<engine::Image>();
+        if (!image || !on) return;
+        const std::string& wanted = on() ? onPicture : offPicture;
+        if (image->sprite != wanted) image->sprite = wanted;
     }
-    const char* TypeName() const override { return "SettingLabel"; }
+    const char* TypeName() const override { return "SettingLook"; }
 
 private:
-    engine::Text* text = nullptr;
+    engine::Image* image = nullptr;
     bool (*on)() = nullptr;
-    const char* onLabel = "";
-    const char* offLabel = "";
+    std::string onPicture, offPicture;
 };
 
-// Three of these share a row beside the page corner: their labels are a size smaller than a
-// button's usual, so that "Vibration off" keeps to one line.
-constexpr float kRowFontSize = 28;
+// Round picture buttons, 132 canvas pixels across: 44 CSS pixels on a phone 360 high, and a row
+// of them with the page corner's button fits where worded ones at a readable size did not.
+constexpr Vector2 kRowButton{132, 132};
 
-engine::Button* RowButton(GameObject* parent, std::string name, Vector2 at, float width, const char* caption) {
-    engine::Button* button = PressButton(parent, std::move(name), "btn_small", at, {width, 90});
-    Label(&button->gameObject(), "Label", caption, {}, {width * 0.9f, 54}, kRowFontSize);
-    return button;
-}
-
-void SettingButton(GameObject* parent, std::string name, Vector2 at, float width, bool (*isOn)(), const char* onText,
-                   const char* offText, void (*toggle)()) {
-    engine::Button* button = RowButton(parent, std::move(name), at, width, isOn() ? onText : offText);
-    if (engine::GameObject* label = button->gameObject().Find("Label"))
-        label->AddComponent<SettingLabel>()->Set(isOn, onText, offText);
+void SettingButton(GameObject* parent, std::string name, Vector2 at, bool (*isOn)(), const std::string& sprite,
+                   void (*toggle)()) {
+    engine::Button* button = PressButton(parent, std::move(name), sprite + (isOn() ? "_on" : "_off"), at, kRowButton);
+    button->gameObject().AddComponent<SettingLook>()->Set(isOn, sprite + "_on", sprite + "_off");
     button->persistentListeners.push_back(toggle);
 }
 
@@ -74,11 +67,10 @@ void SetFullScreenToggle(std::function<void()> toggle) { FullScreenToggle() = st
 bool CanToggleFullScreen() { return static_cast<bool>(FullScreenToggle()); }
 
 void AddSoundAndScreenButtons(GameObject* parent, const SettingsRow& row) {
-    SettingButton(parent, "SoundBtn", row.soundAt, 180, SoundOn, "Sound on", "Sound off", ToggleMuted);
-    SettingButton(parent, "VibrationBtn", row.vibrationAt, 250, bumps::VibrationOn, "Vibration on", "Vibration off",
-                  bumps::ToggleVibration);
+    SettingButton(parent, "SoundBtn", row.soundAt, SoundOn, "btn_sound", ToggleMuted);
+    SettingButton(parent, "VibrationBtn", row.vibrationAt, bumps::VibrationOn, "btn_vibration", bumps::ToggleVibration);
     if (!CanToggleFullScreen()) return;
-    engine::Button* screen = RowButton(parent, "FullScreenBtn", row.screenAt, 210, "Full screen");
+    engine::Button* screen = PressButton(parent, "FullScreenBtn", "btn_full_screen", row.screenAt, kRowButton);
     screen->persistentListeners.push_back([] {
         if (auto& toggle = FullScreenToggle()) toggle();
     });

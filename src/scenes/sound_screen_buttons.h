@@ -25,8 +25,9 @@ struct SettingsRow {
     engine::Vector2 screenAt, soundAt, vibrationAt;
 };
 
-// "SoundBtn" (its label says "Sound on" or "Sound off"), "VibrationBtn" ("Vibration on" or
-// "Vibration off") and, where the front end can, "FullScreenBtn", under `parent`.
+// "SoundBtn" (its picture "btn_sound_on" or "btn_sound_off" as the setting is), "VibrationBtn"
+// ("btn_vibration_on" or "btn_vibration_off") and, where the front end can, "FullScreenBtn",
+// under `parent`: round buttons 132 canvas pixels across.
 void AddSoundAndScreenButtons(engine::GameObject* parent, const SettingsRow& row);
 
 } // namespace scenes

@@ -100,4 +100,54 @@ std::vector<std::string> LayoutFaults(const std::vector<Placed>& placed, CanvasS
     return faults;
 }
 
+std::vector<std::string> SizeFaults(const std::vector<Placed>& placed, const std::vector<PointerTargets::Target>& targets,
+                                    const std::function<bool(const engine::GameObject&)>& isMain, const Minimums& least) {
+    size_t top = 0;  // the topmost dim: a page over the screen may carry words of its own
+    for (size_t i = 0; i < placed.size(); ++i)
+        if (placed[i].kind == Placed::Kind::Dim && placed[i].alpha >= 0.3f) top = i;
+    const float k = least.cssPerCanvas;
+    char line[160];
+    std::vector<std::string> faults;
+    for (size_t i = top; i < placed.size(); ++i) {
+        const Placed& p = placed[i];
+        if (p.alpha < 0.25f) continue;
+        if (p.kind == Placed::Kind::Control) {
+            // The touch target: what the pointer presses for the control, a margin round its
+            // picture included.
+            float x0 = p.box.x, y0 = p.box.y, x1 = p.box.x + p.box.w, y1 = p.box.y + p.box.h;
+            bool found = false;
+            for (const PointerTargets::Target& t : targets) {
+                const engine::GameObject* o = t.object.Get();
+                if (!o || !IsWithin(o, p.object)) continue;
+                const Affine toScreen = t.fromScreen.Inverse();
+                for (const float sx : {-1.0f, 1.0f})
+                    for (const float sy : {-1.0f, 1.0f}) {
+                        const engine::Vector2 c = toScreen.Apply({sx * t.halfWidth, sy * t.halfHeight});
+                        if (!found) x0 = x1 = c.x, y0 = y1 = c.y;
+                        found = true;
+                        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+                    }
+            }
+            const float need = isMain && isMain(*p.object) ? least.mainControl : least.control;
+            const float w = (x1 - x0) * k, h = (y1 - y0) * k;
+            if (w + 0.05f < need || h + 0.05f < need) {
+                std::snprintf(line, sizeof line, "a touch target of %.1f x %.1f CSS px, under %.0f: ", w, h, need);
+                faults.push_back(line + Describe(p));
+            }
+        }
+        const bool words = p.kind == Placed::Kind::Text || (p.kind == Placed::Kind::Picture && !p.world) ||
+                           p.kind == Placed::Kind::Dim || p.kind == Placed::Kind::Control;
+        if (!words || p.letters <= 0) continue;
+        if (p.letters * k + 0.05f < least.letters) {
+            std::snprintf(line, sizeof line, "letters of %.1f CSS px, under %.0f: ", p.letters * k, least.letters);
+            faults.push_back(line + Describe(p));
+        }
+        if (p.pitch > 0 && p.pitch * k + 0.05f < least.pitch) {
+            std::snprintf(line, sizeof line, "lines %.1f CSS px apart, under %.0f: ", p.pitch * k, least.pitch);
+            faults.push_back(line + Describe(p));
+        }
+    }
+    return faults;
+}
+
 } // namespace view

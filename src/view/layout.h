@@ -7,10 +7,12 @@
 // screen-wide dim covers (the HUD under a panel) is put away and not checked.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "view/canvas.h"
+#include "view/pointer_targets.h"
 
 namespace engine {
 class GameObject;
@@ -30,6 +32,9 @@ struct Placed {
     float alpha;   // as drawn
     bool world;    // moves with the camera
     bool scenery;  // a backdrop or a strip across the screen
+    // The smallest lettering in it, canvas pixels: a text's font size (its em), a picture's
+    // smallest drawn-in words and the least pitch between two of its stacked lines (0: none).
+    float letters = 0, pitch = 0;
 };
 
 // Whether the object is the ancestor or lies under it.
@@ -40,6 +45,24 @@ std::string Describe(const Placed& p);
 
 // The faults of one frame's boxes on a canvas of that shape, each as a line naming the objects.
 std::vector<std::string> LayoutFaults(const std::vector<Placed>& placed, CanvasShape canvas);
+
+// The least a finger and an eye need on the smallest screen the game is shown on: a phone held
+// sideways, 360 CSS pixels high, whose canvas is the scenes' 1080 rows (a third of a CSS pixel
+// to a canvas pixel, whatever its width). Sizes in CSS pixels.
+struct Minimums {
+    float cssPerCanvas = 360.0f / 1080.0f;
+    float control = 44;      // a touch target's height and width
+    float mainControl = 48;  // ... of the controls a screen is played with (`isMain`)
+    float letters = 12;      // a font's size, its em: what the CSS pixel sizes of letters count
+    float pitch = 14;        // between two stacked lines of a picture's words
+};
+
+// Controls whose touch target (the frame's pointer targets of the control and what lies within
+// it) is narrower or lower than the least, and texts and overlay pictures whose words are
+// smaller or stacked closer than the least, among what the frame shows over its topmost dim.
+std::vector<std::string> SizeFaults(const std::vector<Placed>& placed, const std::vector<PointerTargets::Target>& targets,
+                                    const std::function<bool(const engine::GameObject&)>& isMain,
+                                    const Minimums& least = {});
 
 // What a player sees of the people (view/sight.cpp): no two faces together and no face under a
 // figure in front of it (with `standing`, everyone at rest: no face on another figure at all),

@@ -112,33 +112,33 @@ TEST_F(MenuScene, EveryButtonIsWired) {
 }
 
 // A phone has no M or F11 key: the menu's buttons turn the stored "Muted" and "Vibration" over
-// (the label says which, whoever changed it) and ask the front end for full screen, where it has said it can.
+// (the picture says which, whoever changed it) and ask the front end for full screen, where it has said it can.
 TEST_F(MenuScene, SoundVibrationAndFullScreenButtonsWorkWithoutKeys) {
     ASSERT_NE(menu, nullptr);
     engine.Step(1.0 / 60);
     GameObject* sound = engine.ActiveScene()->FindAnywhere("SoundBtn");
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(engine.ActiveScene()->FindAnywhere("FullScreenBtn"), nullptr);
-    auto label = [&] { return sound->Find("Label")->GetComponent<Text>()->text; };
-    EXPECT_EQ(label(), "Sound on");
+    auto picture = [&] { return sound->GetComponent<Image>()->sprite; };
+    EXPECT_EQ(picture(), "btn_sound_on");
     for (const auto& click : sound->GetComponent<Button>()->persistentListeners) click();
     EXPECT_EQ(PlayerPrefs::GetInt("Muted", 0), 1);
     engine.Step(1.0 / 60);
-    EXPECT_EQ(label(), "Sound off");
+    EXPECT_EQ(picture(), "btn_sound_off");
     scenes::ToggleMuted();  // the M key's way
     engine.Step(1.0 / 60);
     EXPECT_EQ(PlayerPrefs::GetInt("Muted", 0), 0);
-    EXPECT_EQ(label(), "Sound on");
+    EXPECT_EQ(picture(), "btn_sound_on");
 
     // Vibration the same way, on unless turned off.
     GameObject* vibration = engine.ActiveScene()->FindAnywhere("VibrationBtn");
     ASSERT_NE(vibration, nullptr);
-    auto vibrationLabel = [&] { return vibration->Find("Label")->GetComponent<Text>()->text; };
-    EXPECT_EQ(vibrationLabel(), "Vibration on");
+    auto vibrationPicture = [&] { return vibration->GetComponent<Image>()->sprite; };
+    EXPECT_EQ(vibrationPicture(), "btn_vibration_on");
     for (const auto& click : vibration->GetComponent<Button>()->persistentListeners) click();
     EXPECT_EQ(PlayerPrefs::GetInt("Vibration", 1), 0);
     engine.Step(1.0 / 60);
-    EXPECT_EQ(vibrationLabel(), "Vibration off");
+    EXPECT_EQ(vibrationPicture(), "btn_vibration_off");
 
     int toggled = 0;
     scenes::SetFullScreenToggle([&toggled] { ++toggled; });

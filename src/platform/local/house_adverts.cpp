@@ -60,7 +60,7 @@ public:
         scenes::Picture(modal, "Picture", "level_picture_" + std::to_string(readyFor), {-330, -20}, {620, 440});
         DialogText(modal, "Pitch", promo.pitch, {370, 40}, {600, 300}, 44);
         DialogText(modal, "Where", "Pick it on the menu's book.", {370, -200}, {600, 80}, 36);
-        DialogButton(modal, kCloseButton, "", {690, 390}, {110, 110}, [self] {
+        DialogButton(modal, kCloseButton, "", {684, 384}, {132, 132}, [self] {
             if (auto card = self.lock()) card->Close();
         }, "btn_close");
         modal->SetActive(shown);

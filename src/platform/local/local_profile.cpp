@@ -65,10 +65,10 @@ void LocalProfile::Authenticate(std::function<void(SignInStatus)> done) {
                {0, 40}, {860, 200}, 40);
     // The buttons hold the profile weakly: a dialog can outlive the client that opened it.
     std::weak_ptr<char> token = alive;
-    DialogButton(modal, kSignInButton, "Sign in", {-220, -170}, {360, 120}, [token, this] {
+    DialogButton(modal, kSignInButton, "Sign in", {-220, -170}, {360, 132}, [token, this] {
         if (!token.expired()) Answer(SignInStatus::Success);
     });
-    DialogButton(modal, kCancelButton, "Cancel", {220, -170}, {360, 120}, [token, this] {
+    DialogButton(modal, kCancelButton, "Cancel", {220, -170}, {360, 132}, [token, this] {
         if (!token.expired()) Answer(SignInStatus::Canceled);
     });
     dialog = modal;
@@ -102,7 +102,7 @@ void LocalProfile::ShowLeaderboardUI() {
                    {x, -90}, {columnWidth, 320}, 40);
     }
     engine::Weak<engine::GameObject> self(modal);
-    DialogButton(modal, kCloseLeaderboards, "Close", {0, -330}, {360, 120}, [self] {
+    DialogButton(modal, kCloseLeaderboards, "Close", {0, -330}, {360, 132}, [self] {
         if (engine::GameObject* open = self.Get()) engine::Destroy(open);
     });
     board = modal;

@@ -41,8 +41,8 @@ public:
             operation->isDone = true;
             if (rate) UrlOpener::Current().OpenURL(build_settings::StoreMarketAddress());
         };
-        DialogButton(modal, kRateButton, "Rate it", {-220, -150}, {360, 120}, [finish] { finish(true); });
-        DialogButton(modal, kLaterButton, "Not now", {220, -150}, {360, 120}, [finish] { finish(false); });
+        DialogButton(modal, kRateButton, "Rate it", {-220, -150}, {360, 132}, [finish] { finish(true); });
+        DialogButton(modal, kLaterButton, "Not now", {220, -150}, {360, 132}, [finish] { finish(false); });
         return operation;
     }
 

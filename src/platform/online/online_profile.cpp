@@ -189,7 +189,7 @@ void OnlineProfile::ShowLeaderboardUI() {
         });
     }
     engine::Weak<engine::GameObject> self(modal);
-    local::DialogButton(modal, kCloseLeaderboards, "Close", {0, -350}, {360, 110}, [self] {
+    local::DialogButton(modal, kCloseLeaderboards, "Close", {0, -350}, {360, 132}, [self] {
         if (engine::GameObject* open = self.Get()) engine::Destroy(open);
     });
     board = modal;

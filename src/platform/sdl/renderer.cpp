@@ -66,10 +66,10 @@ SDL_Texture* MakeDot(SDL_Renderer* renderer) {
 } // namespace
 
 void Renderer::Place(Placed::Kind kind, const GameObject* object, const Bounds& box, float alpha, bool world,
-                     bool scenery) {
+                     bool scenery, float letters, float pitch) {
     if (!recordLayout || box.Empty()) return;
     placed.push_back({kind, object, view::Box{box.minX, box.minY, box.maxX - box.minX, box.maxY - box.minY}, alpha,
-                      world, scenery});
+                      world, scenery, letters, pitch});
 }
 
 void Renderer::Bounds::Add(Vector2 p) {

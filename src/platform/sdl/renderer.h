@@ -167,6 +167,9 @@ private:
         // much on each side (a backdrop's scenery for wider or taller screens): these fractions
         // of the rectangle's width and height.
         engine::Vector2 bleed{0, 0};
+        // Words drawn into it (the rules pages): the smallest's size and the least pitch
+        // between two stacked lines, as fractions of the viewBox's height; 0: none.
+        float letters = 0, pitch = 0;
         bool opaque = false;  // its last picture made was: the next is made in the window's format
     };
     struct Raster {
@@ -257,7 +260,7 @@ private:
     bool recordLayout = false;
     std::vector<Placed> placed;
     void Place(Placed::Kind kind, const engine::GameObject* object, const Bounds& box, float alpha, bool world,
-               bool scenery);
+               bool scenery, float letters = 0, float pitch = 0);
     bool writeInPlace = false;  // textures are memory: rasterise into them
 public:
     // Bytes of the picture textures alive now, for tests and measurements.

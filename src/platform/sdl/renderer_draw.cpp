@@ -140,9 +140,10 @@ void Renderer::DrawImage(const view::DrawItem& item, Bounds* outer) {
         Placed::Kind kind = Placed::Kind::Picture;
         float alpha = 0;
         bool scenery = false;
+        float letters = 0, pitch = 0;  // the words drawn into it, canvas pixels
         ~Placing() {
             if (outer) outer->Merge(box);
-            r.Place(kind, object, box, alpha, ctx.world, scenery);
+            r.Place(kind, object, box, alpha, ctx.world, scenery, letters, pitch);
         }
     } placing{*this, item.object, ctx, outer, {}};
     Bounds* bounds = &placing.box;
@@ -181,6 +182,11 @@ void Renderer::DrawImage(const view::DrawItem& item, Bounds* outer) {
     }
     const Vector2 pixels{Length(look.toScreen.ApplyLinear({size.x, 0})), Length(look.toScreen.ApplyLinear({0, size.y}))};
     placing.alpha = color.a * ctx.alpha;
+    if (recordLayout && !shown.empty() && HasPicture(shown)) {
+        const SpriteFile& file = spriteFiles[shown];
+        placing.letters = file.letters * pixels.y;
+        placing.pitch = file.pitch * pixels.y;
+    }
     placing.scenery = pixels.x >= 0.8f * CanvasW() || pixels.y >= 0.8f * CanvasH() || size.x > item.size.x;
     if (item.button && item.buttonInteractable && ctx.interactable && ctx.blocks) {
         placing.kind = Placed::Kind::Control;
@@ -480,7 +486,7 @@ void Renderer::DrawText(const view::DrawItem& item, Bounds* bounds) {
     Bounds box;
     CopyRect(entry->texture, unit, {static_cast<float>(entry->width), static_cast<float>(entry->height)}, color, &box);
     if (bounds) bounds->Merge(box);
-    Place(Placed::Kind::Text, item.object, box, color.a / 255.0f, ctx.world, false);
+    Place(Placed::Kind::Text, item.object, box, color.a / 255.0f, ctx.world, false, item.fontSize * scale);
 }
 
 void Renderer::DrawParticles(const view::DrawItem& item) {

@@ -81,6 +81,10 @@ bool Renderer::HasPicture(const std::string& sprite) {
                 const float w = box[2] + 2 * box[0], h = box[3] + 2 * box[1];
                 if (w > 0 && h > 0) found.bleed = {std::max(0.0f, -box[0] / w), std::max(0.0f, -box[1] / h)};
             }
+            if (float letters[2]; found.cuttable && ReadLettering(found.text, letters)) {
+                found.letters = letters[0] / box[3];
+                found.pitch = letters[1] / box[3];
+            }
             found.hash = TextHash(found.text);
             if (found.text.empty()) {
                 engine::Log::Error("Cannot read the picture " + found.path);

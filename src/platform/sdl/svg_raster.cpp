@@ -139,6 +139,14 @@ bool ReadViewBox(const std::string& svg, float box[4]) {
     return true;
 }
 
+bool ReadLettering(const std::string& svg, float lettering[2]) {
+    const RootTag root = ParseRoot(svg);
+    if (root.begin == std::string::npos) return false;
+    for (auto& [name, value] : SvgAttributes(root.attributes))
+        if (name == "data-letters") return SvgNumbers(value, lettering, 2) && lettering[0] > 0 && lettering[1] >= 0;
+    return false;
+}
+
 std::vector<RasterResult> RasterizeAll(const std::vector<RasterRequest>& requests, int maxThreads) {
     std::vector<RasterResult> results(requests.size());
     std::vector<Band> bands;

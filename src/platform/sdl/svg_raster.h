@@ -42,5 +42,9 @@ int UsableCores();
 
 // The root tag's viewBox of an SVG text: false when it has none that can be read.
 bool ReadViewBox(const std::string& svg, float box[4]);
+// The root tag's "data-letters" of an SVG text: the smallest words drawn into the picture and
+// the least pitch between two of its stacked lines (0: none), in its viewBox's units; false
+// when it has no lettering.
+bool ReadLettering(const std::string& svg, float lettering[2]);
 
 } // namespace sdl

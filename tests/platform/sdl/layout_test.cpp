@@ -14,6 +14,7 @@
 #include <memory>
 #include <functional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ struct State {
 // Seed 1 throughout: the first food, the parrot and the bust come when these say.
 const State kStates[] = {
     {"menu", 0, 1.0, ""},
-    {"menu_rules", 0, 1.6, "0.8 click HowToPlayBtn\n"},
+    {"menu_rules", 0, 3.0, "0.8 click HowToPlayBtn\n"},  // the page turned and the fade gone
     {"restaurant_hud", 1, 1.0, ""},
     {"pools_hud", 2, 1.0, ""},
     {"zoo_hud", 3, 1.0, ""},
@@ -130,6 +131,16 @@ std::vector<const engine::GameObject*> WatchedMeters() {
     return watched;
 }
 
+// The controls each screen is played with, or its one way on: 48 CSS pixels at least, the
+// others 44 (view::Minimums).
+bool MainControl(const engine::GameObject& control) {
+    static const std::set<std::string> kMain = {"PushBtn", "HoldBtn", "StartBtn", "PlayAgainBtn", "NextLevel",
+                                                "ResumeBtn", "FoodTutorialBtn"};
+    // The last level's complete panel has Menu as its way on, where the others have Next level.
+    return kMain.contains(control.name) ||
+           (control.name == "MenuBtn" && control.parent() && control.parent()->name == "LevelCompletePanel");
+}
+
 // What a player sees wrong in a frame: its people, meters, bubbles and cards, and the straight
 // cuts in its pictures, read back from the frame written to `shot`.
 std::vector<std::string> SeenFaults(const std::vector<Placed>& placed, const fs::path& shot) {
@@ -166,6 +177,7 @@ void CheckLayout(const State& state, const Aspect& aspect, const std::function<v
         options.prefsPath = (dir / "prefs.db").string();
         options.seed = 1;
         options.leaveMenuBehind = scenes::LeaveMenuServicesBehind;
+        options.fullScreenButton = true;  // as the page sets it where the browser has full screen
         if (*state.script) {
             options.scriptPath = (dir / "script.txt").string();
             std::ofstream(options.scriptPath) << state.script;
@@ -190,6 +202,8 @@ void CheckLayout(const State& state, const Aspect& aspect, const std::function<v
         const auto faults = LayoutFaults(game.renderer().Layout(), sdl::screenCanvas);
         EXPECT_GT(game.renderer().Layout().size(), 3u) << "nothing was laid out";
         for (const std::string& f : faults) ADD_FAILURE() << f;
+        for (const std::string& f : view::SizeFaults(game.renderer().Layout(), game.view().Targets().All(), MainControl))
+            ADD_FAILURE() << f;
         if (insets) {
             EXPECT_TRUE(view::screenSafeArea.known);
             for (const std::string& f : InsetFaults(game.renderer().Layout(), sdl::screenCanvas, view::screenSafeArea))
