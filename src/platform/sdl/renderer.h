@@ -22,6 +22,7 @@
 #include "engine/engine.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/picture_cache.h"
+#include "platform/sdl/svg_raster.h"
 #include "view/affine.h"
 #include "view/canvas.h"
 #include "view/layout.h"
@@ -137,7 +138,9 @@ private:
     Picture PictureFor(const std::string& sprite, int width, int height, SDL_FRect window = {0, 0, 1, 1},
                        bool overlay = false);
     void FinishPictures();
-    void FinishBatch(size_t first, size_t end);  // rasterises pending[first, end)
+    // Rasterises pending[first, end), but for those started during the walk, whose results
+    // are in `early`.
+    void FinishBatch(size_t first, size_t end, std::vector<RasterResult>& early);
     // A text's texture in `colour` (its red, green and blue; the copy's alpha still fades it).
     const TextEntry* TextTexture(const std::string& text, int pointSize, int wrapWidth, SDL_Color colour,
                                  bool outlined = false);
@@ -193,12 +196,19 @@ private:
         bool draft = false;  // not kept on disk
         bool keep = false;   // kept on disk though made after a scene's first frame (a draft's remake)
         bool overlay = false;  // made ahead for a panel: never made smaller (PictureFor)
+        static constexpr size_t kNotStarted = ~size_t{0};
+        size_t job = kNotStarted;  // its place among the pictures started during the walk
+        RasterRequest request{};   // what was started: its pixels are the locked texture's
     };
     std::unordered_map<std::string, SpriteFile> spriteFiles;       // kept across scenes
     std::unordered_map<std::string, std::vector<Raster>> rasters;  // this scene's SVG textures by size
     std::unordered_map<std::string, SDL_Texture*> bitmaps;         // this scene's PNG textures
     std::unordered_map<std::string, SDL_Color> flatTints;          // those of one colour throughout
     std::vector<PendingRaster> pending;                            // made this frame, pixels to come
+    RasterJobs started;  // this frame's pictures being made while its walk goes on
+    void StartRaster(PendingRaster& p);
+    // Its pixels have come (or failed): kept on disk, moved into its texture, settled.
+    void Land(const PendingRaster& p, bool firstFrame, const RasterRequest& request, RasterResult& r);
     bool FromCache(const PendingRaster& p);  // fills its texture from the disk, if kept there
     // Its pixels are in: marks it opaque or not, moving them to a texture of the right format.
     void Settle(const PendingRaster& p, bool opaque);

@@ -251,6 +251,7 @@ Renderer::Picture Renderer::PictureFor(const std::string& sprite, int width, int
         before.emplace_back(made.w, made.h);
     lastNewTexture = frame;
     pending.push_back({sprite, texture, madeWidth, madeHeight, made, draft, refine});
+    StartRaster(pending.back());
     return holding(sizes.back());
 }
 
@@ -369,8 +370,22 @@ std::vector<Renderer::PictureInfo> Renderer::Pictures() const {
     return out;
 }
 
+void Renderer::StartRaster(PendingRaster& p) {
+    // Rasterised on the workers while the walk goes on (its texts, its other pictures), unless
+    // a scene's first frame may read it back from the disk, which it does when the walk is over.
+#if defined(__EMSCRIPTEN__)
+    return;  // a page's workers come from a pool of its own, started as the page loads
+#endif
+    if (!writeInPlace || (cache.Enabled() && frame <= sceneFirstFrame && !p.draft)) return;
+    RasterRequest request{&spriteFiles[p.sprite].text, p.width, p.height, p.part};
+    if (SDL_LockTexture(p.texture, nullptr, &request.pixels, &request.pitch) != 0) return;
+    p.request = request;
+    p.job = started.Add(request);
+}
+
 void Renderer::FinishPictures() {
     if (pending.empty()) return;
+    std::vector<RasterResult> early = started.Finish();
     // In batches of a bounded number of pixels: a scene's first frame would otherwise hold
     // every one of its pictures twice at once, as a surface and as a texture.
     for (size_t first = 0; first < pending.size();) {
@@ -381,7 +396,7 @@ void Renderer::FinishPictures() {
             pixels += area(pending[end]);
             ++end;
         }
-        FinishBatch(first, end);
+        FinishBatch(first, end, early);
         first = end;
     }
     pending.clear();
@@ -409,7 +424,7 @@ bool Renderer::FromCache(const PendingRaster& p) {
     return read;
 }
 
-void Renderer::FinishBatch(size_t first, size_t end) {
+void Renderer::FinishBatch(size_t first, size_t end, std::vector<RasterResult>& early) {
     // A scene's first frame, which is what a start waits for, reads its pictures back from the
     // disk when they were kept there, and keeps those it makes.
     const bool firstFrame = cache.Enabled() && frame <= sceneFirstFrame;
@@ -417,6 +432,7 @@ void Renderer::FinishBatch(size_t first, size_t end) {
     std::vector<RasterRequest> requests;
     for (size_t i = first; i < end; ++i) {
         const PendingRaster& p = pending[i];
+        if (p.job != PendingRaster::kNotStarted) continue;
         if (firstFrame && !p.draft && FromCache(p)) continue;
         RasterRequest request{&spriteFiles[p.sprite].text, p.width, p.height, p.part};
         if (writeInPlace && SDL_LockTexture(p.texture, nullptr, &request.pixels, &request.pitch) != 0)
@@ -424,37 +440,45 @@ void Renderer::FinishBatch(size_t first, size_t end) {
         requests.push_back(request);
         made.push_back(i);
     }
-    if (requests.empty()) return;
-    std::vector<RasterResult> results = RasterizeAll(requests);
-    for (size_t k = 0; k < made.size(); ++k) {
-        const PendingRaster& p = pending[made[k]];
-        const RasterRequest& request = requests[k];
-        RasterResult& r = results[k];
-        if (r.ok) {
-            if ((firstFrame || p.keep) && !p.draft && cache.Enabled()) {
-                if (request.pixels)
-                    cache.Write(CacheKey(p), p.part.w, p.part.h, request.pixels, request.pitch, r.opaque);
-                else if (r.surface)
-                    cache.Write(CacheKey(p), p.part.w, p.part.h, r.surface->pixels, r.surface->pitch, r.opaque);
-            }
-            if (r.surface) SDL_UpdateTexture(p.texture, nullptr, r.surface->pixels, r.surface->pitch);
-            if (request.pixels) SDL_UnlockTexture(p.texture);
-            SDL_FreeSurface(r.surface);
-            Settle(p, r.opaque);
-        } else {
-            // Drawn clear this once; from the next frame on, its placeholder.
-            if (request.pixels) {
-                for (int y = 0; y < p.part.h; ++y)
-                    std::memset(static_cast<Uint8*>(request.pixels) + static_cast<size_t>(y) * request.pitch, 0,
-                                static_cast<size_t>(p.part.w) * 4);
-                SDL_UnlockTexture(p.texture);
-            } else {
-                std::vector<Uint32> clear(static_cast<size_t>(p.part.w) * static_cast<size_t>(p.part.h), 0);
-                SDL_UpdateTexture(p.texture, nullptr, clear.data(), p.part.w * 4);
-            }
-            engine::Log::Error("Cannot rasterise the picture " + spriteFiles[p.sprite].path + ": " + r.error);
-            spriteFiles[p.sprite] = {};
+    std::vector<RasterResult> results;
+    if (!requests.empty()) results = RasterizeAll(requests);
+    // In the order they were asked for, those started during the walk with the others.
+    for (size_t i = first, k = 0; i < end; ++i) {
+        const PendingRaster& p = pending[i];
+        if (p.job != PendingRaster::kNotStarted) {
+            Land(p, firstFrame, p.request, early[p.job]);
+        } else if (k < made.size() && made[k] == i) {
+            Land(p, firstFrame, requests[k], results[k]);
+            ++k;
         }
+    }
+}
+
+void Renderer::Land(const PendingRaster& p, bool firstFrame, const RasterRequest& request, RasterResult& r) {
+    if (r.ok) {
+        if ((firstFrame || p.keep) && !p.draft && cache.Enabled()) {
+            if (request.pixels)
+                cache.Write(CacheKey(p), p.part.w, p.part.h, request.pixels, request.pitch, r.opaque);
+            else if (r.surface)
+                cache.Write(CacheKey(p), p.part.w, p.part.h, r.surface->pixels, r.surface->pitch, r.opaque);
+        }
+        if (r.surface) SDL_UpdateTexture(p.texture, nullptr, r.surface->pixels, r.surface->pitch);
+        if (request.pixels) SDL_UnlockTexture(p.texture);
+        SDL_FreeSurface(r.surface);
+        Settle(p, r.opaque);
+    } else {
+        // Drawn clear this once; from the next frame on, its placeholder.
+        if (request.pixels) {
+            for (int y = 0; y < p.part.h; ++y)
+                std::memset(static_cast<Uint8*>(request.pixels) + static_cast<size_t>(y) * request.pitch, 0,
+                            static_cast<size_t>(p.part.w) * 4);
+            SDL_UnlockTexture(p.texture);
+        } else {
+            std::vector<Uint32> clear(static_cast<size_t>(p.part.w) * static_cast<size_t>(p.part.h), 0);
+            SDL_UpdateTexture(p.texture, nullptr, clear.data(), p.part.w * 4);
+        }
+        engine::Log::Error("Cannot rasterise the picture " + spriteFiles[p.sprite].path + ": " + r.error);
+        spriteFiles[p.sprite] = {};
     }
 }
 

@@ -7,7 +7,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <atomic>
+#include <deque>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -101,14 +101,6 @@ std::string WindowText(const std::string& svg, const RootTag& root, const SvgInd
     return out;
 }
 
-// A band's text is made by the worker that rasterises it: made all at once, the bands of one
-// big picture would hold dozens of copies of its SVG at a time.
-struct Band {
-    size_t request;
-    int y0, rows;
-    bool window;  // its own text (a window of the picture); else the file's, fitted by SDL_image
-};
-
 SDL_Surface* RasterizeText(const std::string& text, int width, int height, std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
     if (!rw) {
@@ -147,139 +139,198 @@ bool ReadLettering(const std::string& svg, float lettering[2]) {
     return false;
 }
 
-std::vector<RasterResult> RasterizeAll(const std::vector<RasterRequest>& requests, int maxThreads) {
-    std::vector<RasterResult> results(requests.size());
-    std::vector<Band> bands;
-    std::vector<RootTag> roots(requests.size());
-    std::vector<std::unique_ptr<SvgIndex>> indexes(requests.size());
-    for (size_t i = 0; i < requests.size(); ++i) {
-        const RasterRequest& r = requests[i];
-        SDL_Rect part = r.part;
-        if (part.w <= 0 || part.h <= 0) part = {0, 0, r.width, r.height};
-        SDL_Rect inside;
-        const SDL_Rect whole{0, 0, r.width, r.height};
-        if (!r.svg || r.width <= 0 || r.height <= 0 || !SDL_IntersectRect(&part, &whole, &inside) ||
-            inside.w != part.w || inside.h != part.h) {
-            results[i].error = "nothing to rasterise";
-            continue;
-        }
-        // The result is made first (or wraps the caller's pixels): each band's worker writes its
-        // rows straight into it.
-        results[i].surface =
-            r.pixels ? SDL_CreateRGBSurfaceWithFormatFrom(r.pixels, part.w, part.h, 32, r.pitch, SDL_PIXELFORMAT_ARGB8888)
-                     : SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!results[i].surface) {
-            results[i].error = SDL_GetError();
-            continue;
-        }
-        const RootTag& root = roots[i] = ParseRoot(*r.svg);
-        if (!root.hasBox) {
-            bands.push_back({i, 0, part.h, false});
-            continue;
-        }
-        const long long area = static_cast<long long>(part.w) * part.h;
-        int n = static_cast<int>(std::clamp<long long>((area + kPixelsPerBand - 1) / kPixelsPerBand, 1, kMaxBands));
-        n = std::max(1, std::min(n, part.h / kMinBandRows));
-        if (r.cull && (n > 1 || part.w < r.width || part.h < r.height))
-            indexes[i] = std::make_unique<SvgIndex>(*r.svg, root.end);
-        for (int k = 0; k < n; ++k) {
-            const int y0 = part.h * k / n, y1 = part.h * (k + 1) / n;
-            bands.push_back({i, y0, y1 - y0, true});
-        }
-    }
+// A band's text is made by the worker that rasterises it: made all at once, the bands of one
+// big picture would hold dozens of copies of its SVG at a time.
+struct RasterJobs::Band {
+    size_t job;
+    int y0, rows;
+    bool window;  // its own text (a window of the picture); else the file's, fitted by SDL_image
+    std::string error;
+    bool opaque = false;
+};
 
-    std::vector<std::string> errors(bands.size());
-    std::vector<char> opaque(bands.size(), 0);
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t b = next++; b < bands.size(); b = next++) {
-            const Band& band = bands[b];
-            const RasterRequest& r = requests[band.request];
-            SDL_Surface* out = results[band.request].surface;
-            const int cols = out->w;
-            // No viewBox to slice: SDL_image fits the whole picture, stretched to the size.
-            SDL_Surface* piece = nullptr;
-            if (band.window) {
-                const SDL_Rect part = r.part.w > 0 && r.part.h > 0 ? r.part : SDL_Rect{0, 0, r.width, r.height};
-                const std::string text =
-                    WindowText(*r.svg, roots[band.request], indexes[band.request].get(), r.width, r.height, part.x, part.y + band.y0, part.w, band.rows);
-                piece = RasterizeText(text, cols, band.rows, errors[b]);
-            } else {
-                piece = RasterizeText(*r.svg, cols, band.rows, errors[b]);
-            }
-            if (!piece) continue;
-            if (piece->w != cols || piece->h != band.rows) {
-                // Stretched to the band's size in a surface of this worker's own.
-                SDL_Surface* same = SDL_ConvertSurfaceFormat(piece, SDL_PIXELFORMAT_ARGB8888, 0);
-                SDL_Surface* exact =
-                    SDL_CreateRGBSurfaceWithFormat(0, cols, band.rows, 32, SDL_PIXELFORMAT_ARGB8888);
-                if (same && exact) SDL_SoftStretchLinear(same, nullptr, exact, nullptr);
-                SDL_FreeSurface(same);
-                SDL_FreeSurface(piece);
-                piece = exact;
-                if (!piece) continue;
-            }
-            // Converted into the result's rows. Not a blit: a blit keeps a list of its maps
-            // in the destination, which the bands of one picture would change together.
-            SDL_ConvertPixels(cols, band.rows, piece->format->format, piece->pixels, piece->pitch,
-                              SDL_PIXELFORMAT_ARGB8888, static_cast<Uint8*>(out->pixels) + band.y0 * out->pitch,
-                              out->pitch);
-            SDL_FreeSurface(piece);
-            // Whether its rows are all opaque, while they are at hand. A picture covered
-            // throughout (a backdrop) made at a scale that puts the edges of its shapes between
-            // pixels shows seams there, partly covered by both shapes and so partly clear,
-            // through which the window's backdrop colour would show: those few are filled.
-            long long seams = 0;
-            Uint32 leastAlpha = 0xFF;
-            for (int y = band.y0; y < band.y0 + band.rows && leastAlpha >= kSeamAlpha; ++y) {
-                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(out->pixels) + y * out->pitch);
-                for (int x = 0; x < out->w; ++x)
-                    if ((row[x] >> 24) != 0xFF) {
-                        ++seams;
-                        leastAlpha = std::min(leastAlpha, row[x] >> 24);
-                    }
-            }
-            const bool seamsOnly = leastAlpha >= kSeamAlpha && seams * kSeamShare <= static_cast<long long>(out->w) * band.rows;
-            if (seams > 0 && seamsOnly)
-                for (int y = band.y0; y < band.y0 + band.rows; ++y) {
-                    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
-                    for (int x = 0; x < out->w; ++x) row[x] |= 0xFF000000u;
-                }
-            opaque[b] = seamsOnly;
-        }
-    };
-    int threads = maxThreads > 0 ? maxThreads : UsableCores();
-    threads = std::clamp(threads, 1, kMaxThreads);
+struct RasterJobs::Job {
+    RasterRequest request;
+    RootTag root;
+    std::unique_ptr<SvgIndex> index;
+    RasterResult result;
+};
+
+RasterJobs::RasterJobs(int maxThreads) {
+    threads = std::clamp(maxThreads > 0 ? maxThreads : UsableCores(), 1, kMaxThreads);
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     threads = 1;  // a page built without threads: the bands are made one after another
 #endif
-    threads = std::min<int>(threads, static_cast<int>(bands.size()));
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
+}
 
-    for (RasterResult& out : results) out.opaque = out.surface != nullptr;
-    for (size_t b = 0; b < bands.size(); ++b) {
-        RasterResult& out = results[bands[b].request];
-        if (!errors[b].empty() && out.surface) {
+RasterJobs::~RasterJobs() { Finish(); }
+
+size_t RasterJobs::Add(const RasterRequest& r) {
+    auto job = std::make_unique<Job>();
+    job->request = r;
+    std::vector<Band> cut;
+    SDL_Rect part = r.part;
+    if (part.w <= 0 || part.h <= 0) part = {0, 0, r.width, r.height};
+    SDL_Rect inside;
+    const SDL_Rect whole{0, 0, r.width, r.height};
+    if (!r.svg || r.width <= 0 || r.height <= 0 || !SDL_IntersectRect(&part, &whole, &inside) || inside.w != part.w ||
+        inside.h != part.h) {
+        job->result.error = "nothing to rasterise";
+    } else {
+        // The result is made first (or wraps the caller's pixels): each band's worker writes its
+        // rows straight into it.
+        job->result.surface =
+            r.pixels ? SDL_CreateRGBSurfaceWithFormatFrom(r.pixels, part.w, part.h, 32, r.pitch, SDL_PIXELFORMAT_ARGB8888)
+                     : SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!job->result.surface) {
+            job->result.error = SDL_GetError();
+        } else if (!(job->root = ParseRoot(*r.svg)).hasBox) {
+            cut.push_back({0, 0, part.h, false, {}, false});
+        } else {
+            const long long area = static_cast<long long>(part.w) * part.h;
+            int n = static_cast<int>(std::clamp<long long>((area + kPixelsPerBand - 1) / kPixelsPerBand, 1, kMaxBands));
+            n = std::max(1, std::min(n, part.h / kMinBandRows));
+            if (r.cull && (n > 1 || part.w < r.width || part.h < r.height))
+                job->index = std::make_unique<SvgIndex>(*r.svg, job->root.end);
+            for (int k = 0; k < n; ++k) {
+                const int y0 = part.h * k / n, y1 = part.h * (k + 1) / n;
+                cut.push_back({0, y0, y1 - y0, true, {}, false});
+            }
+        }
+    }
+    std::lock_guard<std::mutex> hold(lock);
+    for (Band& band : cut) {
+        band.job = jobs.size();
+        bands.push_back(std::move(band));
+    }
+    jobs.push_back(std::move(job));
+    StartWorkers();
+    if (idle > 0) wake.notify_all();  // each band can go to a waiting worker
+    return jobs.size() - 1;
+}
+
+void RasterJobs::StartWorkers() {
+    // As many as there are bands, up to the threads less the caller's, which joins in Finish.
+    const size_t helpers = std::min(static_cast<size_t>(threads - 1), bands.size());
+    while (pool.size() < helpers) pool.emplace_back([this] { Work(); });
+}
+
+void RasterJobs::Work() {
+    for (;;) {
+        Band* band = nullptr;
+        Job* job = nullptr;
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            ++idle;
+            wake.wait(hold, [this] { return next < bands.size() || finishing; });
+            --idle;
+            if (next >= bands.size()) return;
+            band = &bands[next++];
+            job = jobs[band->job].get();
+        }
+        Rasterize(*job, *band);
+    }
+}
+
+void RasterJobs::Rasterize(Job& job, Band& band) {
+    const RasterRequest& r = job.request;
+    SDL_Surface* out = job.result.surface;
+    const int cols = out->w;
+    // No viewBox to slice: SDL_image fits the whole picture, stretched to the size.
+    SDL_Surface* piece = nullptr;
+    if (band.window) {
+        const SDL_Rect part = r.part.w > 0 && r.part.h > 0 ? r.part : SDL_Rect{0, 0, r.width, r.height};
+        const std::string text =
+            WindowText(*r.svg, job.root, job.index.get(), r.width, r.height, part.x, part.y + band.y0, part.w, band.rows);
+        piece = RasterizeText(text, cols, band.rows, band.error);
+    } else {
+        piece = RasterizeText(*r.svg, cols, band.rows, band.error);
+    }
+    if (!piece) return;
+    if (piece->w != cols || piece->h != band.rows) {
+        // Stretched to the band's size in a surface of this worker's own.
+        SDL_Surface* same = SDL_ConvertSurfaceFormat(piece, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, cols, band.rows, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (same && exact) SDL_SoftStretchLinear(same, nullptr, exact, nullptr);
+        SDL_FreeSurface(same);
+        SDL_FreeSurface(piece);
+        piece = exact;
+        if (!piece) return;
+    }
+    // Converted into the result's rows. Not a blit: a blit keeps a list of its maps in the
+    // destination, which the bands of one picture would change together.
+    SDL_ConvertPixels(cols, band.rows, piece->format->format, piece->pixels, piece->pitch, SDL_PIXELFORMAT_ARGB8888,
+                      static_cast<Uint8*>(out->pixels) + band.y0 * out->pitch, out->pitch);
+    SDL_FreeSurface(piece);
+    // Whether its rows are all opaque, while they are at hand. A picture covered throughout (a
+    // backdrop) made at a scale that puts the edges of its shapes between pixels shows seams
+    // there, partly covered by both shapes and so partly clear, through which the window's
+    // backdrop colour would show: those few are filled.
+    long long seams = 0;
+    Uint32 leastAlpha = 0xFF;
+    for (int y = band.y0; y < band.y0 + band.rows && leastAlpha >= kSeamAlpha; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < out->w; ++x)
+            if ((row[x] >> 24) != 0xFF) {
+                ++seams;
+                leastAlpha = std::min(leastAlpha, row[x] >> 24);
+            }
+    }
+    const bool seamsOnly = leastAlpha >= kSeamAlpha && seams * kSeamShare <= static_cast<long long>(out->w) * band.rows;
+    if (seams > 0 && seamsOnly)
+        for (int y = band.y0; y < band.y0 + band.rows; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+            for (int x = 0; x < out->w; ++x) row[x] |= 0xFF000000u;
+        }
+    band.opaque = seamsOnly;
+}
+
+std::vector<RasterResult> RasterJobs::Finish() {
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        finishing = true;
+        StartWorkers();
+    }
+    wake.notify_all();
+    Work();
+    for (auto& t : pool) t.join();
+    pool.clear();
+
+    std::vector<RasterResult> results;
+    for (auto& job : jobs) {
+        job->result.opaque = job->result.surface != nullptr;
+        results.push_back(std::move(job->result));
+    }
+    for (const Band& band : bands) {
+        RasterResult& out = results[band.job];
+        if (!band.error.empty() && out.surface) {
             // A band that failed leaves the picture unusable.
             SDL_FreeSurface(out.surface);
             out.surface = nullptr;
-            out.error = errors[b];
+            out.error = band.error;
         }
-        out.opaque = out.opaque && opaque[b];
+        out.opaque = out.opaque && band.opaque;
     }
     for (size_t i = 0; i < results.size(); ++i) {
         RasterResult& out = results[i];
         out.ok = out.surface != nullptr;
         out.opaque = out.opaque && out.ok;
-        if (requests[i].pixels && out.surface) {  // only the wrapper goes: the pixels are the caller's
+        if (jobs[i]->request.pixels && out.surface) {  // only the wrapper goes: the pixels are the caller's
             SDL_FreeSurface(out.surface);
             out.surface = nullptr;
         }
     }
+    jobs.clear();
+    bands.clear();
+    next = 0;
+    finishing = false;
     return results;
+}
+
+std::vector<RasterResult> RasterizeAll(const std::vector<RasterRequest>& requests, int maxThreads) {
+    RasterJobs jobs(maxThreads);
+    for (const RasterRequest& r : requests) jobs.Add(r);
+    return jobs.Finish();
 }
 
 } // namespace sdl

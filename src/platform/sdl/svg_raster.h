@@ -5,7 +5,12 @@
 #pragma once
 #include <SDL.h>
 
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace sdl {
@@ -29,6 +34,41 @@ struct RasterResult {
     SDL_Surface* surface = nullptr;  // ARGB8888, exactly the part's size; null when written in place or failed
     bool opaque = false;             // every pixel fully covered: may be drawn without blending
     std::string error;
+};
+
+// Pictures rasterised while the caller goes on: each request is cut into its bands and started
+// on worker threads as it is added, and Finish, in which the caller helps, hands over the
+// results. A frame's walk adds its new pictures as it meets them, so that they are made while
+// it goes on to the rest (its texts, the other pictures). A request's text and pixels are not
+// to be touched until Finish.
+class RasterJobs {
+public:
+    explicit RasterJobs(int maxThreads = 0);  // 0: the usable cores, at most eight
+    ~RasterJobs();                            // finishes what was added
+    RasterJobs(const RasterJobs&) = delete;
+    RasterJobs& operator=(const RasterJobs&) = delete;
+
+    size_t Add(const RasterRequest& request);  // its place among the results
+    bool Empty() const { return jobs.empty(); }
+    // One result per request added since the last Finish, in order. The caller frees the surfaces.
+    std::vector<RasterResult> Finish();
+
+private:
+    struct Job;
+    struct Band;
+    void StartWorkers();  // with the lock held
+    void Work();
+    static void Rasterize(Job& job, Band& band);
+
+    int threads = 1;
+    std::mutex lock;
+    std::condition_variable wake;
+    std::vector<std::unique_ptr<Job>> jobs;
+    std::deque<Band> bands;  // workers hold on to theirs while more are added
+    size_t next = 0;         // the first band no thread has taken
+    bool finishing = false;
+    int idle = 0;  // workers waiting for a band
+    std::vector<std::thread> pool;
 };
 
 // One result per request, in order. The caller frees the surfaces. Thread-safe in the sense
