@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/online/online_profile.h"
 
@@ -20,9 +21,11 @@ public:
 // The module's file name, looked for beside the program and one folder above it (the tests').
 inline constexpr const char* kHttpModule = "sneakypuff-http.so";
 
-// A client of `address` from the module at `modulePath` (empty: kHttpModule where the program
-// is), or null with the reason in `error`. The module stays loaded to the process's end.
-std::unique_ptr<HttpExchange> OpenHttpExchange(const std::string& address, const std::string& modulePath,
+// Where the module is looked for: `modulePath` alone, or (empty) kHttpModule where the program is.
+std::vector<std::string> HttpModulePlaces(const std::string& modulePath);
+// A client of `address` from the first of `places` that loads, or null with the reason in
+// `error`. The module stays loaded to the process's end. Safe on any thread.
+std::unique_ptr<HttpExchange> OpenHttpExchange(const std::string& address, const std::vector<std::string>& places,
                                                std::string& error);
 
 } // namespace sdl

@@ -3,6 +3,7 @@
 #include "platform/sdl/threaded_http.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <vector>
 
@@ -18,32 +19,38 @@ std::optional<std::string> ThreadedHttp::AddressProblem(const std::string& addre
     return std::nullopt;
 }
 
-std::unique_ptr<HttpExchange> OpenHttpExchange(const std::string& address, const std::string& modulePath,
-                                               std::string& error) {
-    std::vector<std::string> candidates;
-    if (!modulePath.empty()) {
-        candidates.push_back(modulePath);
-    } else if (char* base = SDL_GetBasePath()) {
-        candidates = {std::string(base) + kHttpModule, std::string(base) + "../" + kHttpModule};
+std::vector<std::string> HttpModulePlaces(const std::string& modulePath) {
+    if (!modulePath.empty()) return {modulePath};
+    std::vector<std::string> places;
+    if (char* base = SDL_GetBasePath()) {
+        places = {std::string(base) + kHttpModule, std::string(base) + "../" + kHttpModule};
         SDL_free(base);
     }
-    if (candidates.empty()) candidates.emplace_back(kHttpModule);
+    if (places.empty()) places.emplace_back(kHttpModule);
+    return places;
+}
+
+std::unique_ptr<HttpExchange> OpenHttpExchange(const std::string& address, const std::vector<std::string>& places,
+                                               std::string& error) {
+    // The C library's loader, not SDL's: SDL keeps its error text per thread, and that of a
+    // thread it did not start is never freed.
     void* module = nullptr;
-    for (const std::string& path : candidates)
-        if ((module = SDL_LoadObject(path.c_str()))) break;
+    for (const std::string& path : places)
+        if ((module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))) break;
     if (!module) {
-        error = "cannot load " + candidates.front() + ": " + SDL_GetError();
+        const char* why = ::dlerror();
+        error = "cannot load " + places.front() + (why ? std::string(": ") + why : std::string());
         return nullptr;
     }
     using Open = HttpExchange* (*)(const char*);
-    const auto open = reinterpret_cast<Open>(SDL_LoadFunction(module, "sp_open_http_exchange"));
+    const auto open = reinterpret_cast<Open>(::dlsym(module, "sp_open_http_exchange"));
     std::unique_ptr<HttpExchange> exchange(open ? open(address.c_str()) : nullptr);
-    if (!exchange) error = candidates.front() + " makes no client: " + SDL_GetError();
+    if (!exchange) error = places.front() + " makes no client";
     return exchange;
 }
 
 ThreadedHttp::ThreadedHttp(std::string a, std::string module)
-    : address(std::move(a)), modulePath(std::move(module)), worker([this] { Work(); }) {}
+    : address(std::move(a)), modulePlaces(HttpModulePlaces(module)), worker([this] { Work(); }) {}
 
 ThreadedHttp::~ThreadedHttp() {
     {
@@ -85,7 +92,7 @@ bool ThreadedHttp::Busy() {
 void ThreadedHttp::Work() {
     // Loaded here, off the main thread, while the game starts; said on the main thread by Poll.
     std::string error;
-    const std::unique_ptr<HttpExchange> exchange = OpenHttpExchange(address, modulePath, error);
+    const std::unique_ptr<HttpExchange> exchange = OpenHttpExchange(address, modulePlaces, error);
     if (!exchange) {
         std::lock_guard<std::mutex> hold(lock);
         loadError = error;

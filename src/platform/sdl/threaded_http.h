@@ -37,7 +37,8 @@ public:
 private:
     void Work();
 
-    std::string address, modulePath;
+    std::string address;
+    std::vector<std::string> modulePlaces;  // where the HTTP module is looked for, in turn
     std::mutex lock;
     std::condition_variable wake;
     bool stopping = false;
