@@ -113,3 +113,47 @@ TEST(LayoutCheckRules, FindsABareStripAlongASide) {
 }
 
 } // namespace
+
+// On a phone 360 CSS pixels high a canvas pixel is a third of a CSS pixel: a control's touch
+// target must be 132 canvas pixels each way (144 for a main one), a font 36, stacked lines 42
+// apart. The touch target is what the pointer presses: a margin round a smaller picture counts.
+TEST(LayoutCheckRules, FindsControlsAndWordsTooSmallForAPhone) {
+    engine::Scene scene("Sizes", 0);
+    engine::GameObject* root = scene.CreateObject("Root");
+    engine::GameObject *small = root->AddChild("Small"), *big = root->AddChild("Big"), *main = root->AddChild("Main");
+    engine::GameObject* padded = root->AddChild("Padded");
+    engine::GameObject* pad = padded->AddChild("Pad");
+    const auto control = [](engine::GameObject* o, float side) {
+        return Placed{Placed::Kind::Control, o, {100, 100, side, side}, 1, false, false};
+    };
+    const auto target = [](engine::GameObject* o, float side) {
+        return view::PointerTargets::Target{engine::Weak<engine::GameObject>(o), view::Affine{}, side / 2, side / 2, {}};
+    };
+    const auto isMain = [&](const engine::GameObject& o) { return &o == main; };
+    const std::vector<Placed> placed = {control(small, 120), control(big, 132), control(main, 132), control(padded, 110)};
+    const auto faults = view::SizeFaults(placed, {target(small, 120), target(big, 132), target(main, 132)}, isMain);
+    ASSERT_EQ(faults.size(), 3u);
+    EXPECT_NE(faults[0].find("Small"), std::string::npos);
+    EXPECT_NE(faults[1].find("Main"), std::string::npos);
+    EXPECT_NE(faults[2].find("Padded"), std::string::npos);
+    // A pad within the control, pressed for it, makes its touch target big enough.
+    EXPECT_TRUE(view::SizeFaults({control(padded, 110)}, {target(padded, 110), target(pad, 140)}, isMain).empty());
+
+    const auto words = [](engine::GameObject* o, Placed::Kind kind, float letters, float pitch) {
+        Placed p{kind, o, {100, 100, 400, 100}, 1, false, false};
+        p.letters = letters;
+        p.pitch = pitch;
+        return p;
+    };
+    EXPECT_EQ(view::SizeFaults({words(small, Placed::Kind::Text, 34, 0)}, {}, isMain).size(), 1u);
+    EXPECT_TRUE(view::SizeFaults({words(small, Placed::Kind::Text, 36, 0)}, {}, isMain).empty());
+    // A rules page over the whole screen is the topmost dim: its own words are checked.
+    EXPECT_EQ(view::SizeFaults({words(big, Placed::Kind::Dim, 38, 40)}, {}, isMain).size(), 1u);
+    EXPECT_TRUE(view::SizeFaults({words(big, Placed::Kind::Dim, 38, 50)}, {}, isMain).empty());
+    // A sign in a picture of the place is scenery, not read to play; under a dim, words are put away.
+    Placed sign = words(small, Placed::Kind::Picture, 20, 0);
+    sign.world = true;
+    EXPECT_TRUE(view::SizeFaults({sign}, {}, isMain).empty());
+    EXPECT_TRUE(view::SizeFaults({words(small, Placed::Kind::Text, 20, 0), words(big, Placed::Kind::Dim, 40, 0)}, {}, isMain)
+                    .empty());
+}
