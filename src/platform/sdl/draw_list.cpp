@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/sdl/direct_copies.h"
+
 namespace sdl {
 namespace {
 bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
@@ -261,13 +263,15 @@ bool LandsWhole(SDL_Renderer* renderer, const DrawCommand& c, Landing& at) {
 
 // The texels [sx, sx + w) x [sy, sy + h) of a landed copy, onto the very pixels the whole copy
 // puts them on.
-void CopyPiece(SDL_Renderer* renderer, SDL_Texture* texture, const Landing& at, int sx, int sy, int w, int h,
-               SDL_BlendMode mode) {
+void CopyPiece(SDL_Renderer* renderer, DirectCopies& direct, SDL_Texture* texture, const Landing& at, int sx, int sy,
+               int w, int h, SDL_BlendMode mode) {
     if (w <= 0 || h <= 0) return;
     const SDL_Rect from{sx, sy, w, h};
     const SDL_FRect to{UnitsOn(static_cast<float>(at.x + sx - at.src.x), at.kx),
                        UnitsOn(static_cast<float>(at.y + sy - at.src.y), at.ky), UnitsOn(static_cast<float>(w), at.kx),
                        UnitsOn(static_cast<float>(h), at.ky)};
+    if (direct.RenderCopy(texture, &from, to, mode != SDL_BLENDMODE_NONE)) return;
+    direct.BeforeSdl();
     SDL_SetTextureBlendMode(texture, mode);
     SDL_RenderCopyF(renderer, texture, &from, &to);
 }
@@ -286,24 +290,26 @@ void ForEachBand(const OpaqueCore& core, const Landing& at, Visit visit) {
 // A landed copy of a texture with an opaque core: the rest blended, then the core's bands
 // copied plainly (the pieces do not overlap; each change of blending makes SDL choose its
 // blitter again, so the pieces go by blending, not by place).
-void CopyWithCore(SDL_Renderer* renderer, SDL_Texture* texture, const OpaqueCore& core, const Landing& at) {
+void CopyWithCore(SDL_Renderer* renderer, DirectCopies& direct, SDL_Texture* texture, const OpaqueCore& core,
+                  const Landing& at) {
     const SDL_Rect& src = at.src;
     const int right = src.x + src.w, bottom = src.y + src.h;
     int row = src.y;  // the rows above it are drawn
     ForEachBand(core, at, [&](const SDL_Rect& b) {
-        CopyPiece(renderer, texture, at, src.x, row, src.w, b.y - row, SDL_BLENDMODE_BLEND);
-        CopyPiece(renderer, texture, at, src.x, b.y, b.x - src.x, b.h, SDL_BLENDMODE_BLEND);
-        CopyPiece(renderer, texture, at, b.x + b.w, b.y, right - b.x - b.w, b.h, SDL_BLENDMODE_BLEND);
+        CopyPiece(renderer, direct, texture, at, src.x, row, src.w, b.y - row, SDL_BLENDMODE_BLEND);
+        CopyPiece(renderer, direct, texture, at, src.x, b.y, b.x - src.x, b.h, SDL_BLENDMODE_BLEND);
+        CopyPiece(renderer, direct, texture, at, b.x + b.w, b.y, right - b.x - b.w, b.h, SDL_BLENDMODE_BLEND);
         row = b.y + b.h;
     });
-    CopyPiece(renderer, texture, at, src.x, row, src.w, bottom - row, SDL_BLENDMODE_BLEND);
-    ForEachBand(core, at, [&](const SDL_Rect& b) { CopyPiece(renderer, texture, at, b.x, b.y, b.w, b.h, SDL_BLENDMODE_NONE); });
+    CopyPiece(renderer, direct, texture, at, src.x, row, src.w, bottom - row, SDL_BLENDMODE_BLEND);
+    ForEachBand(core, at, [&](const SDL_Rect& b) { CopyPiece(renderer, direct, texture, at, b.x, b.y, b.w, b.h, SDL_BLENDMODE_NONE); });
 }
 
 // An opaque backdrop copied only where no later copy paints opaque pixels for sure (the
 // biggest few of them: each costs the backdrop a few more pieces): what is painted over is
 // not painted first. The rest of the backdrop in strips between the covers' edges.
-void CopyBackdropAround(SDL_Renderer* renderer, SDL_Texture* texture, const Landing& at, std::vector<SDL_Rect> covers) {
+void CopyBackdropAround(SDL_Renderer* renderer, DirectCopies& direct, SDL_Texture* texture, const Landing& at,
+                        std::vector<SDL_Rect> covers) {
     constexpr size_t kMostCovers = 6;
     if (covers.size() > kMostCovers) {
         std::partial_sort(covers.begin(), covers.begin() + kMostCovers, covers.end(),
@@ -326,7 +332,7 @@ void CopyBackdropAround(SDL_Renderer* renderer, SDL_Texture* texture, const Land
         int x = area.x;
         auto fill = [&](int to) {
             if (to > x)
-                CopyPiece(renderer, texture, at, at.src.x + x - at.x, at.src.y + top - at.y, to - x, end - top,
+                CopyPiece(renderer, direct, texture, at, at.src.x + x - at.x, at.src.y + top - at.y, to - x, end - top,
                           SDL_BLENDMODE_NONE);
         };
         for (const auto& [l, r] : spans) {
@@ -412,13 +418,17 @@ void DrawList::Execute(SDL_Renderer* renderer) const {
         else if (const OpaqueCore* core = OpaqueCoreOf(c.texture))
             ForEachBand(*core, at, cover);
     }
+    // The copies at their own size are drawn into the target's pixels where they can be.
+    DirectCopies direct(renderer);
     for (const DrawCommand& c : commands) {
         if (cutBackdrop && &c == &commands.front() && !covers.empty()) {
             SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
             SDL_SetTextureAlphaMod(c.texture, 255);
-            CopyBackdropAround(renderer, c.texture, backdrop, covers);
+            CopyBackdropAround(renderer, direct, c.texture, backdrop, covers);
             continue;
         }
+        if (direct.Copy(c)) continue;
+        direct.BeforeSdl();
         switch (c.kind) {
         case DrawCommand::Kind::Geometry:
             SDL_SetRenderDrawBlendMode(renderer, c.blend);
@@ -447,7 +457,7 @@ void DrawList::Execute(SDL_Renderer* renderer) const {
             const SDL_Rect* src = c.src.w > 0 && c.src.h > 0 ? &c.src : nullptr;
             Landing at;
             if (const OpaqueCore* core = cores ? OpaqueCoreOf(c.texture) : nullptr; core && LandsWhole(renderer, c, at)) {
-                CopyWithCore(renderer, c.texture, *core, at);
+                CopyWithCore(renderer, direct, c.texture, *core, at);
                 break;
             }
             if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
