@@ -204,6 +204,24 @@ def score_panel(w):
     return s
 
 
+def line_plate(w, h):
+    """The plate a line of the HUD is written on (the bar's "Hold it in!", the help line): the
+    score card's cream in its frame's outline, so that the words read on whatever the place
+    has behind them."""
+    s = Svg(w, h)
+    s.rect(3, 3, w - 6, h - 6, CREAM, OUT, 4, r=14)
+    return s
+
+
+def points_chip():
+    """A score's floating points ("+30", in the score's yellow) rise on this dark chip, so they
+    read on a cream wall, the sky or the trees alike."""
+    w, h = 184, 92
+    s = Svg(w, h)
+    s.rect(3, 3, w - 6, h - 6, "#5d4037", OUT, 4, r=22)
+    return s
+
+
 PRAISE = {
     "text_great": ("GREAT!", 620, 200, GOLD, "#e8483b"),
     "text_awesome": ("AWESOME!", 620, 200, "#8fe05a", "#2f7d32"),
@@ -559,6 +577,9 @@ def sprites():
         "slider_fill": slider_fill,
         "about_to_blow": about_to_blow,
         "score_panel": lambda: score_panel(320),
+        "bar_line_plate": lambda: line_plate(250, 58),
+        "help_line_plate": lambda: line_plate(780, 66),
+        "points_chip": points_chip,
         "score_panel_wide": lambda: score_panel(520),
         "speech_bubble": speech_bubble,
         "panel_window": panel_window,

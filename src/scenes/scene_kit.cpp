@@ -140,7 +140,10 @@ void BuildPlayDisplays(GameObject* overlay, LevelController& c, const HudOptions
     Picture(bar, "GasIcon", "bar_gas_icon", {-390, 0}, {90, 90});
     // The bar's maximum lies above the about-to-blow threshold of 235.
     c.fartBar.fartProgressBar = SliderBar(bar, "FartProgressBar", {40, 0}, {720, 44}, 0, 300, 0);
-    c.fartBar.fartProgressTimerText = RichLabel(bar, "FartProgressTimerText", "Hold it in!", {0, -80}, {600, 50}, 36);
+    // The bar's line hangs under it on a plate of its own: written straight on the place, it
+    // crossed a tree's outline in the zoo and a lamp's cord in a dimmed restaurant.
+    c.fartBar.fartProgressTimerText = RichLabel(bar, "FartProgressTimerText", "Hold it in!", {0, -80}, {250, 58}, 36);
+    AddPicture(&c.fartBar.fartProgressTimerText->gameObject(), "bar_line_plate");
 
     // The HUD's words each have a band of their own, top down: the bar, its line under it, the
     // warning, the praise over the player's head; none reaches into another's.
@@ -172,9 +175,12 @@ void BuildPlayDisplays(GameObject* overlay, LevelController& c, const HudOptions
     c.amazingTextAnim = Hidden(&Picture(ui, "AmazingText", "text_amazing", {0, 120}, {720, 220})->gameObject());
     c.ultraFartTexts = {"text_amazing", "text_legendary"};
 
-    if (options.infoText)
+    // On a plate too: a dimmed floor (the ultra fart) left it in low contrast.
+    if (options.infoText) {
         c.fartInfoTextObj =
-            &Label(ui, "FartInfoText", "Push to let it out, Hold to keep it in", {0, -480}, {1000, 56}, 36)->gameObject();
+            &Label(ui, "FartInfoText", "Push to let it out, Hold to keep it in", {0, -480}, {780, 66}, 36)->gameObject();
+        AddPicture(c.fartInfoTextObj, "help_line_plate");
+    }
 }
 
 // The hidden panel of the food-delay bounds, for tuning builds.
@@ -189,8 +195,11 @@ void BuildTuningPanel(GameObject* overlay, LevelController& c) {
 // Templates copied at run time; their holder is hidden so that only the copies are live.
 void BuildTemplates(GameObject* overlay, LevelController& c) {
     GameObject* templates = Hidden(Node(overlay, "Templates"));
-    Text* points = Label(templates, "ScoreTextPrefab", "+0", {}, {200, 70}, 56);
+    // The score's yellow on a dark chip of its own, which fades with it: on the places' light
+    // walls, sky and sand the yellow alone hardly showed.
+    Text* points = Label(templates, "ScoreTextPrefab", "+0", {}, {184, 92}, 56);
     points->color = kScoreYellow;
+    AddPicture(&points->gameObject(), "points_chip");
     points->gameObject().AddComponent<MoveUpAndFade>();
     c.scoreTextPrefab = &points->gameObject().transform();
 }

@@ -390,6 +390,9 @@ void SceneWalk::Walk(GameObject& object, Context ctx, bool screenRoot) {
         picture.kind = DrawItem::Kind::Image;
         picture.sprite = shownSprite ? *shownSprite : image->sprite;
         picture.color = image->color;
+        // A picture that carries its own words (a score's points on their chip) fades with
+        // them, staying solid while they are more than half there: they read on it to the end.
+        if (text && text->enabled) picture.color.a *= std::min(1.0f, 2 * text->color.a);
         picture.name = object.name;
         picture.button = button != nullptr;
         picture.buttonInteractable = button && button->interactable;

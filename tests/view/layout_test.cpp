@@ -6,6 +6,7 @@
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "view/layout.h"
+#include "view/legibility.h"
 
 namespace {
 
@@ -110,6 +111,45 @@ TEST(LayoutCheckRules, FindsABareStripAlongASide) {
     EXPECT_EQ(view::BareEdgeFaults(frame).size(), 1u) << "flat only up to column 5: still 5 of 100";
     frame.rgba[static_cast<size_t>(13) * 100 + 2] = 0x8899AAFF;
     EXPECT_TRUE(view::BareEdgeFaults(frame).empty());
+}
+
+// Words read on their backdrop as the frame shows it: black on cream does, the score's yellow
+// on cream does not, black along an outline does not unless a card of its own is under it,
+// and yellow on a dark chip does.
+TEST(LayoutCheckRules, FindsWordsThatDoNotReadOnTheirBackdrop) {
+    engine::Scene scene("Words", 0);
+    engine::GameObject* card = scene.CreateObject("Card");
+    engine::GameObject* line = card->AddChild("Line");
+    auto* text = line->AddComponent<engine::Text>();
+    const view::CanvasShape canvas{200, 100};
+    const view::Box box{50, 35, 100, 30};
+    constexpr uint32_t kCream = 0xF2CF98, kBlack = 0x000000, kYellow = 0xFFD91A, kOutline = 0x3B2314, kChip = 0x5D4037;
+    struct Case {
+        const char* what;
+        uint32_t backdrop, letters;
+        bool outline, card;
+        size_t faults;
+    };
+    for (const Case k : {Case{"black on cream", kCream, kBlack, false, false, 0}, Case{"yellow on cream", kCream, kYellow, false, false, 1},
+                         Case{"an outline along the line", kCream, kBlack, true, false, 1},
+                         Case{"an outline by a line on its card", kCream, kBlack, true, true, 0},
+                         Case{"yellow on a dark chip", kChip, kYellow, false, false, 0}}) {
+        SCOPED_TRACE(k.what);
+        view::FramePixels frame{200, 100, std::vector<uint32_t>(200 * 100, kCream << 8 | 0xFF)};
+        const auto paint = [&](int x0, int y0, int x1, int y1, uint32_t rgb) {
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) frame.rgba[static_cast<size_t>(y) * 200 + x] = rgb << 8 | 0xFF;
+        };
+        paint(30, 20, 170, 80, k.backdrop);
+        if (k.outline) paint(40, 33, 160, 36, kOutline);  // a crown's edge along the top of the line
+        for (int x = 70; x < 130; x += 9) paint(x, 40, x + 5, 60, k.letters);  // the letters' strokes
+        text->color = {static_cast<float>(k.letters >> 16) / 255, static_cast<float>((k.letters >> 8) & 0xFF) / 255,
+                       static_cast<float>(k.letters & 0xFF) / 255, 1};
+        std::vector<Placed> placed;
+        if (k.card) placed.push_back({Placed::Kind::Picture, card, {30, 20, 140, 60}, 1, false, false});
+        placed.push_back({Placed::Kind::Text, line, box, 1, false, false});
+        EXPECT_EQ(view::LegibilityFaults(placed, canvas, frame).size(), k.faults);
+    }
 }
 
 } // namespace

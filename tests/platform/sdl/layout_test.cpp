@@ -34,6 +34,7 @@
 #include "services/google_play_games_manager.h"
 #include "temp_dir.h"
 #include "view/layout.h"
+#include "view/legibility.h"
 
 namespace {
 
@@ -87,6 +88,11 @@ const State kStates[] = {
     {"blow_out", 4, 16.0, ""},
     {"pools_watched", 2, 1.0, ""},
     {"score_popup", 1, 1.3, "1 call IncreaseScore\n"},
+    // A real "+30" (a push of 2.6 to 2.8 s that no one sees) rising in each place.
+    {"popup_restaurant", 1, 8.0, "5.0 down PushBtn\n7.8 up PushBtn\n"},
+    {"popup_pools", 2, 3.1, "0.3 down PushBtn\n2.9 up PushBtn\n"},
+    {"popup_zoo", 3, 3.1, "0.3 down PushBtn\n2.9 up PushBtn\n"},
+    {"popup_office", 4, 6.6, "3.8 down PushBtn\n6.4 up PushBtn\n"},
 };
 
 struct Aspect {
@@ -154,6 +160,7 @@ std::vector<std::string> SeenFaults(const std::vector<Placed>& placed, const fs:
         for (int x = 0; x < frame.width; ++x) frame.rgba.push_back(read.At(x, y) << 8 | 0xFF);
     for (std::string& f : view::CutFaults(placed, sdl::screenCanvas, frame)) faults.push_back(std::move(f));
     for (std::string& f : view::BareEdgeFaults(frame)) faults.push_back(std::move(f));
+    for (std::string& f : view::LegibilityFaults(placed, sdl::screenCanvas, frame)) faults.push_back(std::move(f));
     return faults;
 }
 
