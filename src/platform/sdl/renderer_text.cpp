@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,24 @@ namespace sdl {
 using namespace render;
 
 namespace {
+
+// A text's texture. In the software renderer a streaming one, so that its copies are blended by
+// the game (direct_copies.h); the same pixels as SDL_CreateTextureFromSurface puts there.
+SDL_Texture* TextureOf(SDL_Renderer* renderer, SDL_Surface* s, bool streaming) {
+    if (!streaming || s->format->format != SDL_PIXELFORMAT_ARGB8888) return SDL_CreateTextureFromSurface(renderer, s);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!texture || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        if (texture) SDL_DestroyTexture(texture);
+        return SDL_CreateTextureFromSurface(renderer, s);
+    }
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(static_cast<Uint8*>(pixels) + static_cast<size_t>(y) * pitch,
+                    static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch, static_cast<size_t>(s->w) * 4);
+    SDL_UnlockTexture(texture);
+    return texture;
+}
 
 // White lettering on a dark rim `rim` pixels wide, on a surface that much larger all round.
 // The rim is the lettering's coverage spread by a square of that radius (rows, then columns).
@@ -137,7 +156,7 @@ const Renderer::TextEntry* Renderer::TextTexture(const std::string& text, int po
         const bool ownLetters = !white && letters->format->format == SDL_PIXELFORMAT_ARGB8888;
         if (ownLetters) ColourInPlace(letters, colour);
         if (SDL_Surface* s = ownLetters ? letters : InColour(letters, colour)) {
-            entry.texture = SDL_CreateTextureFromSurface(renderer, s);
+            entry.texture = TextureOf(renderer, s, writeInPlace);
             entry.width = s->w;
             entry.height = s->h;
             if (s != letters) SDL_FreeSurface(s);
