@@ -15,6 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/log.h"
 #include "platform/sdl/assets.h"
@@ -178,6 +181,29 @@ void Renderer::Record(const view::Frame& drawn) {
     RunPrefetch();
     unchanged = lastNewTexture != frame && list == previous;
     previous = list;
+}
+
+void Renderer::Draw() const {
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+    // A scene's first frame draws its drafts enlarged, and SDL's software renderer smooths each
+    // band of an enlarged copy into a temporary of its own: each a fresh mapping of its own
+    // (pictures are mapped apart, RunWindow), whose every page faults in, a full-screen
+    // backdrop's some two thousand. Kept in the heap for this draw, the bands reuse the pages
+    // of the one before.
+    const bool drafts = std::any_of(rasters.begin(), rasters.end(), [](const auto& sprite) {
+        return std::any_of(sprite.second.begin(), sprite.second.end(), [](const Raster& r) { return r.draft; });
+    });
+    if (writeInPlace && frame <= sceneFirstFrame && drafts) {
+        mallopt(M_MMAP_THRESHOLD, kScratchInHeapBytes);
+        mallopt(M_TRIM_THRESHOLD, kScratchInHeapBytes);
+        list.Execute(renderer);
+        mallopt(M_MMAP_THRESHOLD, kPicturesMappedFromBytes);
+        mallopt(M_TRIM_THRESHOLD, kPicturesMappedFromBytes);
+        malloc_trim(0);
+        return;
+    }
+#endif
+    list.Execute(renderer);
 }
 
 void Renderer::Play(const view::Frame& drawn) {

@@ -31,6 +31,13 @@
 
 namespace sdl {
 
+// From this size on, a block of memory (a picture) has a mapping of its own, returned when it
+// is freed (glibc's malloc, set by RunWindow).
+inline constexpr int kPicturesMappedFromBytes = 128 * 1024;
+// While a scene's first frame is drawn, blocks up to this size (the largest glibc allows)
+// come from the heap and go back to it, for the next to reuse.
+inline constexpr int kScratchInHeapBytes = 32 * 1024 * 1024;
+
 // The canvas and its shape on the screen are the view's (view/canvas.h).
 using view::AnchoredOffset;
 using view::CanvasFor;
@@ -61,7 +68,8 @@ public:
     view::PictureShelf& StartFrame(double scaledSeconds, double unscaledSeconds, const PressedFn& pressed);
     void Record(const view::Frame& frame);
     // Plays the recorded drawing to the renderer's current target.
-    void Draw() const { list.Execute(renderer); }
+    // Plays the frame's drawing.
+    void Draw() const;
     const DrawList& List() const { return list; }
     // True when this frame's drawing equals the previous frame's: nothing needs drawing again.
     bool Unchanged() const { return unchanged; }

@@ -541,7 +541,7 @@ int RunWindow(const WindowOptions& options, const RegisterScenesFn& registerScen
     // for each scaled copy's temporary surface, went with the scaled copies: with pictures made
     // at the window's scale a frame costs the same either way, and the soak's peak is 57.7 MiB
     // with it against 65.8 without.)
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_MMAP_THRESHOLD, kPicturesMappedFromBytes);
     mallopt(M_ARENA_MAX, 2);
 #endif
 #if defined(__ANDROID__)
