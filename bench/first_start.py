@@ -6,7 +6,7 @@ round after round, on all cores and on two (taskset -c 0,1). Each is timed from 
 is launched to the moment it says it presented its first frame (CLOCK_MONOTONIC, which
 Python's time.monotonic reads too). Prints the medians and the ratios to the bare program.
 
-Target (not asserted anywhere): the first start at most 3 x the bare program, both ways.
+Target (not asserted anywhere): the first start at most 2.5 x the bare program, both ways.
 
     bench/first_start.py [--binary build/release/sneakypuff] [--bare build/release/bench/sp_bare_start]
 """
