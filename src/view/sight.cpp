@@ -167,12 +167,15 @@ std::vector<std::string> CutFaults(const std::vector<Placed>& placed, CanvasShap
         if (!p.world || p.alpha < 0.9f || p.kind != Placed::Kind::Picture) continue;
         // A word bubble goes wherever its speaker is: its edges fall on whatever lies there.
         if (p.object->GetComponent<engine::Text>()) continue;
-        // Where a later picture may lie over the edge (a table over a diner's), the edge is not seen.
+        // Where a later picture may lie over the edge (a table over a diner's, the score's card
+        // over a head in the cubicles), the edge is not seen: what is seen there is its own edge.
         const auto covered = [&](float x, float y) {
             for (size_t j = i + 1; j < placed.size(); ++j) {
-                const Box& b = placed[j].box;
-                if (placed[j].world && !placed[j].scenery && placed[j].kind == Placed::Kind::Picture &&
-                    x >= b.x * scale && x <= (b.x + b.w) * scale && y >= b.y * scale && y <= (b.y + b.h) * scale)
+                const Placed& q = placed[j];
+                const Box& b = q.box;
+                const bool over = q.world ? !q.scenery && q.kind == Placed::Kind::Picture
+                                          : (q.kind == Placed::Kind::Picture || q.kind == Placed::Kind::Control) && q.alpha >= 0.9f;
+                if (over && x >= b.x * scale && x <= (b.x + b.w) * scale && y >= b.y * scale && y <= (b.y + b.h) * scale)
                     return true;
             }
             return false;

@@ -3,6 +3,8 @@
 // meter is up only while it tells something.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "view/layout.h"
@@ -111,6 +113,32 @@ TEST(LayoutCheckRules, FindsABareStripAlongASide) {
     EXPECT_EQ(view::BareEdgeFaults(frame).size(), 1u) << "flat only up to column 5: still 5 of 100";
     frame.rgba[static_cast<size_t>(13) * 100 + 2] = 0x8899AAFF;
     EXPECT_TRUE(view::BareEdgeFaults(frame).empty());
+}
+
+// A picture sliced along its box's top is a cut; under an overlay's card drawn over that edge
+// the cut is not seen (what shows there is the card's own edge), under a fading one it is.
+TEST(LayoutCheckRules, FindsAStraightCutUnlessACardHidesIt) {
+    engine::Scene scene("Cuts", 0);
+    engine::GameObject *head = scene.CreateObject("Head"), *card = scene.CreateObject("Card");
+    const view::CanvasShape canvas{100, 100};
+    view::FramePixels frame{100, 100, std::vector<uint32_t>(100 * 100, 0xFFFFFFFF)};
+    for (int y = 20; y < 80; ++y)
+        for (int x = 20; x < 80; ++x) frame.rgba[static_cast<size_t>(y) * 100 + x] = 0xE04040FF;  // no outline on top
+    const Placed picture{Placed::Kind::Picture, head, {20, 20, 60, 60}, 1, true, false};
+    struct Case {
+        const char* what;
+        float cardAlpha;  // 0: no card
+        size_t faults;
+    };
+    for (const Case k : {Case{"bare", 0, 1}, Case{"under a card", 1, 0}, Case{"under a fading card", 0.5f, 1}}) {
+        SCOPED_TRACE(k.what);
+        std::vector<Placed> placed{picture};
+        if (k.cardAlpha > 0) placed.push_back({Placed::Kind::Picture, card, {10, 5, 80, 25}, k.cardAlpha, false, false});
+        const auto faults = view::CutFaults(placed, canvas, frame);
+        EXPECT_EQ(std::count_if(faults.begin(), faults.end(), [](const std::string& f) { return f.find("top edge") != std::string::npos; }),
+                  static_cast<std::ptrdiff_t>(k.faults));
+        EXPECT_EQ(faults.size(), 3 + k.faults) << "the other three sides are cut too";
+    }
 }
 
 // Words read on their backdrop as the frame shows it: black on cream does, the score's yellow
