@@ -1,7 +1,10 @@
 // The page's figures, in the machine's headless Chromium as a phone (scripts/web-figures):
 // - download: every byte the page fetches, gzip-compressed as a web host sends it;
 // - first frame: from the start of the page's loading to its first presented picture, against a
-//   bare SDL2 page (clear and present) loaded the same way in the same run, medians of RUNS each;
+//   bare SDL2 page (clear and present) loaded the same way in the same run, medians of RUNS each,
+//   with the steps of each start (the marks web/main.cpp and web/bare.cpp set); SP_WEB_BEFORE=DIR
+//   measures another build's page (an earlier one) in the same run, alternating with this one;
+//   FIGURES=start measures only these;
 // - frame time in every level while it is played: the page's own work per frame and the time
 //   between animation frames, median and 99th percentile.
 // Figures only: nothing is asserted here.
@@ -14,37 +17,131 @@ const pct = (a, p) => { const s = [...a].sort((x, y) => x - y); return s[Math.mi
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Run in a page before its scripts: when its start's steps end (window.spSteps), from the start
-// of its loading: the WebAssembly running, the stores read back from IndexedDB, the game opened.
+// of its loading: the game's files all in, the WebAssembly running, the stores read back from
+// IndexedDB, the services made, the game opened (SDL, the window, its WebGL context, the stores,
+// the menu's scene), the first frame begun and presented; and how long making the WebGL context
+// took of it (`context`).
 function timeTheStart() {
   let module;
-  window.spSteps = {};
+  window.spSteps = { context: 0 };
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function () {
+    const t = performance.now();
+    try { return getContext.apply(this, arguments); } finally { window.spSteps.context += performance.now() - t; }
+  };
+  window.spStepsNow = () => {
+    const steps = { ...window.spSteps, first: window.spFirstFrame };
+    for (const e of performance.getEntriesByType('mark'))
+      if (e.name.startsWith('sp:') && !(e.name.slice(3) in steps)) steps[e.name.slice(3)] = e.startTime;
+    const files = performance.getEntriesByType('resource').filter((e) => /sneakypuff\.(js|wasm|data)$|bare\.(js|wasm)$/.test(e.name));
+    steps.files = Math.max(...files.map((e) => e.responseEnd));
+    return steps;
+  };
   Object.defineProperty(window, 'Module', { configurable: true, get: () => module, set: (m) => {
     module = m;
     const start = m.spStart;
+    if (!start) return;
     m.spStart = function () {
-      window.spSteps.runtime = performance.now();
-      const fs = m.FS, sync = fs.syncfs.bind(fs), open = m._sp_web_start;
+      const fs = m.FS, sync = fs.syncfs.bind(fs);
       fs.syncfs = (populate, done) => sync(populate, populate === true ? (e) => { window.spSteps.synced = performance.now(); done(e); } : done);
-      m._sp_web_start = (...args) => { const r = open(...args); window.spSteps.opened = performance.now(); return r; };
       return start.apply(this, arguments);
     };
   } });
 }
+const stepNames = [['files', 'files in'], ['main', 'running'], ['synced', 'stores read'], ['services', 'services'],
+  ['opened', 'opened'], ['frame', 'frame begun'], ['first', 'first frame'], ['context', 'WebGL context (ms)']];
+function printSteps(label, list) {
+  const cells = stepNames.filter(([k]) => list.some((x) => x[k] !== undefined))
+    .map(([k, name]) => `${name} ${median(list.map((x) => x[k]).filter((v) => v !== undefined)).toFixed(0)}`);
+  console.log(`  ${label}, medians (ms from the start of the page's loading): ${cells.join(', ')}`);
+}
 
 const server = await serve();
+const before = process.env.SP_WEB_BEFORE ? await serve(process.env.SP_WEB_BEFORE) : null;
 const browser = await launch();
 
-async function fresh(url) {
+async function fresh(url, timed = false) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.emulate(phone);
+  if (timed) await page.evaluateOnNewDocument(timeTheStart);
   await page.goto(url, { waitUntil: 'load' });
   return { page, context };
 }
 
+// The first frame of each page, alternating them so the machine's load falls on all alike: a
+// first visit (the worker installed after), one straight from the network without a worker
+// (?nosw), the bare page; then a second start of each build.
+async function firstFrames(sites) {
+  const out = sites.map(() => ({ game: [], direct: [], warm: [], asked: new Set() }));
+  const bare = [];
+  const measure = async (url, into) => {
+    const { page, context } = await fresh(url, true);
+    await waitFor(page, () => window.spFirstFrame > 0, 60000);
+    into.push(await page.evaluate(() => window.spStepsNow()));
+    await context.close();
+  };
+  for (let i = 0; i < runs; ++i) {
+    for (const [k, site] of sites.entries()) {
+      await measure(site.url, out[k].game);
+      await measure(site.url + '?nosw', out[k].direct);
+    }
+    await measure(server.url + 'bare/', bare);
+  }
+  // A second start: the same browser profile, everything in the service worker's cache and the
+  // pictures made on the first start kept in IndexedDB. What reaches the server meanwhile is
+  // counted: only the browser's look for a new service worker should.
+  for (let i = 0; i < runs; ++i) {
+    for (const [k, site] of sites.entries()) {
+      const { page, context } = await fresh(site.url);
+      await waitFor(page, () => window.spFirstFrame > 0 && !!navigator.serviceWorker.controller, 60000);
+      await sleep(3000);  // the first start's pictures reach IndexedDB
+      const again = await context.newPage();
+      await again.emulate(phone);
+      await again.evaluateOnNewDocument(timeTheStart);
+      await page.close();
+      site.stats.files = {};
+      await again.goto(site.url, { waitUntil: 'load' });
+      await waitFor(again, () => window.spFirstFrame > 0, 60000);
+      out[k].warm.push(await again.evaluate(() => window.spStepsNow()));
+      await sleep(1000);
+      Object.keys(site.stats.files).forEach((f) => out[k].asked.add(f));
+      await context.close();
+    }
+  }
+  const b = median(bare.map((x) => x.first));
+  const list = (a) => a.map((x) => x.first.toFixed(0)).join(' ');
+  console.log(`first frame, bare SDL2 page: median ${b.toFixed(0)} ms [${list(bare)}]`);
+  printSteps('bare page', bare);
+  for (const [k, site] of sites.entries()) {
+    const o = out[k], g = median(o.game.map((x) => x.first)), d = median(o.direct.map((x) => x.first));
+    const w = median(o.warm.map((x) => x.first));
+    console.log(`${site.label}:`);
+    console.log(`  first visit: median ${g.toFixed(0)} ms [${list(o.game)}], ${(g / b).toFixed(2)} x the bare page`);
+    printSteps('first visit', o.game);
+    console.log(`  first visit straight from the network (?nosw): median ${d.toFixed(0)} ms [${list(o.direct)}], ${(d / b).toFixed(2)} x`);
+    printSteps('?nosw', o.direct);
+    console.log(`  second start: median ${w.toFixed(0)} ms [${list(o.warm)}], ${(w / b).toFixed(2)} x the bare page; ` +
+                `asked of the server: ${[...o.asked].join(', ') || 'nothing'}`);
+    printSteps('second start', o.warm);
+  }
+}
+
 try {
-  // Download: one load of the game's page from nothing, its service worker installed (the
-  // worker fetches the game's files and the page loads them from its cache).
+  const onlyStart = process.env.FIGURES === 'start';
+  if (!onlyStart) await downloadAndStorage();
+  server.label = 'this build';
+  await firstFrames(before ? [Object.assign(before, { label: 'before (SP_WEB_BEFORE)' }), server] : [server]);
+  if (!onlyStart) await levels();
+} finally {
+  await browser.close();
+  await server.close();
+  if (before) await before.close();
+}
+
+async function downloadAndStorage() {
+  // Download: one load of the game's page from nothing, its service worker installed (the page
+  // fetches the game's files and the worker's install finds them in its cache).
   server.stats.bytes = 0;
   server.stats.files = {};
   {
@@ -80,49 +177,9 @@ try {
     await page.close();
   }
 
-  // First frame, alternating the two pages so the machine's load falls on both alike.
-  const game = [], bare = [], direct = [];
-  for (let i = 0; i < runs; ++i) {
-    // ?nosw: the game's page loaded straight from the network, without installing its worker first.
-    for (const [url, into] of [[server.url, game], [server.url + '?nosw', direct], [server.url + 'bare/', bare]]) {
-      const { page, context } = await fresh(url);
-      await waitFor(page, () => window.spFirstFrame > 0, 60000);
-      into.push(await page.evaluate(() => window.spFirstFrame));
-      await context.close();
-    }
-  }
-  // A second start: the same browser profile, everything in the service worker's cache and the
-  // pictures made on the first start kept in IndexedDB. What reaches the server meanwhile is
-  // counted: only the browser's look for a new service worker should.
-  const warm = [], asked = new Set(), steps = [];
-  for (let i = 0; i < runs; ++i) {
-    const { page, context } = await fresh(server.url);
-    await waitFor(page, () => window.spFirstFrame > 0 && !!navigator.serviceWorker.controller, 60000);
-    await sleep(3000);  // the first start's pictures reach IndexedDB
-    const again = await context.newPage();
-    await again.emulate(phone);
-    await again.evaluateOnNewDocument(timeTheStart);
-    await page.close();
-    server.stats.files = {};
-    await again.goto(server.url, { waitUntil: 'load' });
-    await waitFor(again, () => window.spFirstFrame > 0, 60000);
-    warm.push(await again.evaluate(() => window.spFirstFrame));
-    steps.push(await again.evaluate(() => window.spSteps));
-    await sleep(1000);
-    Object.keys(server.stats.files).forEach((f) => asked.add(f));
-    await context.close();
-  }
-  const g = median(game), b = median(bare), w = median(warm);
-  console.log(`first frame on a second start: median ${w.toFixed(0)} ms [${warm.map((x) => x.toFixed(0)).join(' ')}], ` +
-              `${(w / b).toFixed(2)} x the bare page; asked of the server: ${[...asked].join(', ') || 'nothing'}`);
-  const step = (k) => median(steps.map((x) => x[k])).toFixed(0);
-  console.log(`  second start, medians: game running ${step('runtime')} ms, stores read back ${step('synced')} ms, ` +
-              `game opened ${step('opened')} ms, first frame ${w.toFixed(0)} ms`);
-  console.log(`first frame of a first visit straight from the network (?nosw): median ${median(direct).toFixed(0)} ms ` +
-              `[${direct.map((x) => x.toFixed(0)).join(' ')}]`);
-  console.log(`first frame: game median ${g.toFixed(0)} ms [${game.map((x) => x.toFixed(0)).join(' ')}], ` +
-              `bare SDL2 page median ${b.toFixed(0)} ms [${bare.map((x) => x.toFixed(0)).join(' ')}], ratio ${(g / b).toFixed(2)}`);
+}
 
+async function levels() {
   // Frame time in each level, played: Push held and let go, Hold tapped, as a player does.
   for (const scene of [1, 2, 3, 4]) {
     const { page, context } = await fresh(`${server.url}?scene=${scene}`);
@@ -162,7 +219,4 @@ try {
                 `p99 ${pct(gaps, 0.99).toFixed(1)} ms (${(1000 / median(gaps)).toFixed(0)} frames a second)`);
     await context.close();
   }
-} finally {
-  await browser.close();
-  await server.close();
 }

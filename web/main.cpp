@@ -49,6 +49,11 @@ extern "C" void sp_safe_area(double* insets);
 
 namespace {
 
+// A step of the start, marked on the page's performance timeline (scripts/web-figures times them).
+void MarkStep(const char* step) {
+    EM_ASM({ if (performance.mark) performance.mark(UTF8ToString($0)); }, step);
+}
+
 // The stores' folder, kept in IndexedDB by emscripten's file system.
 constexpr const char* kStoreDir = "/sneakypuff";
 const std::string kSettingsPath = std::string(kStoreDir) + "/settings.db";
@@ -112,6 +117,7 @@ struct Page {
     std::string state;  // the last state handed out
     double safeArea[4] = {-1, -1, -1, -1};  // as last handed to the game: left, right, top, bottom
     std::vector<float> frameMs;  // the work of each frame since the page last asked
+    bool framed = false;         // the first frame has begun
     int playState = -1;          // as the page was last told (PlayState)
     std::vector<long long> framePixels;  // the pixels of the pictures each frame made, likewise
 };
@@ -183,6 +189,8 @@ int PlayState() {
 void Frame() {
     if (!page) return;
     const double began = emscripten_get_now();
+    if (!page->framed) MarkStep("sp:frame");
+    page->framed = true;
     FollowSafeArea();
     page->loop->Frame(began / 1000.0);
     // A committed write changes a store's files: the folder then goes to IndexedDB.
@@ -212,6 +220,7 @@ int SmallWriteAheadLog(sqlite3* db, const char**, const sqlite3_api_routines*) {
 // 0 when the browser refused its storage (private mode): the stores then live for the page.
 EMSCRIPTEN_KEEPALIVE int sp_web_start(int persistent, int scene) {
     if (page) return 0;
+    MarkStep("sp:start");
     page = new Page;
     page->persistent = persistent != 0;
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(SmallWriteAheadLog));
@@ -219,6 +228,7 @@ EMSCRIPTEN_KEEPALIVE int sp_web_start(int persistent, int scene) {
     page->services = std::make_unique<sdl::DesktopServices>(local::LeaderboardPathBeside(kSettingsPath),
                                                             local::HouseAdvertising::Outcome::Ok, true, &page->share,
                                                             &page->vibrator);
+    MarkStep("sp:services");
     WindowOptions options;
     options.scene = scene;
     // ?seed=N: the game's random draws as in simulate's --seed (tests play a known level); else
@@ -240,6 +250,7 @@ EMSCRIPTEN_KEEPALIVE int sp_web_start(int persistent, int scene) {
     width = cssW > 0 ? static_cast<int>(cssW) : 915;
     height = cssH > 0 ? static_cast<int>(cssH) : 412;
     const int status = page->game.Open(options, RegisterGameScenes, error, width, height);
+    MarkStep("sp:opened");
     if (status != 0) {
         engine::Log::Error("Sneaky Puff cannot start: " + error);
         return status;
@@ -458,6 +469,7 @@ EMSCRIPTEN_KEEPALIVE double sp_web_first_frame_ms() { return page ? page->game.F
 extern "C" void sp_page_keep();
 
 int main() {
+    MarkStep("sp:main");
     sp_page_keep();
     // The page (index.html) reads the stores' folder back from IndexedDB, then calls sp_web_start.
     EM_ASM({ Module.spStart(); });
