@@ -4,7 +4,8 @@
 //   bare SDL2 page (clear and present) loaded the same way in the same run, medians of RUNS each,
 //   with the steps of each start (the marks web/main.cpp and web/bare.cpp set); SP_WEB_BEFORE=DIR
 //   measures another build's page (an earlier one) in the same run, alternating with this one;
-//   FIGURES=start measures only these;
+//   FIGURES=start measures only these; FIGURES=compile: how much of each start is V8 compiling
+//   the WebAssembly's functions as they are first called (its own trace, up to the first frame);
 // - frame time in every level while it is played: the page's own work per frame and the time
 //   between animation frames, median and 99th percentile.
 // Figures only: nothing is asserted here.
@@ -127,12 +128,86 @@ async function firstFrames(sites) {
   }
 }
 
+// V8 compiles a WebAssembly function when it is first called (Liftoff, on the calling thread: for
+// the start, the page's main thread), so every function a start runs is compiled during it. Its
+// trace (--trace-wasm-compilation-times, on the browser's output) says how long each took; the lines that reach us before
+// the page's first frame (our clock against the page's) are the start's.
+async function compileTimes() {
+  const traced = await launch({ jsFlags: '--trace-wasm-compilation-times', dumpio: true });
+  let lines = [];
+  let rest = '';
+  // (The browser's output also goes on to ours: scripts/web-figures leaves the trace's lines out.)
+  traced.process().stdout.on('data', (chunk) => {
+    const now = Date.now();
+    const text = rest + chunk.toString();
+    const split = text.split('\n');
+    rest = split.pop();
+    for (const line of split) lines.push([now, line]);
+  });
+  const sum = (from, to) => {
+    let ms = 0, n = 0, bytes = 0, wrappers = 0;
+    for (const [t, line] of lines) {
+      if (t < from || t > to) continue;
+      const m = /using Liftoff, took (\d+) μs and \d+ bytes; bodysize (\d+)/.exec(line);
+      const w = /^Compiled WasmToJS wrapper .*, took (\d+) μs/.exec(line);  // a call from the WebAssembly out to JavaScript
+      if (w) wrappers += parseInt(w[1], 10) / 1000;
+      if (!m) continue;
+      ms += parseInt(m[1], 10) / 1000;
+      bytes += parseInt(m[2], 10);
+      ++n;
+    }
+    return { ms, n, bytes, wrappers };
+  };
+  const rows = { 'first visit': [], '?nosw': [], 'second start': [] };
+  const one = async (page, url, into) => {
+    lines = [];
+    const from = Date.now();
+    await page.goto(url, { waitUntil: 'load' });
+    await waitFor(page, () => window.spFirstFrame > 0, 60000);
+    const at = await page.evaluate(() => performance.timeOrigin + window.spFirstFrame);
+    await sleep(300);
+    into.push({ ...sum(from, at), first: at - from });
+  };
+  try {
+    for (let i = 0; i < runs; ++i) {
+      for (const [label, query] of [['first visit', ''], ['?nosw', '?nosw']]) {
+        const context = await traced.createBrowserContext();
+        const page = await context.newPage();
+        await page.emulate(phone);
+        await one(page, server.url + query, rows[label]);
+        if (!query) {
+          await waitFor(page, () => !!navigator.serviceWorker.controller, 60000);
+          await sleep(3000);
+          const again = await context.newPage();
+          await again.emulate(phone);
+          await page.close();
+          await one(again, server.url, rows['second start']);
+        }
+        await context.close();
+      }
+    }
+  } finally {
+    await traced.close();
+  }
+  for (const [label, list] of Object.entries(rows)) {
+    const m = (k) => median(list.map((x) => x[k]));
+    console.log(`${label}: V8 compiled ${m('n')} functions (${(m('bytes') / 1e6).toFixed(2)} MB of code) as they were first ` +
+                `called, ${m('ms').toFixed(1)} ms of it before the first frame [${list.map((x) => x.ms.toFixed(0)).join(' ')}], ` +
+                `and its calls out to JavaScript ${m('wrappers').toFixed(1)} ms ` +
+                `(first frame at ${m('first').toFixed(0)} ms with the trace on)`);
+  }
+}
+
 try {
-  const onlyStart = process.env.FIGURES === 'start';
-  if (!onlyStart) await downloadAndStorage();
-  server.label = 'this build';
-  await firstFrames(before ? [Object.assign(before, { label: 'before (SP_WEB_BEFORE)' }), server] : [server]);
-  if (!onlyStart) await levels();
+  const only = process.env.FIGURES || '';
+  if (only === 'compile') {
+    await compileTimes();
+  } else {
+    if (!only) await downloadAndStorage();
+    server.label = 'this build';
+    await firstFrames(before ? [Object.assign(before, { label: 'before (SP_WEB_BEFORE)' }), server] : [server]);
+    if (!only) await levels();
+  }
 } finally {
   await browser.close();
   await server.close();

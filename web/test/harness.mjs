@@ -25,15 +25,18 @@ export function chromiumPath() {
   throw new Error('no Chromium on PATH (scripts/install-deps web installs it; SP_CHROMIUM names another)');
 }
 
-export async function launch() {
+// `jsFlags`: V8's own flags for the pages, `dumpio`: the browser's output on browser.process()
+// (a figure that asks V8 what it does).
+export async function launch({ jsFlags = '', dumpio = false } = {}) {
   const args = ['--headless=new', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--disable-gpu-sandbox',
     '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--autoplay-policy=user-gesture-required', '--disable-renderer-backgrounding',
     '--disable-background-timer-throttling', '--disable-backgrounding-occluded-windows'];
   // Chromium's sandbox refuses to start as root; a player's own account keeps it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
+  if (jsFlags) args.push(`--js-flags=${jsFlags}`);
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'sp-chromium-'));
-  const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, userDataDir });
+  const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, userDataDir, dumpio });
   const close = browser.close.bind(browser);
   browser.close = async () => { await close(); fs.rmSync(userDataDir, { recursive: true, force: true }); };
   return browser;
