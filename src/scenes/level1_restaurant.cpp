@@ -14,10 +14,18 @@ using namespace engine;
 namespace {
 constexpr float kRowY = -120;
 constexpr float kSeatSpacing = 420;
-constexpr float kStandingAbove = 100;
 constexpr Vector2 kSeatSize{300, 440};
 constexpr Vector2 kPersonSize{280, 420};
-constexpr Vector2 kMeterOffset{0, 280};
+// A diner's meter sits just over his head, low enough that the waitress's face, passing behind
+// him, stays above it.
+constexpr Vector2 kMeterOffset{0, kPersonSize.y / 2 + 25};
+constexpr float kTablesY = -300, kTableHeight = 200;
+constexpr Vector2 kWaitressSize{240, 480};
+// She stands as tall as the tables let her, her feet behind their top: her face (the top
+// 30 % of her) clears the diners' meters as she walks behind them.
+constexpr float kStandingAbove = kTablesY + kTableHeight / 2 - kRowY + kWaitressSize.y / 2;
+static_assert(kRowY + kStandingAbove + kWaitressSize.y * (0.5f - 0.3f) > kRowY + kMeterOffset.y + kMeterSize.y / 2,
+              "her face would pass behind a diner's meter");
 } // namespace
 
 // The ultra fart here: he climbs onto the table, cutlery in hand, and the kitchen door stops.
@@ -45,10 +53,10 @@ void BuildRestaurant(Scene& scene) {
     // the diners and the tables stay in front of her as she passes. Her picture stands half a
     // seat to the right of where she is in the row, so that at each stop she waits in the gap
     // beside a diner rather than behind him, where his head would sit on her dress; and she
-    // stands tall behind the seated row, her head over theirs as she passes, not beside them.
+    // stands tall behind the seated row, her face over their heads and meters as she passes.
     GameObject* waitress = Node(place, "Waitress", {-840, kRowY});
     GameObject* figure =
-        &Picture(waitress, "Figure", "waitress", {kSeatSpacing / 2, kStandingAbove}, {240, 480})->gameObject();
+        &Picture(waitress, "Figure", "waitress", {kSeatSpacing / 2, kStandingAbove}, kWaitressSize)->gameObject();
     gm->waitress.animator = Animate(figure, kWaitressParams);
     gm->waitress.meter = MeterDisplay(figure, {0, 300});
     gm->waitress.closeIn = {0, 1.2f};
@@ -92,9 +100,9 @@ void BuildRestaurant(Scene& scene) {
                       &womanSeat->transform(), &rightEnd->transform()};
 
     GameObject* tables = Node(place, "Tables");
-    Picture(tables, "TableLeft", "table", {-420, -300}, {520, 200});
-    Picture(tables, "TableMiddle", "table", {0, -300}, {520, 200});
-    Picture(tables, "TableRight", "table", {420, -300}, {520, 200});
+    Picture(tables, "TableLeft", "table", {-420, kTablesY}, {520, kTableHeight});
+    Picture(tables, "TableMiddle", "table", {0, kTablesY}, {520, kTableHeight});
+    Picture(tables, "TableRight", "table", {420, kTablesY}, {520, kTableHeight});
 
     // His puff and burp come out in front of the tablecloth, where they can be seen.
     GameObject* playerFront = Node(place, "PlayerFront", {0, kRowY}, kSeatSize);

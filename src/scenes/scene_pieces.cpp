@@ -71,7 +71,7 @@ Slider* SliderBar(GameObject* parent, std::string name, Vector2 position, Vector
 }
 
 Slider* MeterDisplay(GameObject* onlooker, Vector2 offset) {
-    Slider* meter = SliderBar(onlooker, "Slider", offset, {180, 26}, 0, 1, 0);
+    Slider* meter = SliderBar(onlooker, "Slider", offset, kMeterSize, 0, 1, 0);
     Hidden(&meter->gameObject());
     return meter;
 }

@@ -48,7 +48,9 @@ engine::TextMesh* RichLabel(GameObject* parent, std::string name, std::string te
                             Vector2 size, float fontSize = 48);
 engine::Slider* SliderBar(GameObject* parent, std::string name, Vector2 position, Vector2 size, float minValue,
                           float maxValue, float value = 0);
-// An onlooker's busted meter display: a hidden child "Slider" from 0 to 1 above its head.
+// An onlooker's busted meter display: a hidden child "Slider" from 0 to 1 above its head, of
+// this size.
+constexpr Vector2 kMeterSize{180, 26};
 engine::Slider* MeterDisplay(GameObject* onlooker, Vector2 offset);
 // A pressable picture, optionally with a caption text child "Label".
 engine::Button* PressButton(GameObject* parent, std::string name, std::string sprite, Vector2 position,

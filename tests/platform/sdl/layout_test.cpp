@@ -93,6 +93,8 @@ const State kStates[] = {
     {"popup_pools", 2, 3.1, "0.3 down PushBtn\n2.9 up PushBtn\n"},
     {"popup_zoo", 3, 3.1, "0.3 down PushBtn\n2.9 up PushBtn\n"},
     {"popup_office", 4, 6.6, "3.8 down PushBtn\n6.4 up PushBtn\n"},
+    // The waitress walking behind the man while his meter holds what he saw of a push.
+    {"meter_behind", 1, 3.2, "0.3 down PushBtn\n3.0 up PushBtn\n"},
     // A head peeping over the third cubicle, its picture's top under the score's card.
     {"cubicle_under_score", 4, 8.0, "5.0 down PushBtn\n7.8 up PushBtn\n"},
 };
