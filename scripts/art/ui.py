@@ -483,12 +483,12 @@ def book_menu_page():
     s = Svg(1920, 1080)
     book(s, desk=False)
     # A plate under the title (its words are the scene's), a puff escaping behind it, and a
-    # little hero at the right page's foot.
+    # little hero at the right page's foot. No rule above the Levels button: the list's last
+    # entry and the button leave no room for one.
     for x, y, r in ((110, 130, 34), (160, 110, 44), (210, 134, 30)):
         s.circle(x, y, r, P.GAS, OUT, 5)
     s.rect(180, 72, 700, 116, GOLD, OUT, 7, r=40)
     s.rect(200, 160, 660, 12, shade(GOLD, 0.85), None, r=6)
-    s.line([(180, 900), (780, 900)], PAPER_EDGE, 4)
     embed(s, PA.player_standing(Look(0, "relief", arms="belly")), 1660, 690, 0.6)
     PA.puffs(s, 1640, 930, -1)
     return s
