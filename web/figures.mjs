@@ -215,8 +215,8 @@ try {
 }
 
 async function downloadAndStorage() {
-  // Download: one load of the game's page from nothing, its service worker installed (the page
-  // fetches the game's files and the worker's install finds them in its cache).
+  // Download: one load of the game's page from nothing, its service worker installed (the
+  // worker fetches the game's files and the page loads them from its cache).
   server.stats.bytes = 0;
   server.stats.files = {};
   {

@@ -60,7 +60,7 @@ async function openInside(realRoot, file) {
 export async function serve(folder, wanted = 0) {
   const root = path.resolve(folder);
   const realRoot = await fsp.realpath(root);
-  const stats = { bytes: 0, files: {}, requests: {} };  // requests: how many times each path was sent
+  const stats = { bytes: 0, files: {} };
   const packed = new Map();  // real file -> [mtime, gzip]: each file is compressed once
   const answer = async (req, res) => {
     let url, file;
@@ -96,7 +96,6 @@ export async function serve(folder, wanted = 0) {
     headers['Content-Length'] = body.length;
     stats.bytes += body.length;
     stats.files[url.pathname] = body.length;
-    stats.requests[url.pathname] = (stats.requests[url.pathname] || 0) + 1;
     return [200, headers, body];
   };
   const server = http.createServer((req, res) => {

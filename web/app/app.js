@@ -9,20 +9,13 @@
   var meta = document.querySelector('meta[name="sp-version"]');
   hook.version = meta ? meta.content : '';
   hook.playState = -1;
-  var shown;  // resolves firstFrame: the game has drawn its first frame (or has not within 10 s)
-  var firstFrame = new Promise(function (resolve) { shown = resolve; setTimeout(resolve, 10000); });
   hook.update = 'none';  // 'ready' once a new build is installed and waiting
   hook.wakeLock = false;
 
   // ---- Starting: from the cache of the page's own build ----
-  // From the second start on, the service worker serves the game from its cache (offline too).
-  // A first visit fetches the game's three big files itself and starts it at once, without
-  // waiting for the worker (its start and its install were a third of the first visit's wait).
-  // The game runs only if each file is the very one this page's build names (index.html carries
-  // their SHA-256): a page that meets a new build half-way through an upload installs the worker
-  // first instead, and runs the one build it installed. The files checked go into this build's
-  // cache, where the worker's install, begun after the first frame, finds them: they come down
-  // once. A browser without service workers, or one that fails to install, loads from the network.
+  // A first visit installs the service worker before the game is loaded, so the game's files
+  // come down once (the worker's) and the page runs from the very cache it will start from
+  // offline. A browser without service workers, or one that fails to install, loads from the network.
   var loaded = false;
   function loadGame() {
     if (loaded) return;
@@ -35,27 +28,22 @@
   // Installed on a first visit: this page came from the network, the worker's files from its
   // own fetch. Of one build, the game loads from the cache; else (the host changed between the
   // two) the page is loaded again, from the cache, so that it and the game are one build.
-  // (A first visit whose own game had begun before a file was found not to be this build's
-  // starts again, from the cache.)
   function firstInstall() {
     caches.has('sneakypuff-' + hook.version).then(function (same) {
-      if (same && !loaded) loadGame(); else location.reload();
+      if (same) loadGame(); else location.reload();
     }, loadGame);
   }
   var sw = navigator.serviceWorker;
   // ?nosw: straight from the network, no worker (the first-visit figure's baseline).
   var usable = sw && window.isSecureContext && !/[?&]nosw\b/.test(location.search);
-  function register() {
-    return sw.register('sw.js').then(function (registration) {
+  if (!usable) {
+    loadGame();
+  } else {
+    if (sw.controller) loadGame();
+    else sw.addEventListener('controllerchange', firstInstall, { once: true });
+    sw.register('sw.js').then(function (registration) {
       hook.registration = registration;
       watchForUpdate(registration);
-      return registration;
-    });
-  }
-  // The worker first, the game from its cache after (a first visit whose files were not this build's).
-  function installFirst() {
-    sw.addEventListener('controllerchange', firstInstall, { once: true });
-    register().then(function (registration) {
       var installing = registration.installing || registration.waiting;
       if (!sw.controller && installing) {
         installing.addEventListener('statechange', function () {
@@ -68,94 +56,6 @@
       console.warn('Sneaky Puff: no offline play (' + e + ')');
       loadGame();
     });
-  }
-  if (!usable) {
-    loadGame();
-  } else if (sw.controller) {
-    loadGame();
-    register().catch(function (e) { console.warn('Sneaky Puff: no offline play (' + e + ')'); });
-  } else {
-    firstVisit();
-  }
-
-  function firstVisit() {
-    var meta = document.querySelector('meta[name="sp-files"]');
-    var wanted = {};
-    (meta ? meta.content : '').split(' ').forEach(function (pair) {
-      var at = pair.indexOf('=');
-      if (at > 0) wanted[pair.slice(0, at)] = pair.slice(at + 1);
-    });
-    var names = ['sneakypuff.js', 'sneakypuff.wasm', 'sneakypuff.data'];
-    if (!names.every(function (n) { return wanted[n]; }) || !window.crypto || !crypto.subtle) return installFirst();
-    function hex(buffer) {
-      return Array.prototype.map.call(new Uint8Array(buffer), function (b) { return (b < 16 ? '0' : '') + b.toString(16); }).join('');
-    }
-    // Each file as it came, and whether it is this build's.
-    var files = names.map(function (name) {
-      var response = fetch(name, { cache: 'no-cache' }).then(function (r) {
-        if (!r.ok) throw new Error(name + ': ' + r.status);
-        return r;
-      });
-      var bytes = response.then(function (r) { return r.clone().arrayBuffer(); });
-      var checked = bytes.then(function (b) { return crypto.subtle.digest('SHA-256', b); }).then(function (d) {
-        if (hex(d) !== wanted[name]) throw new Error(name + ' on the server is not of build ' + hook.version);
-      });
-      return { name: name, response: response, bytes: bytes, checked: checked };
-    });
-    var js = files[0], wasm = files[1], data = files[2];
-    var allChecked = Promise.all(files.map(function (f) { return f.checked; }));
-    var gaveUp = false;
-    function giveUp(e) {
-      if (gaveUp) return;
-      gaveUp = true;
-      console.log('Sneaky Puff: the worker first (' + e.message + ')');
-      installFirst();
-    }
-    allChecked.catch(giveUp);
-    // The WebAssembly compiles as it comes down (streaming), before the game's script has run;
-    // the game gets it once it is checked too.
-    var compiled = wasm.response.then(function (r) {
-      return WebAssembly.compileStreaming(r).catch(function () {
-        return wasm.bytes.then(function (b) { return WebAssembly.compile(b); });
-      });
-    });
-    compiled.catch(giveUp);
-    Module.instantiateWasm = function (imports, receive) {
-      Promise.all([compiled, wasm.checked]).then(function (got) {
-        return WebAssembly.instantiate(got[0], imports).then(function (instance) { receive(instance, got[0]); });
-      }).catch(giveUp);
-      return {};
-    };
-    // The assets are handed over whole: the game does not ask the network for them again.
-    var assets = null;
-    Module.getPreloadedPackage = function () { return assets; };
-    Promise.all([js.bytes, js.checked, data.bytes, data.checked]).then(function (got) {
-      if (gaveUp) return;
-      assets = got[2];
-      loaded = true;
-      var script = document.createElement('script');
-      script.text = new TextDecoder().decode(got[0]);
-      document.body.appendChild(script);
-    }).catch(giveUp);
-    // Into this build's cache once checked, and then the worker, both after the first frame:
-    // writing the cache meanwhile held the stores' reading and the first frame up by tens of ms.
-    var stored = Promise.all([allChecked, firstFrame]).then(function () {
-      return caches.open('sneakypuff-' + hook.version);
-    }).then(function (cache) {
-      return Promise.all(files.map(function (f) {
-        return Promise.all([f.response, f.bytes]).then(function (got) {
-          var type = got[0].headers.get('Content-Type');
-          return cache.put(f.name, new Response(got[1], { headers: type ? { 'Content-Type': type } : {} }));
-        });
-      }));
-    });
-    stored.then(function () {
-      return register();
-    }, function (e) {
-      if (gaveUp) return;  // the worker is on its way already
-      console.warn('Sneaky Puff: the game\'s files were not kept (' + e + '); the worker fetches them');
-      return firstFrame.then(register);
-    }).catch(function (e) { console.warn('Sneaky Puff: no offline play (' + e + ')'); });
   }
 
   // ---- A new build: installed in the background, started at the next launch or from the menu ----
@@ -283,10 +183,7 @@
     var before = hook.playState;
     hook.playState = state;
     since = performance.now();
-    if (before === -1) {
-      checkUpright();
-      shown();
-    }
+    if (before === -1) checkUpright();
     keepScreenOn();
     showRestart();
   };

@@ -15,8 +15,7 @@ if (!out) {
   console.error('usage: node make_app.mjs PAGE_DIR');
   process.exit(2);
 }
-// What the page needs, all of it kept by the service worker (index.html last: it carries the
-// version, and the hashes of the game's big files).
+// What the page needs, all of it kept by the service worker (index.html last: it carries the version).
 const copied = { 'manifest.webmanifest': here, 'write_ahead.js': here, 'app.js': here };
 const built = ['sneakypuff.js', 'sneakypuff.wasm', 'sneakypuff.data', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
 for (const [name, from] of Object.entries(copied)) fs.copyFileSync(path.join(from, name), path.join(out, name));
@@ -34,9 +33,7 @@ for (const name of [...Object.keys(copied), ...built]) {
 const page = fs.readFileSync(path.join(web, 'index.html'), 'utf8');
 const worker = fs.readFileSync(path.join(here, 'sw.js'), 'utf8');
 const version = sha256(JSON.stringify(files) + page + worker).slice(0, 12);
-// The game's big files by their hash: a first visit checks what it fetched itself against them.
-const gameFiles = ['sneakypuff.js', 'sneakypuff.wasm', 'sneakypuff.data'].map((name) => `${name}=${files[name]}`).join(' ');
-const stamped = page.replaceAll('@SP_VERSION@', version).replaceAll('@SP_FILES@', gameFiles);
+const stamped = page.replaceAll('@SP_VERSION@', version);
 fs.writeFileSync(path.join(out, 'index.html'), stamped);
 files['index.html'] = sha256(stamped);
 fs.writeFileSync(path.join(out, 'sw.js'), `self.SP_BUILD = ${JSON.stringify({ version, files }, null, 1)};\n${worker}`);

@@ -19,9 +19,7 @@ function hex(buffer) {
 }
 
 async function fetchChecked(cache, name) {
-  // Checked by an earlier try of this same build, or put there by a first visit that checked it
-  // against the same hash (app.js).
-  if (await cache.match(name)) return;
+  if (await cache.match(name)) return;  // checked by an earlier try of this same build
   var response = await fetch(new Request(name, { cache: 'no-store' }));
   if (!response.ok) throw new Error(name + ': ' + response.status);
   var digest = hex(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer()));

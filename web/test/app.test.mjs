@@ -151,31 +151,6 @@ test('the menu\'s "New version — restart" starts the new build at once', () =>
     assert.deepEqual(errors, []);
   }));
 
-test('a first visit starts the game before its worker, and the game\'s files come down once', () =>
-  withOwnSite(async (dir, site, context) => {
-    const { page, errors } = await openIn(context, site.url, {
-      before: () => {
-        let at;
-        Object.defineProperty(window, 'spFirstFrame', { configurable: true, get: () => at, set: (t) => {
-          at = t;
-          window.spWorkerAtFirstFrame = !!navigator.serviceWorker.controller;
-        } });
-      },
-    });
-    assert.equal(await page.evaluate(() => window.spWorkerAtFirstFrame), false);
-    await controlled(page);
-    // The worker's install found what the page had fetched and checked in the build's cache.
-    const kept = await page.evaluate(async () => {
-      const cache = await window.caches.open(`sneakypuff-${window.sneakyPuff.version}`);
-      return (await cache.keys()).map((r) => new URL(r.url).pathname).sort();
-    });
-    for (const name of ['/sneakypuff.js', '/sneakypuff.wasm', '/sneakypuff.data']) {
-      assert.ok(kept.includes(name), `${name} in ${kept}`);
-      assert.equal(site.stats.requests[name], 1, name);
-    }
-    assert.deepEqual(errors, []);
-  }));
-
 test('a first visit that meets a new build half-way runs the one build the worker installed', () =>
   withOwnSite(async (dir, site, context) => {
     const pageA = fs.readFileSync(path.join(dir, 'index.html'), 'utf8');
