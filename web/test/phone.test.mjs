@@ -20,8 +20,8 @@ after(async () => {
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // A check on a fresh page of the game; no error may reach the page's console meanwhile.
-function pageTest(name, body) {
-  test(name, () => onFreshGame(browser, server.url, body));
+function pageTest(name, body, options = {}) {
+  test(name, () => onFreshGame(browser, server.url, body, options));
 }
 
 // Counts the colours of a screenshot on a grid, decoded by the browser itself.
@@ -55,6 +55,9 @@ pageTest('the menu draws and a tap on Start loads level 1', async (page) => {
   await startLevel(page);
 });
 
+// The plays below take seed 1: with a seed of the clock's the food could come, whose first
+// tutorial stops the time under a held push (seed 5 does it at 2.2 s), or a look could bust it;
+// seed 1's first four seconds are calm in every level but the office, whose watcher may bust.
 pageTest('a touch held on Push for 1.5 s and released scores', async (page) => {
   await startLevel(page);
   await untilLevelTime(page, 1.5);
@@ -67,13 +70,13 @@ pageTest('a touch held on Push for 1.5 s and released scores', async (page) => {
   await touch(page, 'touchEnd', []);
   await waitFor(page, () => window.sneakyPuff.state().state.playerFarting === false);
   await waitFor(page, (s0) => window.sneakyPuff.state().state.score > s0, 20000, before.score);
-});
+}, { query: '?seed=1' });
 
 // Every level plays with touch: opened straight at it, a push held 1.5 s and let go either scores
 // or, where someone was watching, ends the play.
 for (const level of [2, 3, 4]) {
   test(`level ${level} plays with touch`, async () => {
-    const { page, errors } = await openGame(browser, server.url, { query: `?scene=${level}` });
+    const { page, errors } = await openGame(browser, server.url, { query: `?scene=${level}&seed=1` });
     try {
       await waitFor(page, (l) => window.sneakyPuff.state().state.scene === `Level${l}`, 20000, level);
       await waitFor(page, () => window.sneakyPuff.where('PushBtn'), 20000);
@@ -111,7 +114,7 @@ pageTest('Push and Hold held by two thumbs at once', async (page) => {
   await fingerEvent(page, 'touchend', [hold], []);
   await waitFor(page, () => window.sneakyPuff.state().state.holdFartStarted === true);
   assert.equal(await page.evaluate(() => window.sneakyPuff.pointers()), 0);
-});
+}, { query: '?seed=1' });
 
 pageTest('hiding the page pauses the level and silences it; it stays paused on return', async (page) => {
   await startLevel(page);
